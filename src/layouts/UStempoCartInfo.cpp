@@ -1,0 +1,52 @@
+#include "layouts/UStempoCartInfo.h"
+
+#include "i18n/UTranslate.h"
+
+QString TStempoCartInfo::invariantError() const {
+  if (Orientation > 1)
+    return QStringLiteral("orientation must be 0 or 1, not %1").arg(Orientation);
+  if (DoubleSided > 1)
+    return QStringLiteral("double sided must be 0 or 1, not %1").arg(DoubleSided);
+  if (CardCount < 1)
+    return QStringLiteral("cards count must be at least 1, not %1").arg(CardCount);
+  if (HeaderRows < 1)
+    return QStringLiteral("header rows must be at least 1, not %1").arg(HeaderRows);
+  if (HeaderRows >= RowCount)
+    return QStringLiteral("header rows (%1) must be fewer than rows (%2)")
+        .arg(HeaderRows)
+        .arg(RowCount);
+  return {};
+}
+
+const TStempoCartInfos &PresetTable() {
+  // RowCount, CardCount, HeaderRows, Orientation, DoubleSided
+  static const TStempoCartInfos presets = {
+      {27, 3, 4, 0, 1}, {14, 3, 3, 0, 1}, {27, 6, 4, 1, 1}, {14, 6, 3, 1, 1}, {27, 3, 2, 0, 0},
+      {17, 3, 2, 0, 0}, {6, 3, 1, 0, 0},  {27, 6, 2, 1, 0}, {17, 6, 2, 1, 0}, {6, 6, 1, 1, 0},
+  };
+  return presets;
+}
+
+QString CardDescription(const TStempoCartInfo &info) {
+  const qint32 stamps = info.stamps();
+  QString body;
+  if (info.CardCount == 1) {
+    body = info.Orientation == 0 ? Translate(QStringLiteral("portrait 1 card with %d stamps"))
+                                 : Translate(QStringLiteral("landscape 1 card with %d stamps"));
+    body = QString(body).replace(QStringLiteral("%d"), QString::number(stamps));
+  } else {
+    body = info.Orientation == 0 ? Translate(QStringLiteral("portrait %d cards with %d stamps"))
+                                 : Translate(QStringLiteral("landscape %d cards with %d stamps"));
+    // Two %d placeholders, filled in order; a translation keeps their order.
+    const qsizetype first = body.indexOf(QStringLiteral("%d"));
+    if (first >= 0) {
+      body.replace(first, 2, QString::number(info.CardCount));
+      const qsizetype second = body.indexOf(QStringLiteral("%d"), first);
+      if (second >= 0)
+        body.replace(second, 2, QString::number(stamps));
+    }
+  }
+  const QString prefix = info.DoubleSided == 1 ? Translate(QStringLiteral("Double sided"))
+                                               : Translate(QStringLiteral("Single sided"));
+  return prefix + QLatin1Char(' ') + body;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The one settings object of the program and its INI file beside the program.
+#include "util/UUtils.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+class TSettings {
+public:
+  // Where the object reads and writes, and the command line that decides portable
+  // mode. The program uses the defaults; tests and the command-line tools set their own.
+  struct Environment {
+    QString IniPath;       // empty: the program file's path with ".ini" for its extension
+    QStringList Arguments; // the parameters after the program path
+    QString ProgramPath;   // empty: the running program's path
+  };
+
+  TSettings();
+  explicit TSettings(const Environment &environment);
+
+  bool operator==(const TSettings &) const = default;
+
+  void Load();
+  void Save() const; // throws TUserError "Unable to write to %s" on failure
+  void ReloadBackground();
+  QString GetMachineKey();
+  QString IniPath() const;
+
+  QString MachineKey;
+  bool Portable = false;
+  TFontValue HeaderFont;
+  TFontValue NumberFont;
+  QStringList HeaderText;
+  qint32 FrontMoveX = 0;
+  qint32 FrontMoveY = 0;
+  qint32 BackMoveX = 0;
+  qint32 BackMoveY = 0;
+  // The picture with the opacity applied (QImage::Format_ARGB32); null when there is none.
+  QImage BackgroundBitmap;
+  QString ImageName;
+  qint32 Opacity = 20;
+
+private:
+  Environment Env;
+};
+
+// The environment the next GetSettings uses when it creates the object.
+void SetSettingsEnvironment(const TSettings::Environment &environment);
+TSettings &GetSettings();
+void FreeSettings();

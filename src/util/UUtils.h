@@ -1,0 +1,33 @@
+#pragma once
+// Small shared helpers: the font value held by the settings with its text form,
+// and the file test used by the picture loader and the settings store.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// A font as the settings file holds it. Colour is the platform colour value
+// 0x00BBGGRR (black is 0); Style bits: 1 bold, 2 italic, 4 underline, 8 strike-out.
+struct TFontValue {
+  QString Name = QStringLiteral("Default");
+  quint8 Charset = 1;
+  qint32 Color = 0;
+  qint32 Size = 8;
+  quint8 Style = 0;
+
+  enum StyleBits : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+
+  bool operator==(const TFontValue &) const = default;
+
+  // The font for drawing, at Size points (callers that fit sizes set their own).
+  QFont toQFont() const;
+  QColor toQColor() const;
+  static qint32 colorValue(const QColor &color);
+  // Face, size and style bits from a QFont; colour and character set stay.
+  void assignFrom(const QFont &font);
+};
+
+QString FontToText(const TFontValue &font);
+void TextToFont(const QString &text, TFontValue &font);
+
+// True for an existing entry that is not a directory. The path is taken literally.
+bool IsExistingFile(const QString &path);

@@ -1,0 +1,19 @@
+#pragma once
+// The one main of every test executable: a fixed platform and locale, so that a
+// test's outcome does not depend on the machine or the developer's desktop.
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+#define STEMPO_TEST_MAIN(TestClass)                                                                \
+  int main(int argc, char **argv) {                                                                \
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                            \
+      qputenv("QT_QPA_PLATFORM", "offscreen");                                                     \
+    qputenv("LANG", "C");                                                                          \
+    QLocale::setDefault(QLocale::c());                                                             \
+    QApplication app(argc, argv);                                                                  \
+    app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
+    TestClass tc;                                                                                  \
+    QTEST_SET_MAIN_SOURCE_PATH                                                                     \
+    return QTest::qExec(&tc, argc, argv);                                                          \
+  }
