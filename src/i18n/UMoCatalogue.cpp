@@ -64,6 +64,8 @@ QString RefusalText(TMoRefusal refusal) {
     return Translate(QStringLiteral("a text lies outside the file"));
   case TMoRefusal::StringNotTerminated:
     return Translate(QStringLiteral("a text is not terminated"));
+  case TMoRefusal::StringsOverlap:
+    return Translate(QStringLiteral("the original texts overlap each other"));
   case TMoRefusal::OriginalsNotSorted:
     return Translate(QStringLiteral("the original texts are not in sorted order"));
   case TMoRefusal::HashTableOutsideFile:
@@ -148,7 +150,7 @@ TMoCatalogue::TLoad TMoCatalogue::FromBytes(const QByteArray &data) {
   for (quint32 i = 0; i < c.Strings; ++i)
     originalBytes += quint64(c.Word(c.OriginalsOffset + 8 * quint64(i))) + 1;
   if (originalBytes > size)
-    return {std::nullopt, TMoRefusal::StringOutsideFile};
+    return {std::nullopt, TMoRefusal::StringsOverlap};
   for (quint32 i = 1; i < c.Strings; ++i) {
     const char *previous = data.constData() + c.Word(c.OriginalsOffset + 8 * quint64(i - 1) + 4);
     const char *current = data.constData() + c.Word(c.OriginalsOffset + 8 * quint64(i) + 4);

@@ -16,6 +16,7 @@ enum class TMoRefusal {
   TableOutsideFile,
   StringOutsideFile,
   StringNotTerminated,
+  StringsOverlap,
   OriginalsNotSorted,
   HashTableOutsideFile,
   NotUtf8,
