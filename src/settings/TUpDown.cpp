@@ -1,0 +1,57 @@
+#include "settings/TUpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TUpDown::TUpDown(QWidget *parent) : QWidget(parent) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  Up = new QToolButton(this);
+  Down = new QToolButton(this);
+  Up->setArrowType(Qt::UpArrow);
+  Down->setArrowType(Qt::DownArrow);
+  for (QToolButton *button : {Up, Down}) {
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(button);
+  }
+  connect(Up, &QToolButton::clicked, this, [this] { stepBy(1); });
+  connect(Down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+}
+
+void TUpDown::setAssociate(QLineEdit *edit) {
+  if (Edit)
+    Edit->removeEventFilter(this);
+  Edit = edit;
+  if (Edit)
+    Edit->installEventFilter(this);
+}
+
+void TUpDown::setRange(int minimum, int maximum) {
+  Min = minimum;
+  Max = maximum;
+}
+
+void TUpDown::stepBy(int delta) {
+  if (!Edit)
+    return;
+  bool ok = false;
+  const qlonglong current = Edit->text().trimmed().toLongLong(&ok);
+  const qlonglong next = qBound(qlonglong(Min), (ok ? current : 0) + delta, qlonglong(Max));
+  Edit->setText(QString::number(next));
+}
+
+bool TUpDown::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == Edit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      stepBy(key == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

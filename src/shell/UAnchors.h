@@ -1,0 +1,32 @@
+#pragma once
+// Keeps controls at fixed distances from the edges they are anchored to while their
+// parent is resized, measured from the designed client size.
+#include <QFlags>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class TAnchors {
+public:
+  enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+  Q_DECLARE_FLAGS(Edges, Edge)
+
+  explicit TAnchors(QSize designedClientSize) : Designed(designedClientSize) {}
+  // Records the control's current (designed) geometry with its anchors.
+  void anchor(QWidget *control, Edges edges);
+  // Places every recorded control for the new client size.
+  void apply(QSize clientSize) const;
+
+private:
+  struct Item {
+    QPointer<QWidget> Control;
+    QRect Designed;
+    Edges Anchors;
+  };
+  QSize Designed;
+  QList<Item> Items;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TAnchors::Edges)

@@ -1,0 +1,36 @@
+#include "shell/UStempoApplication.h"
+
+#include "util/UErrors.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+TStempoApplication::TErrorBox errorBox;
+}
+
+TStempoApplication::TStempoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
+  // One place for the whole program: the handler's remaining steps are skipped
+  // (the exception left them), the user sees why, and the event loop goes on.
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const TUserError &error) {
+    ShowError(error.Message);
+  } catch (const std::exception &error) {
+    ShowError(QString::fromUtf8(error.what()));
+  }
+  return false;
+}
+
+void TStempoApplication::ShowError(const QString &text) {
+  if (errorBox) {
+    errorBox(text);
+    return;
+  }
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
+                        text);
+}
+
+void TStempoApplication::SetErrorBox(TErrorBox box) { errorBox = std::move(box); }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts the real program under a private X server, waits for its main window, checks
+# that it is mapped with its caption, presses Esc and expects a clean exit.
+set -uo pipefail
+exe=$1
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: xvfb-run/xdotool missing"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/inner.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+exe=$1 work=$2
+cp "$exe" "$work/StempoCards"
+unset QT_QPA_PLATFORM
+LANG=C "$work/StempoCards" &
+pid=$!
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --name '^Stempo Cards$' 2>/dev/null | head -1)
+  [[ -n "$win" ]] && break
+  sleep 0.1
+done
+[[ -n "$win" ]] || { echo "FAIL: no window 'Stempo Cards'"; kill $pid; exit 1; }
+state=$(xwininfo -id "$win" | awk -F': ' '/Map State/ {print $2}')
+[[ "$state" == "IsViewable" ]] || { echo "FAIL: window not mapped ($state)"; kill $pid; exit 1; }
+xdotool windowfocus --sync "$win" 2>/dev/null; sleep 0.2
+xdotool key Escape
+for _ in $(seq 1 50); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then echo "FAIL: still running 5 s after Esc"; kill $pid; exit 1; fi
+wait $pid; status=$?
+[[ $status -eq 0 ]] || { echo "FAIL: exit status $status"; exit 1; }
+echo "PASS: window shown, Esc closed it, exit status 0"
+INNER
+chmod +x "$work/inner.sh"
+xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inner.sh" "$exe" "$work"
