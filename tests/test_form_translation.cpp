@@ -15,6 +15,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTranslator>
+#include <functional>
+#include <memory>
+
+#include "ui_UfrmCustomStempoCard.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
 
 using fixture::Install;
 using fixture::Msgfmt;
@@ -117,7 +124,53 @@ struct TForm {
   }
 };
 
+// Answers every text with the same word: a form whose texts come out of uic's code in English
+// while this is installed was built without Qt's translation.
+class TEverythingTranslator : public QTranslator {
+public:
+  QString translate(const char *, const char *, const char *, int) const override {
+    return QStringLiteral("TRANSLATED BY QT");
+  }
+  bool isEmpty() const override { return false; }
+};
+
+using TFormBuilder = std::function<std::unique_ptr<QWidget>()>;
+
+template <typename TUi, typename TWidget> TFormBuilder Builder() {
+  return [] {
+    auto form = std::make_unique<TWidget>();
+    TUi ui;
+    ui.setupUi(form.get());
+    return std::unique_ptr<QWidget>(std::move(form));
+  };
+}
+
+// The user-visible texts of a form's named controls, by control and property.
+QMap<QString, QString> FormTexts(QWidget *form) {
+  QMap<QString, QString> texts;
+  QList<QObject *> objects = form->findChildren<QObject *>();
+  objects.prepend(form);
+  for (QObject *object : objects) {
+    if (object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    for (const char *property :
+         {"windowTitle", "text", "title", "toolTip", "statusTip", "whatsThis", "placeholderText",
+          "accessibleName", "accessibleDescription"}) {
+      const QString text = object->property(property).toString();
+      if (!text.isEmpty())
+        texts.insert(object->objectName() + QLatin1Char('.') + QLatin1String(property), text);
+    }
+  }
+  return texts;
+}
+
+bool HasLetter(const QString &text) {
+  return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TFormBuilder)
 
 class TestFormTranslation : public QObject {
   Q_OBJECT
@@ -267,6 +320,53 @@ private Q_SLOTS:
     TForm f;
     RetranslateComponent(&f.Window);
     QCOMPARE(f.Close->text(), De(QStringLiteral("Close")));
+  }
+
+  // The program's three forms, with the catalogues this build compiled from po/*.po.
+  void programForms_data() {
+    QTest::addColumn<TFormBuilder>("build");
+    QTest::newRow("main window") << Builder<Ui::TfrmStempoCard, QWidget>();
+    QTest::newRow("settings") << Builder<Ui::TfrmSettings, QDialog>();
+    QTest::newRow("custom layout") << Builder<Ui::TfrmCustomStempoCard, QDialog>();
+  }
+  void programForms() {
+    QFETCH(TFormBuilder, build);
+    const QString buildDir = qEnvironmentVariable(
+        "STEMPO_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString shipped = buildDir + QStringLiteral("/locale");
+    QVERIFY2(QFileInfo(shipped + QStringLiteral("/nl/LC_MESSAGES/default.mo")).isFile(),
+             qPrintable(shipped));
+    QVERIFY(QFileInfo(shipped + QStringLiteral("/de/LC_MESSAGES/default.mo")).isFile());
+    SetLocaleDirectory(shipped);
+
+    TEverythingTranslator qtTranslator;
+    QVERIFY(QCoreApplication::installTranslator(&qtTranslator));
+    const std::unique_ptr<QWidget> form = build();
+    QCoreApplication::removeTranslator(&qtTranslator);
+    const QMap<QString, QString> english = FormTexts(form.get());
+    QVERIFY(!english.isEmpty());
+    for (auto it = english.cbegin(); it != english.cend(); ++it)
+      QVERIFY2(it.value() != QStringLiteral("TRANSLATED BY QT"), qPrintable(it.key()));
+
+    // Every text with a letter in it has a translation in each shipped language.
+    SelectLanguage(QStringLiteral("nl_NL"));
+    TranslateComponent(form.get());
+    const QMap<QString, QString> dutch = FormTexts(form.get());
+    SelectLanguage(QStringLiteral("de_DE"));
+    RetranslateComponent(form.get());
+    const QMap<QString, QString> german = FormTexts(form.get());
+    QCOMPARE(dutch.keys(), english.keys());
+    QCOMPARE(german.keys(), english.keys());
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+      if (!HasLetter(it.value())) {
+        QCOMPARE(dutch[it.key()], it.value());
+        continue;
+      }
+      QVERIFY2(dutch[it.key()] != it.value(), qPrintable(it.key() + QStringLiteral(" in Dutch")));
+      QVERIFY2(german[it.key()] != it.value(), qPrintable(it.key() + QStringLiteral(" in German")));
+    }
+    QVERIFY(german != dutch);
+    SetLocaleDirectory(Locale.path());
   }
 
   void leftToRightLeavesFormAlone() {
