@@ -105,6 +105,12 @@ private Q_SLOTS:
     QCOMPARE(c.Lookup(QStringLiteral("Clos")), std::nullopt);
     QCOMPARE(c.Lookup(QStringLiteral("Closes")), std::nullopt);
     QCOMPARE(c.Lookup(QStringLiteral("close")), std::nullopt);
+    // Entries in the file's order: the header first, the originals up to their first NUL.
+    QCOMPARE(c.OriginalAt(0), QByteArray());
+    QVERIFY(c.TranslationAt(0).contains("charset=UTF-8"));
+    QCOMPARE(c.OriginalAt(1), QByteArray("%d card"));
+    QCOMPARE(c.TranslationAt(1), QByteArray("%d Karte"));
+    QCOMPARE(c.OriginalAt(c.Count()), QByteArray());
   }
 
   void everyEntryIsFound() {

@@ -203,3 +203,15 @@ std::optional<QString> TMoCatalogue::Lookup(const QString &text) const {
     return std::nullopt;
   return QString::fromUtf8(translation, length);
 }
+
+QByteArray TMoCatalogue::OriginalAt(quint32 index) const {
+  if (index >= Strings)
+    return {};
+  return QByteArray(Data.constData() + Word(OriginalsOffset + 8 * quint64(index) + 4));
+}
+
+QByteArray TMoCatalogue::TranslationAt(quint32 index) const {
+  if (index >= Strings)
+    return {};
+  return QByteArray(Data.constData() + Word(TranslationsOffset + 8 * quint64(index) + 4));
+}

@@ -41,6 +41,10 @@ public:
 
   // Number of entries, the header included.
   quint32 Count() const { return Strings; }
+  // The bytes of entry i's original and of its translation, each up to its first NUL; for
+  // i >= Count() both are empty.
+  QByteArray OriginalAt(quint32 index) const;
+  QByteArray TranslationAt(quint32 index) const;
 
 private:
   TMoCatalogue() = default;
