@@ -6,6 +6,8 @@
 #include "shell/UStempoApplication.h"
 #include "shell/UfrmStempoCard.h"
 
+#include <QIcon>
+
 TForms::TForms() {
   Main = std::make_unique<TfrmStempoCard>();
   frmStempoCard = Main.get();
@@ -26,6 +28,8 @@ TForms::~TForms() {
 
 int RunProgram(int &argc, char **argv) {
   TStempoApplication app(argc, argv);
+  // The icon is compiled into the program, not into the library the tests link.
+  TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   int status = 0;
   {
     TForms forms;
