@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,8 @@ class TestSettingsDialog : public QObject {
   std::unique_ptr<QTemporaryDir> Dir;
   TScriptedDialogs *Scripted = nullptr;
   QStringList Errors;
+  int Openings = 0;
+  bool LeftOpen = false;
 
   QString IniPath() const { return Dir->filePath(QStringLiteral("StempoCards.ini")); }
   QString FilePath(const char *name) const { return Dir->filePath(QLatin1String(name)); }
@@ -117,7 +120,18 @@ class TestSettingsDialog : public QObject {
   // Opens the dialog from the main window, takes the steps in it and closes it with OK
   // or Cancel; returns the dialog's result.
   int Open(const std::function<void()> &steps, bool confirm) {
-    QTimer::singleShot(0, frmSettings, [&] {
+    const int opening = ++Openings;
+    QTimer::singleShot(0, frmSettings, [&, opening] {
+      // A dialog that fails to close must fail the test, not hang it; looked at once the
+      // steps and the click are over, also when the click ends in an error.
+      const auto check = qScopeGuard([this, opening] {
+        QTimer::singleShot(0, frmSettings, [this, opening] {
+          if (opening == Openings && frmSettings->isVisible()) {
+            LeftOpen = true;
+            frmSettings->reject();
+          }
+        });
+      });
       steps();
       Control<QPushButton>(confirm ? "btnOk" : "btnCancel").click();
     });
@@ -182,9 +196,11 @@ private Q_SLOTS:
     StartWith(BaselineIni);
     *Scripted = TScriptedDialogs();
     Errors.clear();
+    LeftOpen = false;
   }
 
   void cleanup() {
+    QVERIFY2(!LeftOpen, "the settings dialog did not close");
     // Nothing a test did not look for was shown.
     QCOMPARE(Errors, QStringList());
     QCOMPARE(Scripted->Messages, QStringList());
@@ -389,6 +405,30 @@ private Q_SLOTS:
     QCOMPARE(preview, QColor(0, 0, 0));
     QCOMPARE(GetSettings().Opacity, 100);
     QCOMPARE(IniValue(IniPath(), QStringLiteral("Opacity")), QStringLiteral("100"));
+  }
+
+  void reopeningPreviewsOnlyTheStoredPicture() {
+    const QString broken = MakeFile("broken.jpg", "not a picture");
+    // Abandoned edits: a broken picture's name and another opacity than the stored 40.
+    Open(
+        [&] {
+          Control<QSlider>("tbOpacity").setValue(90);
+          Control<QLineEdit>("edtImageName").setText(broken);
+        },
+        false);
+    QCOMPARE(Scripted->Messages, QStringList());
+    int opacity = -1;
+    QString name;
+    Open(
+        [&] {
+          opacity = Control<QSlider>("tbOpacity").value();
+          name = Control<QLineEdit>("edtImageName").text();
+        },
+        false);
+    QCOMPARE(opacity, 40);
+    QCOMPARE(name, QString());
+    // No message about the abandoned name while the controls were filled.
+    QCOMPARE(Scripted->Messages, QStringList());
   }
 
   void previewFollowsTheTrackBar_data() {
