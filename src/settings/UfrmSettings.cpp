@@ -46,12 +46,20 @@ QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box) {
   if (bitmap.isNull() || box.isEmpty())
     return {};
   // The picture is shrunk to the preview's size before it is faded: the result looks
-  // the same as fading the whole picture first, at a fraction of the work. Enlarged
-  // pictures keep hard pixel edges, as the pages draw them.
-  const QSize fitted = bitmap.size().scaled(box, Qt::KeepAspectRatio);
-  const bool shrink = fitted.width() < bitmap.width();
-  TBitmap32 preview = bitmap.scaled(fitted, Qt::IgnoreAspectRatio,
-                                    shrink ? Qt::SmoothTransformation : Qt::FastTransformation);
+  // the same as fading the whole picture first, at a fraction of the work. A smooth
+  // shrink of a whole photo costs about as much as loading it, so every so many pixels
+  // are picked first, down to four times the preview's size, and only those are
+  // smoothed. Enlarged pictures keep hard pixel edges, as the pages draw them.
+  const QSize fitted = bitmap.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  TBitmap32 preview;
+  if (fitted.width() < bitmap.width()) {
+    const QSize picked = fitted * 4;
+    if (picked.width() < bitmap.width() && picked.height() < bitmap.height())
+      bitmap = bitmap.scaled(picked, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    preview = bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  } else {
+    preview = bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
   bitmap = QImage();
   ApplyOpacity(preview, level);
   // The pages draw the picture opaque; so does the preview.
