@@ -69,7 +69,7 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   {
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("StempoCards"));
@@ -77,10 +77,10 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   }
   if (!file.commit())
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
@@ -111,9 +111,9 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
     auto file = std::make_unique<QSaveFile>(name);
     if (!file->open(QIODevice::WriteOnly))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     files.push_back(std::move(file));
   }
   QStringList committed;
@@ -121,7 +121,8 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     if (!file->commit()) {
       for (const QString &done : std::as_const(committed))
         QFile::remove(done);
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(file->fileName()));
+      throw TUserError(
+          FormatText(Translate(QStringLiteral("Unable to write to %s")), {file->fileName()}));
     }
     committed.append(file->fileName());
   }
