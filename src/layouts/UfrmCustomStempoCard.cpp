@@ -122,7 +122,7 @@ void TfrmCustomStempoCard::Refill(QListWidget *list, const TSortedStringList &of
     if (pick >= 0)
       list->setCurrentRow(pick);
   }
-  // Last: the setter rebuilds the model's lists, offers among them.
+  // Last, because the setter rebuilds the model's lists, the one just copied among them.
   ((*CustomCard).*setter)(remembered);
 }
 

@@ -225,6 +225,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       QStringLiteral("N"), QString::number(DefaultDpi));
   const QCommandLineOption customOption(
       QStringLiteral("custom"),
+      // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
       Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
                                "single-landscape, double-portrait or double-landscape), stamps "
                                "per card, header rows and cards per sheet, as the custom layout "
