@@ -29,7 +29,6 @@ TfrmStempoCard::TfrmStempoCard(QWidget *parent)
   // frame of the platform the design was made on).
   setMinimumSize(784, 604);
   resize(784, 604);
-  setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   ui->btnClose->setAutoDefault(false);
   ui->lblCredit->installEventFilter(this);
 
