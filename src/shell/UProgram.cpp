@@ -1,5 +1,6 @@
 #include "shell/UProgram.h"
 
+#include "i18n/UTranslate.h"
 #include "layouts/UfrmCustomStempoCard.h"
 #include "settings/TSettings.h"
 #include "settings/UfrmSettings.h"
@@ -8,6 +9,7 @@
 #include "shell/UfrmStempoCard.h"
 
 #include <QIcon>
+#include <QMessageBox>
 #include <QSet>
 #include <QTimer>
 
@@ -59,6 +61,10 @@ private:
 
 int RunProgram(int &argc, char **argv) {
   TStempoApplication app(argc, argv);
+  // A refused catalogue is reported once, in a box, before any form asks for a text.
+  SetCatalogueWarning([](const QString &text) {
+    QMessageBox::warning(nullptr, QStringLiteral("Stempo Cards"), text);
+  });
   // The icon is compiled into the program, not into the library the tests link.
   TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   int status = 0;
