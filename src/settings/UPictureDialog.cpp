@@ -13,20 +13,15 @@ namespace {
 
 constexpr int PreviewSide = 200;
 
-QString WithPatterns(const QString &translated, const QString &patterns) {
-  QString text = translated;
-  return text.replace(QStringLiteral("%s"), patterns);
-}
-
 } // namespace
 
 QStringList TOpenPictureDialog::PictureFilters() {
   return {
-      WithPatterns(Translate(QStringLiteral("All pictures (%s)")),
-                   QStringLiteral("*.bmp *.png *.jpg *.jpeg")),
-      WithPatterns(Translate(QStringLiteral("Bitmaps (%s)")), QStringLiteral("*.bmp")),
-      WithPatterns(Translate(QStringLiteral("PNG images (%s)")), QStringLiteral("*.png")),
-      WithPatterns(Translate(QStringLiteral("JPEG images (%s)")), QStringLiteral("*.jpg *.jpeg"))};
+      FormatText(Translate(QStringLiteral("All pictures (%s)")),
+                 {QStringLiteral("*.bmp *.png *.jpg *.jpeg")}),
+      FormatText(Translate(QStringLiteral("Bitmaps (%s)")), {QStringLiteral("*.bmp")}),
+      FormatText(Translate(QStringLiteral("PNG images (%s)")), {QStringLiteral("*.png")}),
+      FormatText(Translate(QStringLiteral("JPEG images (%s)")), {QStringLiteral("*.jpg *.jpeg")})};
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
