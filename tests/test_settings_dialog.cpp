@@ -599,6 +599,9 @@ private Q_SLOTS:
              QStringLiteral("All pictures (*.bmp *.png *.jpg *.jpeg)"));
     auto *preview = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
     QVERIFY(preview);
+    QVERIFY(!preview->pixmap().isNull()); // the starting file
+    Q_EMIT dialog.currentChanged(Dir->path());
+    QVERIFY(preview->pixmap().isNull());
     Q_EMIT dialog.currentChanged(red);
     QVERIFY(!preview->pixmap().isNull());
     QCOMPARE(preview->pixmap().toImage().pixelColor(preview->pixmap().width() / 2, 2),

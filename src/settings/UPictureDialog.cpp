@@ -48,6 +48,9 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
   if (auto *grid = qobject_cast<QGridLayout *>(layout()))
     grid->addWidget(lblPreview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
   connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+  // The file it starts at is under the cursor without a change to report.
+  ShowPreview(fileName);
+  resize(780, 460);
 }
 
 void TOpenPictureDialog::ShowPreview(const QString &path) {
