@@ -93,6 +93,7 @@ TFontDialog::TFontDialog(QWidget *parent)
   cmbColor->setObjectName(QStringLiteral("cmbColor"));
   form->addRow(Translate(QStringLiteral("Color:")), cmbColor);
 
+  /* TRANSLATORS: sample text of the font dialog, letters of your script in the chosen font. */
   lblSample = new QLabel(Translate(QStringLiteral("AaBbYyZz")), this);
   lblSample->setObjectName(QStringLiteral("lblSample"));
   lblSample->setAlignment(Qt::AlignCenter);
@@ -127,6 +128,7 @@ void TFontDialog::FillColors(qint32 current) {
   // A colour outside the list (a system colour, or one set in the file) stays
   // choosable, so that confirming the dialog does not change it.
   if (index < 0) {
+    /* TRANSLATORS: a text colour that is none of the standard colours. */
     cmbColor->addItem(Swatch(current), Translate(QStringLiteral("Custom")), current);
     index = cmbColor->count() - 1;
   }

@@ -25,6 +25,7 @@ QStringList TOpenPictureDialog::PictureFilters() {
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
+    /* TRANSLATORS: title of the dialog that chooses the background picture file. */
     : QFileDialog(parent, Translate(QStringLiteral("Open"))) {
   // The platform's own dialog takes no preview pane.
   setOption(QFileDialog::DontUseNativeDialog);
