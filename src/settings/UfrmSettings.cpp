@@ -7,6 +7,7 @@
 #include "ui_UfrmSettings.h"
 #include "util/UUtilsStrings.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QSignalBlocker>
 #include <QTextDocument>
@@ -42,7 +43,7 @@ quint8 OpacityLevel(int percent) {
   return quint8(std::clamp(percent, 0, 100) * 255 / 100);
 }
 
-QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box) {
+QImage ShrunkForPreview(TBitmap32 bitmap, QSize box) {
   if (bitmap.isNull() || box.isEmpty())
     return {};
   // The picture is shrunk to the preview's size before it is faded: the result looks
@@ -51,16 +52,20 @@ QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box) {
   // are picked first, down to four times the preview's size, and only those are
   // smoothed. Enlarged pictures keep hard pixel edges, as the pages draw them.
   const QSize fitted = bitmap.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-  TBitmap32 preview;
   if (fitted.width() < bitmap.width()) {
     const QSize picked = fitted * 4;
     if (picked.width() < bitmap.width() && picked.height() < bitmap.height())
       bitmap = bitmap.scaled(picked, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    preview = bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  } else {
-    preview = bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  bitmap = QImage();
+  return bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box) {
+  return FadedPreview(ShrunkForPreview(std::move(bitmap), box), level);
+}
+
+QImage FadedPreview(QImage preview, quint8 level) {
   ApplyOpacity(preview, level);
   // The pages draw the picture opaque; so does the preview.
   SetAlpha(preview, 255);
@@ -162,17 +167,28 @@ void TfrmSettings::ControlsToSettings() {
 }
 
 void TfrmSettings::UpdatePreview(const QString &fileName, int opacity) {
-  std::optional<TBitmap32> bitmap;
-  if (IsExistingFile(fileName))
-    bitmap = LoadPictureAsBitmap(fileName, true,
-                                 [this](const QString &text) { Dialogs->ShowMessage(this, text); });
-  if (!bitmap) {
+  if (!IsExistingFile(fileName)) {
+    PreviewSource = {};
     ui->Image1->clear();
     return;
   }
   const qreal ratio = ui->Image1->devicePixelRatioF();
-  QPixmap pixmap = QPixmap::fromImage(
-      PreviewImage(*std::move(bitmap), OpacityLevel(opacity), ui->Image1->size() * ratio));
+  const QSize box = ui->Image1->size() * ratio;
+  // Dragging the opacity bar over a large photo would reload it at every step; the
+  // shrunk picture is kept for as long as the file is the same one, unchanged.
+  const QFileInfo info(fileName);
+  const TPreviewSource wanted{info.absoluteFilePath(), info.lastModified(), info.size(), box, {}};
+  if (!(PreviewSource.sameFile(wanted) && !PreviewSource.Shrunk.isNull())) {
+    PreviewSource = wanted;
+    if (std::optional<TBitmap32> bitmap = LoadPictureAsBitmap(
+            fileName, true, [this](const QString &text) { Dialogs->ShowMessage(this, text); }))
+      PreviewSource.Shrunk = ShrunkForPreview(*std::move(bitmap), box);
+  }
+  if (PreviewSource.Shrunk.isNull()) {
+    ui->Image1->clear();
+    return;
+  }
+  QPixmap pixmap = QPixmap::fromImage(FadedPreview(PreviewSource.Shrunk, OpacityLevel(opacity)));
   pixmap.setDevicePixelRatio(ratio);
   ui->Image1->setPixmap(pixmap);
 }

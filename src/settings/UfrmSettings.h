@@ -3,7 +3,9 @@
 #include "render/UPictures.h"
 #include "util/UUtils.h"
 
+#include <QDateTime>
 #include <QDialog>
+#include <QImage>
 #include <memory>
 
 namespace Ui {
@@ -42,6 +44,20 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // The picture of the preview, shrunk to the preview's size, and the file it came from.
+  struct TPreviewSource {
+    QString Path;
+    QDateTime Modified;
+    qint64 Size = -1;
+    QSize Box;
+    QImage Shrunk;
+    bool sameFile(const TPreviewSource &other) const {
+      return Path == other.Path && Modified == other.Modified && Size == other.Size &&
+             Box == other.Box;
+    }
+  };
+  TPreviewSource PreviewSource;
+
   void SelectFont(QLabel *label);
 
   std::unique_ptr<TSettingsDialogs> Dialogs;
@@ -54,6 +70,9 @@ TFontValue LabelFont(const QLabel &label);
 // What the preview shows of a loaded picture: fitted into box (proportions kept),
 // faded by the opacity level (0..255), opaque.
 QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
+// The two halves of it: the picture fitted into box, and that faded and made opaque.
+QImage ShrunkForPreview(TBitmap32 bitmap, QSize box);
+QImage FadedPreview(QImage preview, quint8 level);
 // The fading level of an opacity in percent, the percent brought into 0..100 first.
 quint8 OpacityLevel(int percent);
 
