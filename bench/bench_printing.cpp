@@ -48,8 +48,12 @@ void PrintPreset3(benchmark::State &state) {
   if (Server->JobFiles().size() - before != 2 * qsizetype(state.iterations()))
     state.SkipWithError("the server did not get two jobs per run");
 }
-BENCHMARK(PrintPreset3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PrintPreset3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -123,8 +123,7 @@ public:
   QStringList JobFiles() const {
     QDir spool(Dir.path() + QStringLiteral("/spool"));
     QStringList files;
-    for (const QString &name :
-         spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name))
+    for (const QString &name : spool.entryList({QStringLiteral("d*")}, QDir::Files, QDir::Name))
       files.append(spool.filePath(name));
     return files;
   }

@@ -174,14 +174,13 @@ private Q_SLOTS:
     auto dialogs = std::make_unique<TScriptedDialogs>();
     Dialogs = dialogs.get();
     Redraws = 0;
-    Commands = std::make_unique<TPrintCommands>(
-        [this]() -> QPrinter & { return *Printer; }, TPrintSide{&Front, {}},
-        TPrintSide{&Back, {}},
-        [this] {
-          ++Redraws;
-          Redraw();
-        },
-        std::move(dialogs));
+    Commands = std::make_unique<TPrintCommands>([this]() -> QPrinter & { return *Printer; },
+                                                TPrintSide{&Front, {}}, TPrintSide{&Back, {}},
+                                                [this] {
+                                                  ++Redraws;
+                                                  Redraw();
+                                                },
+                                                std::move(dialogs));
     Printer->setOutputFileName(QString());
     if (ServerUp)
       Printer->setPrinterName(PrinterName);
@@ -297,16 +296,23 @@ private Q_SLOTS:
       return;
     Draw(DoubleSidedPreset);
     const int before = JobCount();
-    Dialogs->Answers = {{true, 2, true, {}}, {true, {}, true, {}}, {false, 5, false, {}},
-                        {true, {}, true, {}}, {true, {}, false, {}}};
+    Dialogs->Answers = {{true, 2, true, {}},
+                        {true, {}, true, {}},
+                        {false, 5, false, {}},
+                        {true, {}, true, {}},
+                        {true, {}, false, {}}};
     Commands->PrintAll();
     Commands->PrintFront();
     Commands->PrintBack();
     Commands->PrintBack();
     Commands->PrintAll();
-    const QList<std::pair<int, bool>> opened{{1, false}, {2, true}, {2, true}, {2, true}, {1, true}};
+    const QList<std::pair<int, bool>> opened{
+        {1, false}, {2, true}, {2, true}, {2, true}, {1, true}};
     QCOMPARE(Dialogs->Opened, opened);
-    QCOMPARE(JobsSince(before), QStringLiteral("FFBB" "FF" "BB" "FB"));
+    QCOMPARE(JobsSince(before), QStringLiteral("FFBB"
+                                               "FF"
+                                               "BB"
+                                               "FB"));
   }
 
   // A queue that does not take or print jobs ends the command with the print
@@ -315,8 +321,12 @@ private Q_SLOTS:
     QTest::addColumn<QString>("stop");
     QTest::addColumn<QString>("restart");
     QTest::addColumn<QString>("message");
-    QTest::newRow("rejecting") << "cupsreject" << "cupsaccept" << "does not accept print jobs";
-    QTest::newRow("stopped") << "cupsdisable" << "cupsenable" << "is stopped";
+    QTest::newRow("rejecting") << "cupsreject"
+                               << "cupsaccept"
+                               << "does not accept print jobs";
+    QTest::newRow("stopped") << "cupsdisable"
+                             << "cupsenable"
+                             << "is stopped";
   }
   void queueFaults() {
     QFETCH(QString, stop);
@@ -346,12 +356,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("undo");
     QTest::addColumn<int>("fault"); // -1: none
     QTest::addColumn<int>("jobs");
-    QTest::newRow("taken") << "" << "" << -1 << 1;
-    QTest::newRow("rejecting") << "cupsreject" << "cupsaccept" << int(TPrintQueueFault::Refused)
-                               << 0;
-    QTest::newRow("stopped, job waits")
-        << "cupsdisable" << "cupsenable" << int(TPrintQueueFault::Stopped) << 1;
-    QTest::newRow("printer removed") << "lpadmin -x" << "" << int(TPrintQueueFault::Refused) << 0;
+    QTest::newRow("taken") << ""
+                           << "" << -1 << 1;
+    QTest::newRow("rejecting") << "cupsreject"
+                               << "cupsaccept" << int(TPrintQueueFault::Refused) << 0;
+    QTest::newRow("stopped, job waits") << "cupsdisable"
+                                        << "cupsenable" << int(TPrintQueueFault::Stopped) << 1;
+    QTest::newRow("printer removed") << "lpadmin -x"
+                                     << "" << int(TPrintQueueFault::Refused) << 0;
   }
   void lastJobCheck() {
     QFETCH(QString, prepare);

@@ -26,7 +26,9 @@ namespace {
 
 // The queue's name as the print system knows it: Qt adds "/instance" for a saved
 // set of options, which belongs to the client side only.
-QString QueueName(const QPrinter &printer) { return printer.printerName().section(u'/', 0, 0); }
+QString QueueName(const QPrinter &printer) {
+  return printer.printerName().section(u'/', 0, 0);
+}
 
 enum class TWhen { BeforeJobs, AfterJob };
 
@@ -91,9 +93,9 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
     PrintPages(printer, sheets);
     return;
   }
-  const bool anything =
-      std::any_of(jobs.cbegin(), jobs.cend(),
-                  [](const TPrintSide &job) { return job.Document->PageCount() > 0; });
+  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
+    return job.Document->PageCount() > 0;
+  });
   if (!anything)
     return;
   // Without a printer Qt offers a PDF printer; with no file to write it would
@@ -135,7 +137,9 @@ void TPrintCommands::SetDialogs(std::unique_ptr<TPrintDialogs> dialogs) {
   Dialogs = std::move(dialogs);
 }
 
-bool TPrintCommands::CanPrintBack() const { return Back.Document->PageCount() > 0; }
+bool TPrintCommands::CanPrintBack() const {
+  return Back.Document->PageCount() > 0;
+}
 
 bool TPrintCommands::ExecPrintDialog() {
   const TPrintDialogAnswer answer = Dialogs->ExecPrint(Printer(), DialogCopies, DialogCollate);
@@ -165,9 +169,13 @@ void TPrintCommands::PrintSide(const TPrintSide &side) {
   SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side));
 }
 
-void TPrintCommands::PrintFront() { PrintSide(Front); }
+void TPrintCommands::PrintFront() {
+  PrintSide(Front);
+}
 
-void TPrintCommands::PrintBack() { PrintSide(Back); }
+void TPrintCommands::PrintBack() {
+  PrintSide(Back);
+}
 
 void TPrintCommands::PrintSetup() {
   if (Dialogs->ExecPrinterSetup(Printer()))

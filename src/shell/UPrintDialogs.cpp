@@ -82,7 +82,9 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
   layout->addWidget(buttons);
 }
 
-bool TfrmPrinterSetup::PdfChosen() const { return cmbPrinter->currentData().toString().isEmpty(); }
+bool TfrmPrinterSetup::PdfChosen() const {
+  return cmbPrinter->currentData().toString().isEmpty();
+}
 
 void TfrmPrinterSetup::FillPapers(const QString &keepPaper) {
   QList<QPageSize> papers;
@@ -90,9 +92,9 @@ void TfrmPrinterSetup::FillPapers(const QString &keepPaper) {
     papers = QPrinterInfo::printerInfo(cmbPrinter->currentData().toString()).supportedPageSizes();
   // A PDF file takes any paper; a printer that names none is offered the usual ones.
   if (papers.isEmpty())
-    for (const QPageSize::PageSizeId id : {QPageSize::A4, QPageSize::Letter, QPageSize::Legal,
-                                           QPageSize::A3, QPageSize::A5, QPageSize::B5,
-                                           QPageSize::Executive})
+    for (const QPageSize::PageSizeId id :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::A3, QPageSize::A5,
+          QPageSize::B5, QPageSize::Executive})
       papers.append(QPageSize(id));
   cmbPaper->clear();
   int keep = 0;

@@ -35,8 +35,8 @@ std::optional<TPrintQueueProblem> AskQueue(const std::string &queue) {
     return TPrintQueueProblem{TPrintQueueFault::Unreachable, LastErrorText()};
 
   std::string message;
-  if (ipp_attribute_t *attr = ippFindAttribute(response.get(), "printer-state-message",
-                                               IPP_TAG_TEXT)) {
+  if (ipp_attribute_t *attr =
+          ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
     if (const char *text = ippGetString(attr, 0, nullptr))
       message = text;
   }
