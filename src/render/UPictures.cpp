@@ -1,6 +1,7 @@
 #include "render/UPictures.h"
 
 #include "i18n/UTranslate.h"
+#include "util/UUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,15 +33,6 @@ TPictureKind KindFromExtension(const QString &extension) {
     if (is(name))
       return TPictureKind::Ignored;
   return TPictureKind::Unknown;
-}
-
-// Same rule as IsExistingFile: the path is taken literally (no wildcards), and
-// an existing entry that is not a directory counts.
-bool ExistingFile(const QString &path) {
-  if (path.isEmpty())
-    return false;
-  const QFileInfo info(path);
-  return info.exists() && !info.isDir();
 }
 
 // Fills the printf-style placeholders (%d, %s) of a translated text in order.
@@ -372,7 +364,7 @@ private:
 
 std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showErrors,
                                              const TShowMessage &showMessage) {
-  if (!ExistingFile(fileName))
+  if (!IsExistingFile(fileName))
     return std::nullopt;
   const auto report = [&](const QString &message) {
     if (showErrors && showMessage)

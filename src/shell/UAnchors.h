@@ -13,7 +13,8 @@ public:
   enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
   Q_DECLARE_FLAGS(Edges, Edge)
 
-  explicit TAnchors(QSize designedClientSize) : Designed(designedClientSize) {}
+  explicit TAnchors(QSize designedClientSize)
+      : Designed(designedClientSize) {}
   // Records the control's current (designed) geometry with its anchors.
   void anchor(QWidget *control, Edges edges);
   // Places every recorded control for the new client size.

@@ -9,7 +9,8 @@ namespace {
 TStempoApplication::TErrorBox errorBox;
 }
 
-TStempoApplication::TStempoApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TStempoApplication::TStempoApplication(int &argc, char **argv)
+    : QApplication(argc, argv) {}
 
 bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
   // One place for the whole program: the handler's remaining steps are skipped
@@ -29,8 +30,9 @@ void TStempoApplication::ShowError(const QString &text) {
     errorBox(text);
     return;
   }
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
-                        text);
+  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
 }
 
-void TStempoApplication::SetErrorBox(TErrorBox box) { errorBox = std::move(box); }
+void TStempoApplication::SetErrorBox(TErrorBox box) {
+  errorBox = std::move(box);
+}

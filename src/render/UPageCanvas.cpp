@@ -1,0 +1,227 @@
+#include "render/UPageCanvas.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Widths and heights are whole page units, rounded up so that drawn text never
+// reaches past its measured box; the small allowance keeps an exact sum of
+// advances from being pushed up by rounding noise.
+int CeilUnits(qreal value) {
+  return int(std::ceil(value - 1e-6));
+}
+
+QImage ReferenceDevice(int unitsPerInch) {
+  // A one-pixel image is enough: only its resolution is read, and a QImage
+  // resolves fonts at exactly the resolution it is given, without the screen.
+  QImage image(1, 1, QImage::Format_RGB32);
+  const int dotsPerMeter = qRound(unitsPerInch / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  return image;
+}
+
+bool SameMetrics(const TFontValue &a, const TFontValue &b) {
+  return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Charset == b.Charset;
+}
+
+QImage Opaque(const QImage &bitmap) {
+  switch (bitmap.format()) {
+  case QImage::Format_RGB32:
+    return bitmap;
+  case QImage::Format_ARGB32: {
+    // An opaque copy shows the colour bytes as they are, whatever the alpha bytes say.
+    QImage copy = bitmap;
+    copy.reinterpretAsFormat(QImage::Format_RGB32);
+    return copy;
+  }
+  default:
+    return bitmap.convertToFormat(QImage::Format_RGB32);
+  }
+}
+
+} // namespace
+
+TPageCanvas::TPageCanvas(TPageRecord &page)
+    : Page(page)
+    , Reference(ReferenceDevice(page.UnitsPerInch > 0 ? page.UnitsPerInch : 254)) {
+  Font.Name = QStringLiteral("Arial");
+  Font.Size = 8;
+}
+
+TPageCanvas::~TPageCanvas() = default;
+
+QFont TPageCanvas::RecordedFont() const {
+  QFont font = Font.toQFont();
+  font.setPointSizeF(Font.Size > 0 ? Font.Size : 1);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::PreferOutline);
+  return font;
+}
+
+const QFontMetricsF &TPageCanvas::Metrics() const {
+  if (!MetricsCache || !SameMetrics(MetricsFont, Font)) {
+    MetricsCache = std::make_unique<QFontMetricsF>(RecordedFont(), &Reference);
+    MetricsFont = Font;
+  }
+  return *MetricsCache;
+}
+
+void TPageCanvas::Rectangle(int left, int top, int right, int bottom) {
+  Rectangle(TPageRect{left, top, right, bottom});
+}
+
+void TPageCanvas::Rectangle(const TPageRect &rect) {
+  TRectangleOp op{rect, Pen, std::nullopt};
+  if (Brush.Style == TBrushStyle::Solid)
+    op.Fill = Brush.Color;
+  Page.Ops.append(op);
+}
+
+void TPageCanvas::MoveTo(int x, int y) {
+  Position = QPoint(x, y);
+}
+
+void TPageCanvas::LineTo(int x, int y) {
+  Page.Ops.append(TLineOp{Position, QPoint(x, y), Pen});
+  Position = QPoint(x, y);
+}
+
+int TPageCanvas::TextHeight(const QString &) const {
+  return qRound(Metrics().height());
+}
+
+int TPageCanvas::TextWidth(const QString &text) const {
+  return CeilUnits(Metrics().horizontalAdvance(text));
+}
+
+void TPageCanvas::TextOut(int x, int y, const QString &text) {
+  TTextOp op;
+  op.Font = RecordedFont();
+  op.PointSize = op.Font.pointSizeF();
+  op.Color = Font.toQColor();
+  op.Position = QPoint(x, y);
+  op.Lines = QStringList{text};
+  op.LineHeight = TextHeight(text);
+  op.Ascent = Metrics().ascent();
+  const int width = TextWidth(text);
+  op.LineWidths = QList<int>{width};
+  if (Brush.Style == TBrushStyle::Solid)
+    op.Background = Brush.Color;
+  Page.Ops.append(op);
+  Position = QPoint(x + width, y);
+}
+
+TTextLayout TPageCanvas::LayoutText(const QString &text, int boxWidth, bool wordBreak) const {
+  TTextLayout layout;
+  if (text.isEmpty())
+    return layout;
+  const auto emitLine = [&](const QString &line) {
+    const int width = TextWidth(line);
+    layout.Lines.append(line);
+    layout.LineWidths.append(width);
+    layout.Width = std::max(layout.Width, width);
+  };
+  const auto breakParagraph = [&](const QString &paragraph) {
+    const QChar space(u' ');
+    QString line;
+    bool lineHasWord = false;
+    qsizetype i = 0;
+    const qsizetype n = paragraph.size();
+    while (i < n) {
+      const qsizetype separatorStart = i;
+      while (i < n && paragraph[i] == space)
+        ++i;
+      const QString separator = paragraph.mid(separatorStart, i - separatorStart);
+      const qsizetype wordStart = i;
+      while (i < n && paragraph[i] != space)
+        ++i;
+      const QString word = paragraph.mid(wordStart, i - wordStart);
+      if (word.isEmpty()) {
+        // Spaces at the end of a paragraph take no room; a paragraph of spaces
+        // only keeps them.
+        if (!lineHasWord)
+          line += separator;
+        break;
+      }
+      if (!lineHasWord) {
+        // Spaces that open a paragraph stay; the spaces at a wrap go.
+        line += separator + word;
+        lineHasWord = true;
+        continue;
+      }
+      const QString candidate = line + separator + word;
+      if (TextWidth(candidate) <= boxWidth) {
+        line = candidate;
+      } else {
+        emitLine(line);
+        line = word;
+      }
+    }
+    emitLine(line);
+  };
+
+  qsizetype start = 0;
+  const qsizetype size = text.size();
+  while (start < size) {
+    qsizetype end = start;
+    while (end < size && text[end] != u'\r' && text[end] != u'\n')
+      ++end;
+    const QString paragraph = text.mid(start, end - start);
+    if (wordBreak)
+      breakParagraph(paragraph);
+    else
+      emitLine(paragraph);
+    if (end >= size)
+      break;
+    end += (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ? 2 : 1;
+    start = end;
+  }
+  layout.Height = int(layout.Lines.size()) * TextHeight(text);
+  return layout;
+}
+
+void TPageCanvas::TextRect(TPageRect &rect, const QString &text, TTextFormats formats) {
+  const TTextLayout layout =
+      LayoutText(text, rect.Width(), formats.testFlag(TTextFormat::WordBreak));
+  if (formats.testFlag(TTextFormat::CalcRect)) {
+    rect.Right = rect.Left + layout.Width;
+    rect.Bottom = rect.Top + layout.Height;
+    return;
+  }
+  if (layout.Lines.isEmpty())
+    return;
+  TTextOp op;
+  op.Font = RecordedFont();
+  op.PointSize = op.Font.pointSizeF();
+  op.Color = Font.toQColor();
+  op.Position = QPoint(rect.Left, rect.Top);
+  op.Lines = layout.Lines;
+  op.LineWidths = layout.LineWidths;
+  op.LineHeight = TextHeight(text);
+  op.Ascent = Metrics().ascent();
+  if (!formats.testFlag(TTextFormat::NoClip))
+    op.Clip = rect;
+  if (Brush.Style == TBrushStyle::Solid)
+    op.Background = Brush.Color;
+  Page.Ops.append(op);
+}
+
+void TPageCanvas::Draw(int x, int y, const QImage &bitmap) {
+  if (bitmap.isNull())
+    return;
+  Page.Ops.append(TImageOp{Opaque(bitmap), bitmap.rect(),
+                           TPageRect{x, y, x + bitmap.width(), y + bitmap.height()}});
+}
+
+void TPageCanvas::CopyRect(const TPageRect &destination, const QImage &bitmap,
+                           const TPageRect &source) {
+  // An empty copy leaves the page as it is, so it leaves no trace in the record.
+  if (bitmap.isNull() || destination.IsEmpty() || source.IsEmpty())
+    return;
+  Page.Ops.append(TImageOp{
+      Opaque(bitmap),
+      QRect(QPoint(source.Left, source.Top), QSize(source.Width(), source.Height())), destination});
+}

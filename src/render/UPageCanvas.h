@@ -1,0 +1,86 @@
+#pragma once
+// The recording canvas of a page: pen, brush and font state and the drawing calls
+// the page renderers make. Every call appends operations to a page record; text is
+// measured and laid out here, at recording time, against a fixed reference
+// resolution (one reference pixel per page unit) with hinting off, so a
+// measurement depends on neither the screen nor the printer.
+#include "render/UPageRecord.h"
+#include "util/UUtils.h"
+
+#include <QFlags>
+#include <QFontMetricsF>
+#include <QImage>
+#include <memory>
+
+enum class TBrushStyle { Solid, Clear };
+
+struct TBrushValue {
+  TBrushStyle Style = TBrushStyle::Solid;
+  QColor Color = Qt::white;
+};
+
+enum class TTextFormat : unsigned {
+  WordBreak = 1, // break lines between words to keep them inside the box
+  CalcRect = 2,  // measure only: the box becomes the extent of the laid-out text
+  NoClip = 4,    // let the text show outside the box
+};
+Q_DECLARE_FLAGS(TTextFormats, TTextFormat)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TTextFormats)
+
+// Text laid out for a box: the lines, each line's width, the extent of the block.
+struct TTextLayout {
+  QStringList Lines;
+  QList<int> LineWidths;
+  int Width = 0;  // widest line
+  int Height = 0; // lines times line height
+};
+
+class TPageCanvas {
+public:
+  // Records into page, whose UnitsPerInch sets the page unit.
+  explicit TPageCanvas(TPageRecord &page);
+  ~TPageCanvas();
+  TPageCanvas(const TPageCanvas &) = delete;
+  TPageCanvas &operator=(const TPageCanvas &) = delete;
+
+  // The state every following call uses. Font.Size is points on paper; Font.Color
+  // is the text colour.
+  TPenValue Pen;
+  TBrushValue Brush;
+  TFontValue Font;
+
+  void Rectangle(int left, int top, int right, int bottom);
+  void Rectangle(const TPageRect &rect);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  QPoint PenPos() const { return Position; }
+  // One line of text with its top-left corner at (x, y); the pen position moves
+  // to the end of the text.
+  void TextOut(int x, int y, const QString &text);
+  // Lays text out in rect: lines break at the text's own line breaks (CR LF, CR or
+  // LF) and, with WordBreak, between words so that a line fits the box's width; a
+  // word is never broken, so a word wider than the box overflows it. With CalcRect
+  // nothing is drawn and rect keeps its left and top edge while its right and
+  // bottom edge become those of the laid-out text. Otherwise the text is drawn
+  // left- and top-aligned, clipped to rect unless NoClip is given.
+  void TextRect(TPageRect &rect, const QString &text, TTextFormats formats);
+  int TextHeight(const QString &text) const;
+  int TextWidth(const QString &text) const;
+  // A bitmap at its natural size, one bitmap pixel per page unit, opaque.
+  void Draw(int x, int y, const QImage &bitmap);
+  // The source rectangle of bitmap copied opaquely into destination.
+  void CopyRect(const TPageRect &destination, const QImage &bitmap, const TPageRect &source);
+
+  TTextLayout LayoutText(const QString &text, int boxWidth, bool wordBreak) const;
+  // The font as recorded: family and style of Font, hinting off.
+  QFont RecordedFont() const;
+
+private:
+  const QFontMetricsF &Metrics() const;
+
+  TPageRecord &Page;
+  QPoint Position;
+  QImage Reference;
+  mutable TFontValue MetricsFont;
+  mutable std::unique_ptr<QFontMetricsF> MetricsCache;
+};

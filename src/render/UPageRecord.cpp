@@ -1,0 +1,123 @@
+#include "render/UPageRecord.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+void TPageRect::Inflate(int dx, int dy) {
+  Left -= dx;
+  Top -= dy;
+  Right += dx;
+  Bottom += dy;
+}
+
+QRectF TPageRect::toRectF() const {
+  return QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
+}
+
+namespace {
+
+QPen ToQPen(const TPenValue &pen) {
+  QPen result(pen.Color, pen.Width > 0 ? pen.Width : 1);
+  result.setCosmetic(false);
+  // Wide pens of the platform we follow have round ends and round corners.
+  result.setCapStyle(Qt::RoundCap);
+  result.setJoinStyle(Qt::RoundJoin);
+  switch (pen.Style) {
+  case TPenStyle::Solid:
+    result.setStyle(Qt::SolidLine);
+    break;
+  case TPenStyle::Dash:
+    result.setStyle(Qt::DashLine);
+    break;
+  case TPenStyle::Dot:
+    result.setStyle(Qt::DotLine);
+    break;
+  case TPenStyle::DashDot:
+    result.setStyle(Qt::DashDotLine);
+    break;
+  case TPenStyle::DashDotDot:
+    result.setStyle(Qt::DashDotDotLine);
+    break;
+  case TPenStyle::Clear:
+    result.setStyle(Qt::NoPen);
+    break;
+  }
+  return result;
+}
+
+void PaintText(QPainter &painter, const TTextOp &op, int unitsPerInch) {
+  if (op.Lines.isEmpty())
+    return;
+  painter.save();
+  if (op.Clip)
+    painter.setClipRect(op.Clip->toRectF(), Qt::IntersectClip);
+  // The painter turns a point size into logical units with the device's
+  // resolution; choose the size that gives the recorded height in page units.
+  const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+  QFont font = op.Font;
+  font.setPointSizeF(op.PointSize * unitsPerInch / qreal(deviceDpi > 0 ? deviceDpi : 96));
+  painter.setFont(font);
+  painter.setPen(op.Color);
+  painter.setBrush(Qt::NoBrush);
+  for (qsizetype i = 0; i < op.Lines.size(); ++i) {
+    const qreal top = op.Position.y() + qreal(i) * op.LineHeight;
+    if (op.Background) {
+      const qreal width = i < op.LineWidths.size() ? op.LineWidths[i] : 0;
+      painter.fillRect(QRectF(op.Position.x(), top, width, op.LineHeight), *op.Background);
+    }
+    painter.drawText(QPointF(op.Position.x(), top + op.Ascent), op.Lines[i]);
+  }
+  painter.restore();
+}
+
+void PaintImage(QPainter &painter, const TImageOp &op) {
+  painter.save();
+  // Nearest neighbour, and no soft edges: neighbouring tiles must meet without a seam.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.drawImage(op.Destination.toRectF(), op.Image, QRectF(op.Source));
+  painter.restore();
+}
+
+} // namespace
+
+void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target) {
+  if (page.Width <= 0 || page.Height <= 0)
+    return;
+  painter.save();
+  QTransform transform;
+  transform.translate(target.left(), target.top());
+  transform.scale(target.width() / page.Width, target.height() / page.Height);
+  painter.setTransform(transform, true);
+  for (const TPageOp &op : page.Ops) {
+    if (const auto *rect = std::get_if<TRectangleOp>(&op)) {
+      painter.setPen(ToQPen(rect->Pen));
+      painter.setBrush(rect->Fill ? QBrush(*rect->Fill) : QBrush(Qt::NoBrush));
+      painter.drawRect(rect->Rect.toRectF());
+    } else if (const auto *line = std::get_if<TLineOp>(&op)) {
+      painter.setPen(ToQPen(line->Pen));
+      painter.drawLine(line->From, line->To);
+    } else if (const auto *text = std::get_if<TTextOp>(&op)) {
+      PaintText(painter, *text, page.UnitsPerInch);
+    } else if (const auto *image = std::get_if<TImageOp>(&op)) {
+      PaintImage(painter, *image);
+    }
+  }
+  painter.restore();
+}
+
+bool PaintPages(QPagedPaintDevice &device, const QList<TPageRecord> &pages) {
+  QPainter painter;
+  if (!painter.begin(&device))
+    return false;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  const QRectF sheet(0, 0, device.width(), device.height());
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    if (i > 0)
+      device.newPage();
+    PaintPage(painter, pages[i], sheet);
+  }
+  return painter.end();
+}

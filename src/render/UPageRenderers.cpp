@@ -1,0 +1,231 @@
+#include "render/UPageRenderers.h"
+
+#include "i18n/UTranslate.h"
+#include "render/UPageGeometry.h"
+#include "util/UErrors.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString NumberProbe = QStringLiteral("WwQq");
+
+// Ends the recording when the page is complete; any error on the way drops the
+// half-drawn page instead of leaving the document recording.
+class TRecording {
+public:
+  explicit TRecording(TPageDocument &document)
+      : Document(document) {}
+  ~TRecording() {
+    if (!Finished)
+      Document.AbortDoc();
+  }
+  TRecording(const TRecording &) = delete;
+  TRecording &operator=(const TRecording &) = delete;
+  void Finish() {
+    Document.EndDoc();
+    Finished = true;
+  }
+
+private:
+  TPageDocument &Document;
+  bool Finished = false;
+};
+
+void CheckPrinter(const TPaperSource &printer) {
+  if (!printer.IsInstalled())
+    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected")));
+}
+
+// Full tiles of the picture down the area, then the top rows of the picture for
+// what is left.
+void TileBackground(TPageCanvas &canvas, const QImage &picture, int left, int top, int width,
+                    int height) {
+  const int tileHeight = picture.height();
+  if (tileHeight <= 0)
+    return;
+  const int tiles = height / tileHeight;
+  for (int j = 0; j < tiles; ++j)
+    canvas.Draw(left, top + j * tileHeight, picture);
+  const int rest = height - tiles * tileHeight;
+  const int y = top + tiles * tileHeight;
+  canvas.CopyRect(TPageRect{left, y, left + width, y + rest}, picture,
+                  TPageRect{0, 0, picture.width(), rest});
+}
+
+void DrawFrame(TPageCanvas &canvas, TPageRect box) {
+  for (int i = 0; i < 3; ++i) {
+    canvas.Rectangle(box);
+    box.Inflate(-1, -1);
+  }
+}
+
+void BeginPage(TPageDocument &preview, const TPaperSource &printer) {
+  preview.BeginDoc(&printer);
+  if (preview.State() != TDocumentState::Recording)
+    throw std::logic_error("a page cannot begin while the document is busy");
+}
+
+QString NumberText(int number) {
+  return QStringLiteral(" ") + QString::number(number);
+}
+
+std::optional<TBitmap32> PictureFor(const TSettings &settings, int width) {
+  return ScaledBackground(settings.BackgroundBitmap, width);
+}
+
+} // namespace
+
+QString HeaderTextOf(const QStringList &lines) {
+  QString text = lines.join(QStringLiteral("\r\n"));
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].unicode() <= u' ')
+    --end;
+  text.truncate(end);
+  return text;
+}
+
+int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
+  int size = 1;
+  bool outgrown = false;
+  while (!outgrown && size < MaxFontSearchPoints) {
+    ++size;
+    canvas.Font.Size = size;
+    TPageRect measured = box;
+    canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
+    outgrown = measured.Bottom > box.Bottom || measured.Right > box.Right;
+  }
+  const int fitting = outgrown ? size - 1 : size;
+  canvas.Font.Size = fitting;
+  return fitting;
+}
+
+int FitNumberFont(TPageCanvas &canvas, int limit) {
+  int size = 1;
+  bool outgrown = false;
+  while (!outgrown && size < MaxFontSearchPoints) {
+    ++size;
+    canvas.Font.Size = size;
+    outgrown = canvas.TextHeight(NumberProbe) > limit;
+  }
+  const int fitting = outgrown ? size - 1 : size;
+  canvas.Font.Size = fitting;
+  return fitting;
+}
+
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
+  if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0 || width <= 0)
+    return std::nullopt;
+  try {
+    // The ratio is kept as a double, the product formed with a 64-bit
+    // significand and truncated: 300 rows scaled by 100/300 give 99, because the
+    // double nearest to one third lies just below it.
+    const double ratio = double(width) / double(picture.width());
+    const long double product = static_cast<long double>(picture.height()) * ratio;
+    if (!(product < static_cast<long double>(1 << 30)))
+      return std::nullopt;
+    const int height = static_cast<int>(product);
+    // A picture squeezed to no rows at all could not tile anything (and its
+    // height would divide the column), so it counts as no picture.
+    if (height <= 0)
+      return std::nullopt;
+    QImage scaled(width, height, QImage::Format_RGB32);
+    if (scaled.isNull())
+      return std::nullopt;
+    DrawBitmapStretched(scaled, QRect(0, 0, width, height), picture.rect(), picture);
+    return scaled;
+  } catch (const std::exception &) {
+    // A picture that cannot be scaled leaves the page without picture, silently.
+    return std::nullopt;
+  }
+}
+
+void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
+                   const TSettings &settings) {
+  CheckLayout(card);
+  CheckPrinter(printer);
+  // Before BeginDoc: the document takes the paper as the printer now states it.
+  printer.SetOrientation(card.Orientation);
+  preview.SetUnits(TUnits::mmLoMetric);
+  BeginPage(preview, printer);
+  TRecording recording(preview);
+  TPageCanvas &canvas = preview.PageCanvas();
+  const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
+                                       settings.FrontMoveX, settings.FrontMoveY);
+  canvas.Brush.Style = TBrushStyle::Clear;
+  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
+  const QString header = HeaderTextOf(settings.HeaderText);
+  const int stampsTop = g.RowTop(card.HeaderRows);
+  const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
+
+  for (int k = 0; k < card.CardCount; ++k) {
+    const int x = g.ColumnLefts[k];
+    canvas.Pen = TPenValue{TPenStyle::Solid, Qt::black, 5};
+    if (picture)
+      TileBackground(canvas, *picture, x, stampsTop, g.ColumnWidth, stampsHeight);
+    DrawFrame(canvas, g.ColumnBox(k));
+
+    canvas.Font = settings.HeaderFont;
+    TPageRect box = g.HeaderBox(k);
+    FitHeaderFont(canvas, box, header);
+    canvas.TextRect(box, header, TTextFormat::WordBreak);
+
+    canvas.Font = settings.NumberFont;
+    FitNumberFont(canvas, g.NumberLimit());
+    const int offset = (g.RowHeight - canvas.TextHeight(NumberProbe)) / 2;
+
+    for (int i = card.HeaderRows; i < card.RowCount; ++i) {
+      const int y = g.RowTop(i);
+      canvas.MoveTo(x, y);
+      canvas.LineTo(x + g.ColumnWidth, y);
+      canvas.TextOut(x, y + offset, NumberText(i - card.HeaderRows + 1));
+    }
+  }
+  recording.Finish();
+}
+
+void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
+                  const TSettings &settings) {
+  CheckLayout(card);
+  if (card.DoubleSided == 0) {
+    preview.Clear();
+    return;
+  }
+  CheckPrinter(printer);
+  printer.SetOrientation(card.Orientation);
+  preview.SetUnits(TUnits::mmLoMetric);
+  BeginPage(preview, printer);
+  TRecording recording(preview);
+  TPageCanvas &canvas = preview.PageCanvas();
+  const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
+                                       settings.BackMoveX, settings.BackMoveY);
+  canvas.Brush.Style = TBrushStyle::Clear;
+  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
+
+  for (int k = 0; k < card.CardCount; ++k) {
+    const int x = g.ColumnLefts[k];
+    canvas.Pen = TPenValue{TPenStyle::Solid, Qt::black, 3};
+    if (picture)
+      TileBackground(canvas, *picture, x, g.Top, g.ColumnWidth, card.RowCount * g.RowHeight);
+    DrawFrame(canvas, g.ColumnBox(k));
+
+    canvas.Font = settings.NumberFont;
+    FitNumberFont(canvas, g.NumberLimit());
+    const int offset = (g.RowHeight - canvas.TextHeight(NumberProbe)) / 2;
+
+    for (int i = 0; i < card.RowCount; ++i) {
+      const int y = g.RowTop(i);
+      canvas.MoveTo(x, y);
+      canvas.LineTo(x + g.ColumnWidth, y);
+      canvas.TextOut(x + 3, y + offset + 3, NumberText(i + 1 + card.RowCount - card.HeaderRows));
+    }
+  }
+  recording.Finish();
+}
+
+void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printer,
+                 const TStempoCartInfo &card, const TSettings &settings) {
+  DrawFrontPage(front, printer, card, settings);
+  DrawBackPage(back, printer, card, settings);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The front and the back page of a card layout, recorded into a page document.
+// Each renderer turns the document's paper source (the current printer) to the
+// layout's orientation, begins a one-page document that takes its paper from it,
+// and draws with the settings' fonts, header lines, shifts and background picture.
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
+#include "render/UPictures.h"
+#include "settings/TSettings.h"
+
+#include <QStringList>
+#include <optional>
+
+// Neither size search goes beyond this: no sheet needs a larger font, and an empty
+// header or a font whose height stops growing cannot keep a search going.
+inline constexpr int MaxFontSearchPoints = 1000;
+
+// printer is the current printer: its orientation is set from the layout and the
+// document takes its paper from it (when the document uses printer options).
+// Both throw TUserError, before anything is drawn, for a layout that breaks the
+// invariants of the layout record or when no printer is installed. Afterwards the
+// document holds exactly one page (the back page of a single-sided layout: none,
+// and the printer's orientation is left alone).
+void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
+                   const TSettings &settings);
+void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
+                  const TSettings &settings);
+// DrawFrontPage on front, then DrawBackPage on back.
+void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printer,
+                 const TStempoCartInfo &card, const TSettings &settings);
+
+// picture scaled to exactly width pixels, nearest neighbour, opaque; none when
+// there is no picture, when scaling fails, or when the scaled picture would have
+// no rows.
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width);
+
+// The header lines joined with CR LF, without the trailing characters whose code
+// is not above the space's.
+QString HeaderTextOf(const QStringList &lines);
+// The largest size from 2 points upward at which text, word-wrapped, fits box in
+// height and width (1 when 2 points does not fit); leaves the canvas font at it.
+int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text);
+// The largest size from 2 points upward at which the probe text "WwQq" is at most
+// limit high (1 when 2 points is higher); leaves the canvas font at it.
+int FitNumberFont(TPageCanvas &canvas, int limit);

@@ -1,0 +1,278 @@
+#include "shell/UCommandLine.h"
+
+#include "i18n/UTranslate.h"
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "render/UPaperSource.h"
+#include "settings/TSettings.h"
+#include "util/UErrors.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int DefaultDpi = 300;
+constexpr int MinDpi = 10;
+constexpr int MaxDpi = 1200;
+
+// The names that make the command line ours; anything else (Qt's own options
+// such as -platform, or nothing at all) starts the window.
+const QStringList OwnOptionNames = {
+    QStringLiteral("export"),   QStringLiteral("layout"),  QStringLiteral("paper"),
+    QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
+    QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
+    QStringLiteral("?"),        QStringLiteral("v"),
+};
+
+bool NamesOwnOption(const QString &argument) {
+  if (!argument.startsWith(u'-'))
+    return false;
+  QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+  name = name.section(u'=', 0, 0);
+  return OwnOptionNames.contains(name);
+}
+
+void PrintLine(FILE *stream, const QString &text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+int Fail(const QString &message) {
+  PrintLine(stderr, QStringLiteral("StempoCards: ") + message);
+  return 1;
+}
+
+struct TExportRequest {
+  QString Output;
+  int Layout = 1;
+  QPageSize::PageSizeId Paper = QPageSize::A4;
+  QString SettingsFile;
+  int Dpi = DefaultDpi;
+  bool Pdf = true;
+};
+
+void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
+  const TPageRecord &first = pages.first();
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+  {
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("StempoCards"));
+    const QPageSize paper(QSizeF(first.Width / 10.0, first.Height / 10.0), QPageSize::Millimeter,
+                          QString(), QPageSize::ExactMatch);
+    writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
+    if (!PaintPages(writer, pages))
+      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+  }
+  if (!file.commit())
+    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+}
+
+QImage RenderPng(const TPageRecord &page, int dpi) {
+  const int width = qRound(page.Width * qreal(dpi) / page.UnitsPerInch);
+  const int height = qRound(page.Height * qreal(dpi) / page.UnitsPerInch);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull())
+    throw TUserError(Translate(QStringLiteral("Not enough memory for a picture of %1 × %2 pixels."))
+                         .arg(width)
+                         .arg(height));
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  image.setDotsPerMeterX(dotsPerMeter);
+  image.setDotsPerMeterY(dotsPerMeter);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  PaintPage(painter, page, QRectF(0, 0, width, height));
+  painter.end();
+  return image;
+}
+
+void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
+  // Every file is written in full before any of them takes its name, so a failure
+  // leaves none behind.
+  std::vector<std::unique_ptr<QSaveFile>> files;
+  for (qsizetype i = 0; i < pages.size(); ++i) {
+    const QString name = i == 0 ? fileName : BackPageFileName(fileName);
+    auto file = std::make_unique<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly))
+      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+    if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
+      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+    files.push_back(std::move(file));
+  }
+  QStringList committed;
+  for (const auto &file : files) {
+    if (!file->commit()) {
+      for (const QString &done : std::as_const(committed))
+        QFile::remove(done);
+      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(file->fileName()));
+    }
+    committed.append(file->fileName());
+  }
+}
+
+int Export(int &argc, char **argv, const TExportRequest &request,
+           const QStringList &settingsArguments) {
+  // No window and no display: the pages are drawn the same on any platform plugin.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  try {
+    TSettings::Environment environment;
+    environment.IniPath = request.SettingsFile;
+    environment.Arguments = settingsArguments;
+    SetSettingsEnvironment(environment);
+    const TSettings &settings = GetSettings();
+    const TStempoCartInfo card = PresetTable().at(request.Layout - 1);
+    TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, printer, card, settings);
+    const QList<TPageRecord> pages = front.Pages() + back.Pages();
+    if (request.Pdf)
+      WritePdf(request.Output, pages);
+    else
+      WritePngs(request.Output, pages, request.Dpi);
+  } catch (const TUserError &error) {
+    FreeSettings();
+    return Fail(error.Message);
+  } catch (const std::exception &error) {
+    FreeSettings();
+    return Fail(QString::fromLocal8Bit(error.what()));
+  }
+  FreeSettings();
+  return 0;
+}
+
+} // namespace
+
+bool IsPortableSwitch(const QString &argument) {
+  return argument.size() > 1 && (argument.front() == u'-' || argument.front() == u'/') &&
+         argument.mid(1).compare(QStringLiteral("portable"), Qt::CaseInsensitive) == 0;
+}
+
+QString BackPageFileName(const QString &fileName) {
+  const QFileInfo info(fileName);
+  const QString suffix = info.suffix();
+  if (suffix.isEmpty())
+    return fileName + QStringLiteral("-back");
+  const qsizetype dot = fileName.size() - suffix.size() - 1;
+  return fileName.left(dot) + QStringLiteral("-back") + fileName.mid(dot);
+}
+
+std::optional<int> RunCommandLine(int &argc, char **argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.append(QString::fromLocal8Bit(argv[i]));
+  QStringList ours;
+  for (const QString &argument : std::as_const(arguments))
+    if (!IsPortableSwitch(argument))
+      ours.append(argument);
+  if (std::none_of(ours.cbegin(), ours.cend(), NamesOwnOption))
+    return std::nullopt;
+
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      Translate(QStringLiteral("Stamp cards. With --export, writes the pages of a layout to a "
+                               "PDF or PNG file without opening a window.")));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption exportOption(
+      QStringLiteral("export"),
+      Translate(QStringLiteral("Write the pages of the layout to FILE and quit: a .pdf gets the "
+                               "front page and the back page as page 2, a .png the front page "
+                               "and FILE-back.png the back page.")),
+      QStringLiteral("FILE"));
+  const QCommandLineOption layoutOption(
+      QStringLiteral("layout"), Translate(QStringLiteral("Preset layout N, 1 to 10 (default 1).")),
+      QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption paperOption(
+      QStringLiteral("paper"),
+      Translate(QStringLiteral(
+          "Standard paper NAME such as A4, A5, Letter or Legal (default A4); the layout "
+          "decides the orientation.")),
+      QStringLiteral("NAME"), QStringLiteral("A4"));
+  const QCommandLineOption settingsOption(
+      QStringLiteral("settings"),
+      Translate(QStringLiteral("Read the settings from FILE instead of the program's settings "
+                               "file.")),
+      QStringLiteral("FILE"));
+  const QCommandLineOption dpiOption(
+      QStringLiteral("dpi"),
+      Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
+                               "(default 300).")),
+      QStringLiteral("N"), QString::number(DefaultDpi));
+  parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption});
+
+  if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
+    return Fail(parser.errorText());
+  if (parser.isSet(help)) {
+    PrintLine(stdout, parser.helpText().trimmed());
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    PrintLine(stdout, QStringLiteral("StempoCards ") + QStringLiteral(STEMPO_VERSION));
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return Fail(Translate(QStringLiteral("Unexpected argument: %1"))
+                    .arg(parser.positionalArguments().first()));
+  if (!parser.isSet(exportOption))
+    return Fail(Translate(QStringLiteral("--layout, --paper, --settings and --dpi need --export "
+                                         "FILE.")));
+
+  TExportRequest request;
+  request.Output = parser.value(exportOption);
+  const QString suffix = QFileInfo(request.Output).suffix().toLower();
+  if (request.Output.isEmpty() || (suffix != u"pdf" && suffix != u"png"))
+    return Fail(Translate(QStringLiteral("The output file must end in .pdf or .png: %1"))
+                    .arg(request.Output));
+  request.Pdf = suffix == u"pdf";
+
+  bool ok = false;
+  request.Layout = parser.value(layoutOption).toInt(&ok);
+  if (!ok || request.Layout < 1 || request.Layout > PresetTable().size())
+    return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
+                    .arg(PresetTable().size())
+                    .arg(parser.value(layoutOption)));
+
+  const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
+  if (!paper || !StandardPaperLoMetric(*paper))
+    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
+                                         "A5, Letter or Legal."))
+                    .arg(parser.value(paperOption)));
+  request.Paper = *paper;
+
+  request.Dpi = parser.value(dpiOption).toInt(&ok);
+  if (!ok || request.Dpi < MinDpi || request.Dpi > MaxDpi)
+    return Fail(Translate(QStringLiteral("--dpi takes a number from %1 to %2, not \"%3\"."))
+                    .arg(MinDpi)
+                    .arg(MaxDpi)
+                    .arg(parser.value(dpiOption)));
+
+  if (parser.isSet(settingsOption)) {
+    request.SettingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
+    if (!QFileInfo(request.SettingsFile).isFile())
+      return Fail(Translate(QStringLiteral("Settings file not found: %1"))
+                      .arg(parser.value(settingsOption)));
+  }
+  return Export(argc, argv, request, arguments);
+}

@@ -1,0 +1,25 @@
+#include "shell/UPrinterPaperSource.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+
+bool TPrinterPaperSource::IsInstalled() const {
+  return Printer.isValid();
+}
+
+int TPrinterPaperSource::Orientation() const {
+  return Printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
+}
+
+void TPrinterPaperSource::SetOrientation(int orientation) {
+  Printer.setPageOrientation(orientation == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+QSize TPrinterPaperSource::PaperSizeLoMetric() const {
+  const QPageLayout layout = Printer.pageLayout();
+  const bool landscape = layout.orientation() == QPageLayout::Landscape;
+  if (const std::optional<QSize> standard = StandardPaperLoMetric(layout.pageSize().id()))
+    return landscape ? standard->transposed() : *standard;
+  const QRectF sheet = Printer.paperRect(QPrinter::Millimeter);
+  return QSize(qRound(sheet.width() * 10), qRound(sheet.height() * 10));
+}

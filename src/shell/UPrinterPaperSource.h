@@ -1,0 +1,23 @@
+#pragma once
+// The current printer as the page documents see it. With no printer installed Qt
+// still offers a printer object (PDF output on the locale's default paper); it
+// counts as installed, so the pages are drawn on that paper instead of not at all.
+#include "render/UPaperSource.h"
+
+class QPrinter;
+
+class TPrinterPaperSource : public TPaperSource {
+public:
+  explicit TPrinterPaperSource(QPrinter &printer)
+      : Printer(printer) {}
+
+  bool IsInstalled() const override;
+  int Orientation() const override;
+  void SetOrientation(int orientation) override;
+  // A standard paper by its size from the table of standard papers, turned for
+  // landscape; any other paper by the printer's physical sheet.
+  QSize PaperSizeLoMetric() const override;
+
+private:
+  QPrinter &Printer;
+};
