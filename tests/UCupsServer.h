@@ -97,12 +97,25 @@ public:
   QString Reason() const { return ReasonText; }
   QString Folder() const { return Dir.path(); }
 
-  // A queue with the generic PostScript driver and a file as its device.
+  // A queue with the generic PostScript driver and a file as its device. Its jobs
+  // are held, never printed: the tests read the documents the server took, and
+  // running the print filters on them would only load a busy machine.
   bool AddPrinter(const QString &name, bool makeDefault) {
-    if (!Run(Lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                       QStringLiteral("file://%1/out/%2.ps").arg(Dir.path(), name),
-                       QStringLiteral("-m"), QStringLiteral("drv:///sample.drv/generic.ppd")}))
+    // Building the driver's PPD takes seconds; later queues take a copy of it.
+    const QString ppd = Dir.filePath(QStringLiteral("generic.ppd"));
+    const bool first = !QFile::exists(ppd);
+    const QStringList driver =
+        first ? QStringList{QStringLiteral("-m"), QStringLiteral("drv:///sample.drv/generic.ppd")}
+              : QStringList{QStringLiteral("-P"), ppd};
+    if (!Run(Lpadmin,
+             QStringList{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                         QStringLiteral("file://%1/out/%2.ps").arg(Dir.path(), name),
+                         QStringLiteral("-o"),
+                         QStringLiteral("job-hold-until-default=indefinite")} +
+                 driver))
       return false;
+    if (first && !QFile::copy(Dir.filePath(QStringLiteral("etc/ppd/%1.ppd").arg(name)), ppd))
+      return Fail(QStringLiteral("no PPD for %1").arg(name));
     return !makeDefault || Run(Lpadmin, {QStringLiteral("-d"), name});
   }
 

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -83,21 +84,18 @@ QString Tool(const QString &program, const QStringList &arguments) {
   return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
-int PdfPageCount(const QString &file) {
-  static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                        QRegularExpression::MultilineOption);
-  const auto match = pages.match(Tool(QStringLiteral("pdfinfo"), {file}));
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
+// The text of every page of a PDF file (pdftotext ends each page with a form feed).
+QStringList PdfPages(const QString &file) {
+  QStringList pages = Tool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
+  pages.removeLast();
+  return pages;
 }
 
 // The side of every page of a PDF file, in page order.
 QString PdfSides(const QString &file) {
   QString sides;
-  const int count = PdfPageCount(file);
-  for (int page = 1; page <= count; ++page)
-    sides += SideOf(Tool(QStringLiteral("pdftotext"),
-                         {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                          QString::number(page), file, QStringLiteral("-")}));
+  for (const QString &page : PdfPages(file))
+    sides += SideOf(page);
   return sides;
 }
 
@@ -144,8 +142,10 @@ class TestPrinting : public QObject {
   QString JobsSince(int before) const {
     QString sides;
     const QStringList files = Server.JobFiles();
-    for (qsizetype i = before; i < files.size(); ++i)
-      sides += PdfPageCount(files[i]) == 1 ? PdfSides(files[i]) : QString(u'#');
+    for (qsizetype i = before; i < files.size(); ++i) {
+      const QString side = PdfSides(files[i]);
+      sides += side.size() == 1 ? side : QStringLiteral("#");
+    }
     return sides;
   }
 
@@ -407,6 +407,65 @@ private Q_SLOTS:
     QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
     if (ServerUp)
       QCOMPARE(JobCount(), before);
+  }
+
+  // The command line prints as the window's print-all command does, and fails with
+  // exit status 1 and the reason on stderr.
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("stop"); // a tool to run on the queue first
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    const QString printer = QStringLiteral("--printer=") + PrinterName;
+    QTest::newRow("2 copies, not collated")
+        << QStringList{printer, QStringLiteral("--copies=2"), QStringLiteral("--layout=3")} << ""
+        << "FBFB" << 0 << "";
+    QTest::newRow("default printer, collated")
+        << QStringList{QStringLiteral("--copies=2"), QStringLiteral("--collate"),
+                       QStringLiteral("--layout=3")}
+        << ""
+        << "FFBB" << 0 << "";
+    QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5"),
+                                                 QStringLiteral("--copies=2")}
+                                  << ""
+                                  << "FF" << 0 << "";
+    QTest::newRow("unknown printer") << QStringList{QStringLiteral("--printer=NoSuchPrinter")} << ""
+                                     << "" << 1 << "There is no printer named \"NoSuchPrinter\".";
+    QTest::newRow("rejecting queue") << QStringList{printer} << "cupsreject"
+                                     << "" << 1 << "does not accept print jobs";
+    QTest::newRow("no copies") << QStringList{QStringLiteral("--copies=0")} << ""
+                               << "" << 1 << "--copies takes a number from 1 to 999";
+  }
+  void commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, stop);
+    QFETCH(QString, jobs);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    if (!NeedServer())
+      return;
+    const QString program =
+        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
+    if (!QFileInfo(program).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    // An empty settings file: the defaults, whatever lies beside the program.
+    const QString ini = Work.filePath(QStringLiteral("empty.ini"));
+    QFile(ini).open(QIODevice::WriteOnly);
+    if (!stop.isEmpty())
+      QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
+    const int before = JobCount();
+    QProcess run;
+    run.start(program, QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} +
+                           arguments);
+    QVERIFY(run.waitForFinished(60000));
+    if (stop == u"cupsreject")
+      QVERIFY2(Server.Run(QStringLiteral("cupsaccept"), {PrinterName}),
+               qPrintable(Server.Reason()));
+    const QString stderrText = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), status);
+    QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+    QCOMPARE(JobsSince(before), jobs);
   }
 
   // OK takes the printer and paper and redraws; the orientation does not last,

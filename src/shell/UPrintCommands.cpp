@@ -64,22 +64,28 @@ enum class TWhen { BeforeJobs, AfterJob };
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   if (pages.isEmpty())
     return;
-  // The program makes its copies as jobs of their own; the dialog's count stays
-  // with the printer for the next time it opens.
-  struct TCopyCount {
+  // The job carries one copy whatever the print dialog stored there: the program
+  // makes its copies as jobs of their own, and N copies must not become N × N
+  // sheets. The printer's settings are put back for the next dialog.
+  struct TRestore {
     QPrinter &Printer;
-    int Saved;
-    ~TCopyCount() { Printer.setCopyCount(Saved); }
-  } restore{printer, printer.copyCount()};
-  printer.setCopyCount(1);
+    int Copies;
+    QString Title;
+    bool FullPage;
+    ~TRestore() {
+      Printer.setCopyCount(Copies);
+      Printer.setDocName(Title);
+      Printer.setFullPage(FullPage);
+    }
+  } restore{printer, printer.copyCount(), printer.docName(), printer.fullPage()};
   printer.setFullPage(true);
   printer.setDocName(QString());
+  printer.setCopyCount(1);
   if (!PaintPages(printer, pages)) {
     if (!printer.outputFileName().isEmpty())
       throw TUserError(
           Translate(QStringLiteral("Unable to write to %1")).arg(printer.outputFileName()));
-    throw TUserError(Translate(QStringLiteral("The printer \"%1\" could not start the print job."))
-                         .arg(printer.printerName()));
+    throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
   }
 }
 
