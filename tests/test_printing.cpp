@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "UCupsServer.h"
 
+#include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
@@ -11,19 +12,26 @@
 #include "shell/UPrintCommands.h"
 #include "shell/UPrintDialogs.h"
 #include "shell/UPrinterPaperSource.h"
+#include "shell/UProgram.h"
 #include "shell/UTempActions.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
 #include "util/UPrintQueue.h"
 
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -75,6 +83,13 @@ QChar SideOf(const QString &text) {
       return u'F';
   }
   return any ? u'B' : u'?';
+}
+
+// Lets the event loop wait once, which is the idle moment.
+void RunIdle() {
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 QString Tool(const QString &program, const QStringList &arguments) {
@@ -466,6 +481,79 @@ private Q_SLOTS:
     QCOMPARE(run.exitCode(), status);
     QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
     QCOMPARE(JobsSince(before), jobs);
+  }
+
+  // The window: its buttons reach the commands, and the back button follows the
+  // back pane at every idle moment.
+  void mainWindow() {
+    SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
+    SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
+    TForms forms;
+    TfrmStempoCard &main = *forms.Main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto select = [&](int index) {
+      main.ui->cmbCarts->setCurrentIndex(index);
+      Q_EMIT main.ui->cmbCarts->activated(index);
+      RunIdle();
+    };
+    for (const int preset : {SingleSidedPreset, DoubleSidedPreset, SingleSidedPreset}) {
+      select(preset);
+      QCOMPARE(main.ui->btnPrintBack->isEnabled(), preset == DoubleSidedPreset);
+    }
+    if (!NeedServer()) {
+      FreeSettings();
+      return;
+    }
+    select(DoubleSidedPreset);
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    TScriptedDialogs &script = *dialogs;
+    script.Answers = {{true, 2, true, {}}, {true, {}, false, {}}};
+    main.PrintCommands->SetDialogs(std::move(dialogs));
+    const int before = JobCount();
+    QTest::mouseClick(main.ui->btnPrintAll, Qt::LeftButton);
+    QTest::mouseClick(main.ui->btnPrintBack, Qt::LeftButton);
+    QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
+    QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
+    FreeSettings();
+  }
+
+  // Qt's print dialog opens with the copies and collate choice it is given, offers
+  // a PDF file but no page range, and shows the arrow over the busy cursor.
+  void realPrintDialog_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void realPrintDialog() {
+    QFETCH(bool, accept);
+    QPrinter printer(QPrinter::HighResolution);
+    TQtPrintDialogs dialogs(nullptr);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      const QCursor *cursor = QGuiApplication::overrideCursor();
+      seen = QStringLiteral("file %1, range %2, collate %3, arrow %4")
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintToFile))
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies))
+                 .arg(cursor && cursor->shape() == Qt::ArrowCursor);
+      accept ? dialog->accept() : dialog->reject();
+    });
+    TPrintDialogAnswer answer;
+    {
+      const auto busy = WaitCursor(Qt::WaitCursor);
+      answer = dialogs.ExecPrint(printer, 3, true);
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(seen, QStringLiteral("file 1, range 0, collate 1, arrow 1"));
+    QCOMPARE(answer.Accepted, accept);
+    if (accept) {
+      QCOMPARE(answer.Copies, 3);
+      QCOMPARE(answer.Collate, true);
+    }
   }
 
   // OK takes the printer and paper and redraws; the orientation does not last,
