@@ -483,11 +483,22 @@ private Q_SLOTS:
     QCOMPARE(JobsSince(before), jobs);
   }
 
-  // The window: its buttons reach the commands, and the back button follows the
-  // back pane at every idle moment.
+  // The window's back button follows the back pane at every idle moment, and its
+  // print buttons reach the commands.
+  void mainWindow_data() {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("back button") << false;
+    QTest::newRow("print buttons") << true;
+  }
   void mainWindow() {
+    QFETCH(bool, print);
+    if (print && !NeedServer())
+      return;
     SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
     SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
+    struct TFree {
+      ~TFree() { FreeSettings(); }
+    } freeSettings;
     TForms forms;
     TfrmStempoCard &main = *forms.Main;
     main.show();
@@ -497,12 +508,11 @@ private Q_SLOTS:
       Q_EMIT main.ui->cmbCarts->activated(index);
       RunIdle();
     };
-    for (const int preset : {SingleSidedPreset, DoubleSidedPreset, SingleSidedPreset}) {
-      select(preset);
-      QCOMPARE(main.ui->btnPrintBack->isEnabled(), preset == DoubleSidedPreset);
-    }
-    if (!NeedServer()) {
-      FreeSettings();
+    if (!print) {
+      for (const int preset : {SingleSidedPreset, DoubleSidedPreset, SingleSidedPreset}) {
+        select(preset);
+        QCOMPARE(main.ui->btnPrintBack->isEnabled(), preset == DoubleSidedPreset);
+      }
       return;
     }
     select(DoubleSidedPreset);
@@ -515,7 +525,6 @@ private Q_SLOTS:
     QTest::mouseClick(main.ui->btnPrintBack, Qt::LeftButton);
     QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
     QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
-    FreeSettings();
   }
 
   // Qt's print dialog opens with the copies and collate choice it is given, offers
