@@ -12,6 +12,7 @@
 #include <QThread>
 #include <csignal>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -68,7 +69,11 @@ public:
     Server.setArguments({QStringLiteral("-f"), QStringLiteral("-c"),
                          root + QStringLiteral("/etc/cupsd.conf"), QStringLiteral("-s"),
                          root + QStringLiteral("/etc/cups-files.conf")});
-    Server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // Its output goes to a file, not to a pipe of ours that it would hold open; and it
+    // ends with this process, also when a test crashes.
+    Server.setStandardOutputFile(root + QStringLiteral("/log/cupsd.out"));
+    Server.setStandardErrorFile(root + QStringLiteral("/log/cupsd.out"), QIODevice::Append);
+    Server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     Server.start();
     if (!Server.waitForStarted(5000))
       return Fail(QStringLiteral("cupsd did not start: %1").arg(Server.errorString()));
