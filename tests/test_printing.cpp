@@ -286,6 +286,7 @@ private Q_SLOTS:
     else
       Commands->PrintBack();
     QCOMPARE(JobsSince(before), jobs);
+    QCOMPARE(Redraws, 0); // printing sends the pages as drawn
     QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
   }
