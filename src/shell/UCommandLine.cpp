@@ -1,6 +1,7 @@
 #include "shell/UCommandLine.h"
 
 #include "i18n/UTranslate.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
@@ -39,8 +40,9 @@ const QStringList OwnOptionNames = {
     QStringLiteral("export"),   QStringLiteral("layout"),  QStringLiteral("paper"),
     QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
     QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
-    QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("print"),
-    QStringLiteral("printer"),  QStringLiteral("copies"),  QStringLiteral("collate"),
+    QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("custom"),
+    QStringLiteral("print"),    QStringLiteral("printer"), QStringLiteral("copies"),
+    QStringLiteral("collate"),
 };
 
 bool NamesOwnOption(const QString &argument) {
@@ -66,6 +68,7 @@ int Fail(const QString &message) {
 struct TExportRequest {
   QString Output;
   int Layout = 1;
+  std::optional<TStempoCartInfo> Custom; // instead of the preset Layout
   QPageSize::PageSizeId Paper = QPageSize::A4;
   QString SettingsFile;
   int Dpi = DefaultDpi;
@@ -76,7 +79,7 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   {
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("StempoCards"));
@@ -84,10 +87,10 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   }
   if (!file.commit())
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
@@ -118,9 +121,9 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
     auto file = std::make_unique<QSaveFile>(name);
     if (!file->open(QIODevice::WriteOnly))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     files.push_back(std::move(file));
   }
   QStringList committed;
@@ -128,7 +131,8 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     if (!file->commit()) {
       for (const QString &done : std::as_const(committed))
         QFile::remove(done);
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(file->fileName()));
+      throw TUserError(
+          FormatText(Translate(QStringLiteral("Unable to write to %s")), {file->fileName()}));
     }
     committed.append(file->fileName());
   }
@@ -145,7 +149,8 @@ int Export(int &argc, char **argv, const TExportRequest &request,
     environment.Arguments = settingsArguments;
     SetSettingsEnvironment(environment);
     const TSettings &settings = GetSettings();
-    const TStempoCartInfo card = PresetTable().at(request.Layout - 1);
+    const TStempoCartInfo card =
+        request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
     TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
     TPageDocument front;
     TPageDocument back;
@@ -172,7 +177,7 @@ struct TPrintRequest {
   QString Printer; // empty: the default printer
   int Copies = 1;
   bool Collate = false;
-  int Layout = 1;
+  TStempoCartInfo Card;
   QString SettingsFile;
 };
 
@@ -216,7 +221,7 @@ int Print(int &argc, char **argv, const TPrintRequest &request,
     TPageDocument back;
     front.UsePrinterOptions = true;
     back.UsePrinterOptions = true;
-    RedrawPages(front, back, paper, PresetTable().at(request.Layout - 1), settings);
+    RedrawPages(front, back, paper, request.Card, settings);
     TPrintCommands commands([&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
                             TPrintSide{&back, {}}, [] {},
                             std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate));
@@ -292,6 +297,14 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
                                "(default 300).")),
       QStringLiteral("N"), QString::number(DefaultDpi));
+  const QCommandLineOption customOption(
+      QStringLiteral("custom"),
+      // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
+      Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
+                               "single-landscape, double-portrait or double-landscape), stamps "
+                               "per card, header rows and cards per sheet, as the custom layout "
+                               "dialog offers them; for example double-landscape,10,2,1.")),
+      QStringLiteral("SIDES,STAMPS,HEADER,CARDS"));
   const QCommandLineOption printOption(
       QStringLiteral("print"),
       Translate(QStringLiteral("Print the pages of the layout and quit, as \"Print Fore and "
@@ -307,7 +320,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       QStringLiteral("collate"),
       Translate(QStringLiteral("Print all front pages first, then all back pages.")));
   parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption,
-                     printOption, printerOption, copiesOption, collateOption});
+                     customOption, printOption, printerOption, copiesOption, collateOption});
 
   if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
     return Fail(parser.errorText());
@@ -341,6 +354,16 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                     .arg(PresetTable().size())
                     .arg(parser.value(layoutOption)));
 
+  std::optional<TStempoCartInfo> customCard;
+  if (parser.isSet(customOption)) {
+    if (parser.isSet(layoutOption))
+      return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
+    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(customOption));
+    if (!custom.Card)
+      return Fail(custom.Error);
+    customCard = custom.Card;
+  }
+
   QString settingsFile;
   if (parser.isSet(settingsOption)) {
     settingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
@@ -358,7 +381,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                       .arg(MaxCopies)
                       .arg(parser.value(copiesOption)));
     print.Collate = parser.isSet(collateOption);
-    print.Layout = layout;
+    print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
     return Print(argc, argv, print, arguments);
   }
@@ -371,6 +394,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                     .arg(request.Output));
   request.Pdf = suffix == u"pdf";
   request.Layout = layout;
+  request.Custom = customCard;
   request.SettingsFile = settingsFile;
 
   const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
