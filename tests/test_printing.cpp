@@ -446,6 +446,9 @@ private Q_SLOTS:
                                                  QStringLiteral("--copies=2")}
                                   << ""
                                   << "FF" << 0 << "";
+    QTest::newRow("custom layout")
+        << QStringList{QStringLiteral("--custom=double-landscape,10,2,1")} << ""
+        << "FB" << 0 << "";
     QTest::newRow("unknown printer") << QStringList{QStringLiteral("--printer=NoSuchPrinter")} << ""
                                      << "" << 1 << "There is no printer named \"NoSuchPrinter\".";
     QTest::newRow("rejecting queue") << QStringList{printer} << "cupsreject"
