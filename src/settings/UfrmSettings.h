@@ -1,11 +1,16 @@
 #pragma once
 // The settings dialog: edits copies of the settings in its controls; only OK stores them.
+#include "render/UPictures.h"
+#include "util/UUtils.h"
+
 #include <QDialog>
 #include <memory>
 
 namespace Ui {
 class TfrmSettings;
 }
+class QLabel;
+class TSettingsDialogs;
 
 class TfrmSettings : public QDialog {
   Q_OBJECT
@@ -14,8 +19,42 @@ public:
   ~TfrmSettings() override;
 
   void FormCreate();
+  void FormShow();
+  void SettingsToControls();
+  void ControlsToSettings();
+  // Shows the picture of the file, faded by the opacity in percent, or nothing.
+  void UpdatePreview(const QString &fileName, int opacity);
+
+  void btnSelectFontHeaderClick();
+  void btnSelectFontNumbersClick();
+  void btnSelectImageClick();
+  void edtImageNameExit();
+  void tbOpacityChange();
+  void btnOkClick();
+
+  // Replaces the font dialog, the picture dialog and the message box.
+  void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);
 
   std::unique_ptr<Ui::TfrmSettings> ui;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void SelectFont(QLabel *label);
+
+  std::unique_ptr<TSettingsDialogs> Dialogs;
 };
+
+// A font label carries the font being edited and shows it, colour included.
+void SetLabelFont(QLabel &label, const TFontValue &font);
+TFontValue LabelFont(const QLabel &label);
+
+// What the preview shows of a loaded picture: fitted into box (proportions kept),
+// faded by the opacity level (0..255), opaque.
+QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
+// The fading level of an opacity in percent, the percent brought into 0..100 first.
+quint8 OpacityLevel(int percent);
 
 extern TfrmSettings *frmSettings;
