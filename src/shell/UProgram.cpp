@@ -53,8 +53,6 @@ public:
   }
 
 private:
-  TPrintPreview *Front;
-  TPrintPreview *Back;
   QSet<QObject *> Painted;
 };
 } // namespace
