@@ -14,12 +14,27 @@ using TBitmap32 = QImage;
 // Shows a loader message to the user; the settings dialog supplies a message box.
 using TShowMessage = std::function<void(const QString &)>;
 
+// The most memory a loaded picture may take as a 32-bit bitmap: enough for a
+// 24-megapixel photo (6000 × 4000 pixels, 91.6 MiB), in whole MiB because the
+// image reader's own allocation limit counts whole MiB.
+inline constexpr qint64 PictureByteLimit = qint64(92) << 20;
+
+// A new 32-bit bitmap from a BMP, PNG or JPEG file (the kind comes from the
+// extension), or none. A missing file and the extensions ico, wmf, emf, tif and
+// tiff give none silently; every other failure gives none and, when showErrors
+// is set, one call of showMessage with a text for the user. Never throws.
 std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showErrors,
                                              const TShowMessage &showMessage = {});
+// Both convert the bitmap to QImage::Format_ARGB32 first when it is in another format.
 void SetAlpha(TBitmap32 &bitmap, quint8 value);
+// Fades every pixel toward (254, 254, 254) by its alpha and the opacity; alpha stays.
 void ApplyOpacity(TBitmap32 &bitmap, quint8 opacity);
 // Nearest-neighbour stretch of source (in bitmap pixels) into destination (in the
-// painter's logical units), opaque, no smoothing.
+// painter's logical units), opaque (alpha plays no part), no smoothing. Source
+// pixels are sampled at the centres of the destination pixels; a source rectangle
+// that reaches outside the bitmap repeats the bitmap's edge pixels. An empty
+// source or destination draws nothing. Throws std::bad_alloc when the stretched
+// picture cannot be held.
 void DrawBitmapStretched(QPainter &painter, const QRect &destination, const QRect &source,
                          const QImage &bitmap);
 void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &source,

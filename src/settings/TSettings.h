@@ -14,6 +14,8 @@ public:
     QString IniPath;       // empty: the program file's path with ".ini" for its extension
     QStringList Arguments; // the parameters after the program path
     QString ProgramPath;   // empty: the running program's path
+
+    bool operator==(const Environment &) const = default;
   };
 
   TSettings();

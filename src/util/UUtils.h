@@ -31,3 +31,8 @@ void TextToFont(const QString &text, TFontValue &font);
 
 // True for an existing entry that is not a directory. The path is taken literally.
 bool IsExistingFile(const QString &path);
+
+// The computer's name (empty when it cannot be had) and the name of the user the
+// program runs as ("Unknown" when it cannot be had).
+QString ComputerName();
+QString UserName();

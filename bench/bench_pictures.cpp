@@ -1,0 +1,136 @@
+// Fading and loading a 24-megapixel photo, the largest picture the program accepts.
+// The loads are measured against a bare QImageReader::read() of the same file.
+#include "render/UPictures.h"
+
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int PhotoWidth = 6000;
+constexpr int PhotoHeight = 4000;
+
+QString JpegPath;
+QString PngPath;
+
+// Smooth gradients with fine noise, roughly what a camera photo costs to decode.
+QImage MakePhoto() {
+  QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
+  quint32 state = 1;
+  for (int y = 0; y < PhotoHeight; ++y) {
+    auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
+    for (int x = 0; x < PhotoWidth; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const int noise = int(state >> 28) - 8;
+      row[x] = qRgb(qBound(0, x * 255 / PhotoWidth + noise, 255),
+                    qBound(0, y * 255 / PhotoHeight + noise, 255),
+                    qBound(0, ((x + y) >> 5) % 256 + noise, 255));
+    }
+  }
+  return photo;
+}
+
+QImage MakeFadeInput() {
+  QImage bitmap(PhotoWidth, PhotoHeight, QImage::Format_ARGB32);
+  for (int y = 0; y < PhotoHeight; ++y) {
+    auto *row = reinterpret_cast<quint32 *>(bitmap.scanLine(y));
+    for (int x = 0; x < PhotoWidth; ++x)
+      row[x] = quint32(x * 2654435761u) ^ quint32(y * 40503u);
+  }
+  return bitmap;
+}
+
+void SetMegapixelRate(benchmark::State &state) {
+  state.counters["MP/s"] = benchmark::Counter(
+      double(state.iterations()) * PhotoWidth * PhotoHeight / 1e6, benchmark::Counter::kIsRate);
+}
+
+void BM_ApplyOpacity(benchmark::State &state) {
+  TBitmap32 bitmap = MakeFadeInput();
+  for (auto _ : state) {
+    ApplyOpacity(bitmap, 127);
+    benchmark::DoNotOptimize(bitmap.constBits());
+    benchmark::ClobberMemory();
+  }
+  SetMegapixelRate(state);
+}
+BENCHMARK(BM_ApplyOpacity)->Unit(benchmark::kMillisecond);
+
+void BM_SetAlpha(benchmark::State &state) {
+  TBitmap32 bitmap = MakeFadeInput();
+  for (auto _ : state) {
+    SetAlpha(bitmap, 255);
+    benchmark::DoNotOptimize(bitmap.constBits());
+    benchmark::ClobberMemory();
+  }
+  SetMegapixelRate(state);
+}
+BENCHMARK(BM_SetAlpha)->Unit(benchmark::kMillisecond);
+
+void Load(benchmark::State &state, const QString &path) {
+  for (auto _ : state) {
+    auto bitmap = LoadPictureAsBitmap(
+        path, true, [&state](const QString &message) { state.SkipWithError(qPrintable(message)); });
+    if (!bitmap) {
+      state.SkipWithError("the picture did not load");
+      break;
+    }
+    benchmark::DoNotOptimize(bitmap->constBits());
+  }
+  SetMegapixelRate(state);
+}
+
+void BareRead(benchmark::State &state, const QString &path, const char *format) {
+  for (auto _ : state) {
+    QImageReader reader(path, format);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+      state.SkipWithError(qPrintable(reader.errorString()));
+      break;
+    }
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  SetMegapixelRate(state);
+}
+
+void BM_LoadJpeg(benchmark::State &state) {
+  Load(state, JpegPath);
+}
+void BM_BareReadJpeg(benchmark::State &state) {
+  BareRead(state, JpegPath, "jpeg");
+}
+void BM_LoadPng(benchmark::State &state) {
+  Load(state, PngPath);
+}
+void BM_BareReadPng(benchmark::State &state) {
+  BareRead(state, PngPath, "png");
+}
+BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BareReadJpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadPng)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_BareReadPng)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  QTemporaryDir dir;
+  if (!dir.isValid())
+    return 1;
+  JpegPath = dir.filePath(QStringLiteral("photo.jpg"));
+  PngPath = dir.filePath(QStringLiteral("photo.png"));
+  {
+    const QImage photo = MakePhoto();
+    if (!photo.save(JpegPath, "jpeg", 90) || !photo.save(PngPath, "png"))
+      return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

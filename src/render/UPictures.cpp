@@ -1,0 +1,460 @@
+#include "render/UPictures.h"
+
+#include "i18n/UTranslate.h"
+#include "util/UUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <new>
+#include <vector>
+
+namespace {
+
+enum class TPictureKind { Bmp, Png, Jpeg, Ignored, Unknown };
+
+TPictureKind KindFromExtension(const QString &extension) {
+  const auto is = [&extension](const char *name) {
+    return extension.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  };
+  if (is("bmp"))
+    return TPictureKind::Bmp;
+  if (is("png"))
+    return TPictureKind::Png;
+  if (is("jpg") || is("jpeg"))
+    return TPictureKind::Jpeg;
+  // Kinds a user may have picked in older versions; they never give a background.
+  for (const char *name : {"ico", "wmf", "emf", "tif", "tiff"})
+    if (is(name))
+      return TPictureKind::Ignored;
+  return TPictureKind::Unknown;
+}
+
+// Fills the printf-style placeholders (%d, %s) of a translated text in order.
+QString FillPlaceholders(QString text, const QStringList &values) {
+  qsizetype from = 0;
+  for (const QString &value : values) {
+    qsizetype at = from;
+    while ((at = text.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < text.size() &&
+           text[at + 1] != QLatin1Char('d') && text[at + 1] != QLatin1Char('s'))
+      at += 2;
+    if (at < 0 || at + 1 >= text.size())
+      break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+// QImageReader's allocation limit is process-wide; ours holds only while we read.
+class TAllocationLimitGuard {
+public:
+  explicit TAllocationLimitGuard(int megabytes)
+      : Saved(QImageReader::allocationLimit()) {
+    QImageReader::setAllocationLimit(megabytes);
+  }
+  ~TAllocationLimitGuard() { QImageReader::setAllocationLimit(Saved); }
+  TAllocationLimitGuard(const TAllocationLimitGuard &) = delete;
+  TAllocationLimitGuard &operator=(const TAllocationLimitGuard &) = delete;
+
+private:
+  int Saved;
+};
+
+// What the decoder may allocate for this picture: the 32-bit bitmap we keep, or
+// more when the reader decodes into a deeper format first (16-bit PNG).
+int ReaderLimitMegabytes(QImageReader &reader, QSize size) {
+  if (!size.isValid())
+    return int(PictureByteLimit >> 20);
+  qint64 bytes = qint64(size.width()) * 4 * size.height();
+  const QImage::Format format = reader.imageFormat();
+  if (format != QImage::Format_Invalid) {
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    bytes = std::max(bytes, (qint64(size.width()) * bits + 31) / 32 * 4 * size.height());
+  }
+  return int(std::max<qint64>(1, (bytes + (1 << 20) - 1) >> 20));
+}
+
+// The parts of a BMP header that the completeness check and the alpha bytes need.
+struct TBmpLayout {
+  qint32 Width = 0;
+  qint32 Height = 0; // negative: rows stored top down
+  quint16 BitCount = 0;
+  quint32 Compression = 0;
+  qint64 DataStart = 0;
+};
+
+enum : quint32 { BmpRgb = 0, BmpRle8 = 1, BmpRle4 = 2, BmpBitFields = 3 };
+
+// None when the header is one the image reader judges alone (it reports those).
+std::optional<TBmpLayout> ReadBmpLayout(QFile &file) {
+  std::array<uchar, 54> header{};
+  if (!file.seek(0) || file.read(reinterpret_cast<char *>(header.data()), 54) < 26)
+    return std::nullopt;
+  if (header[0] != 'B' || header[1] != 'M')
+    return std::nullopt;
+  const auto u16 = [&header](int at) { return qFromLittleEndian<quint16>(header.data() + at); };
+  const auto u32 = [&header](int at) { return qFromLittleEndian<quint32>(header.data() + at); };
+  const quint32 offBits = u32(10);
+  const quint32 infoSize = u32(14);
+  TBmpLayout layout;
+  quint32 colorsUsed = 0;
+  qint64 paletteEntry = 4;
+  if (infoSize == 12) {
+    layout.Width = qint16(u16(18));
+    layout.Height = qint16(u16(20));
+    layout.BitCount = u16(24);
+    paletteEntry = 3;
+  } else if (infoSize >= 40 && infoSize <= 124) {
+    layout.Width = qint32(u32(18));
+    layout.Height = qint32(u32(22));
+    layout.BitCount = u16(28);
+    layout.Compression = u32(30);
+    colorsUsed = u32(46);
+  } else {
+    return std::nullopt;
+  }
+  if (layout.Width <= 0 || layout.Height == 0 || layout.Height == INT32_MIN || colorsUsed > 256 ||
+      layout.Compression > BmpBitFields)
+    return std::nullopt;
+  // Where the reader starts reading pixels when the stored offset is too small.
+  qint64 minimum = 14 + qint64(infoSize);
+  if (infoSize == 40 && layout.Compression == BmpBitFields)
+    minimum += 12;
+  if (layout.BitCount <= 8)
+    minimum += (colorsUsed ? colorsUsed : (1u << layout.BitCount)) * paletteEntry;
+  layout.DataStart = std::max<qint64>(offBits, minimum);
+  return layout;
+}
+
+// True when the run-length coded rows reach their end marker or the last row
+// before the file ends.
+bool RleComplete(QFile &file, const TBmpLayout &layout) {
+  if (!file.seek(layout.DataStart))
+    return false;
+  const qint64 rows = std::abs(qint64(layout.Height));
+  std::vector<char> buffer(1 << 16);
+  qsizetype filled = 0, at = 0;
+  const auto next = [&](uchar &byte) {
+    if (at == filled) {
+      filled = file.read(buffer.data(), qsizetype(buffer.size()));
+      at = 0;
+      if (filled <= 0)
+        return false;
+    }
+    byte = uchar(buffer[size_t(at++)]);
+    return true;
+  };
+  qint64 y = 0;
+  uchar count = 0, code = 0, skip = 0;
+  while (y < rows) {
+    if (!next(count) || !next(code))
+      return false;
+    if (count != 0)
+      continue; // a run: count pixels of one value
+    if (code == 1)
+      return true; // end of bitmap
+    if (code == 0) {
+      ++y; // end of line
+    } else if (code == 2) {
+      uchar dx = 0, dy = 0;
+      if (!next(dx) || !next(dy))
+        return false;
+      y = std::min(y + dy, rows - 1);
+    } else {
+      // Absolute mode: code pixels stored as they are, padded to whole words.
+      qint64 bytes = layout.Compression == BmpRle8 ? code : (code + 1) / 2;
+      bytes += bytes & 1;
+      while (bytes-- > 0)
+        if (!next(skip))
+          return false;
+    }
+  }
+  return true;
+}
+
+// The image reader accepts a BMP cut short and hands back rows it never filled.
+bool BmpComplete(QFile &file, const TBmpLayout &layout) {
+  switch (layout.Compression) {
+  case BmpRle8:
+  case BmpRle4:
+    return RleComplete(file, layout);
+  default: {
+    const qint64 stride = (qint64(layout.Width) * layout.BitCount + 31) / 32 * 4;
+    return file.size() >= layout.DataStart + stride * std::abs(qint64(layout.Height));
+  }
+  }
+}
+
+// A 32-bit BMP keeps the fourth byte of every stored pixel as its alpha, also
+// where the image reader treats that byte as unused and reports opaque pixels.
+bool CopyBmpAlpha(QFile &file, const TBmpLayout &layout, TBitmap32 &bitmap) {
+  const qint64 rows = std::abs(qint64(layout.Height));
+  const qsizetype rowBytes = qsizetype(layout.Width) * 4;
+  if (bitmap.width() != layout.Width || bitmap.height() != rows || !file.seek(layout.DataStart))
+    return false;
+  std::vector<char> row(static_cast<size_t>(rowBytes), 0);
+  for (qint64 stored = 0; stored < rows; ++stored) {
+    if (file.read(row.data(), rowBytes) != rowBytes)
+      return false;
+    const int y = int(layout.Height > 0 ? rows - 1 - stored : stored);
+    auto *pixels = reinterpret_cast<quint32 *>(bitmap.scanLine(y));
+    for (qsizetype x = 0; x < layout.Width; ++x)
+      pixels[x] = (pixels[x] & 0x00FFFFFFu) | (quint32(uchar(row[size_t(x * 4 + 3)])) << 24);
+  }
+  return true;
+}
+
+// A JPEG whose data stops early still decodes (the rest comes out grey); a
+// complete one has its end-of-image marker after the start of its last scan.
+bool JpegComplete(QFile &file) {
+  constexpr qint64 chunk = 1 << 16;
+  qint64 end = file.size();
+  int following = -1; // the byte after the chunk being searched
+  std::vector<char> buffer(static_cast<size_t>(chunk));
+  while (end > 0) {
+    const qint64 start = std::max<qint64>(0, end - chunk);
+    const qsizetype length = qsizetype(end - start);
+    if (!file.seek(start) || file.read(buffer.data(), length) != length)
+      return false;
+    for (qsizetype i = length - 1; i >= 0; --i) {
+      const int after = i + 1 < length ? uchar(buffer[size_t(i + 1)]) : following;
+      if (uchar(buffer[size_t(i)]) == 0xFF && after == 0xD9)
+        return true;
+      if (uchar(buffer[size_t(i)]) == 0xFF && after == 0xDA)
+        return false;
+    }
+    following = uchar(buffer[0]);
+    end = start;
+  }
+  return false;
+}
+
+// Opaque pictures. Qt's conversion from RGB32 already sets every alpha byte to
+// 255, which saves the second pass of SetAlpha for most pictures.
+TBitmap32 OpaqueBitmap(QImage image) {
+  if (image.format() == QImage::Format_RGB32)
+    return std::move(image).convertToFormat(QImage::Format_ARGB32);
+  SetAlpha(image, 255);
+  return image;
+}
+
+void EnsureArgb32(TBitmap32 &bitmap) {
+  if (bitmap.format() != QImage::Format_ARGB32)
+    bitmap = std::move(bitmap).convertToFormat(QImage::Format_ARGB32);
+}
+
+std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
+                                     const TShowMessage &report) {
+  const auto fail = [&report](const QString &message) -> std::optional<TBitmap32> {
+    report(message);
+    return std::nullopt;
+  };
+  const QString incomplete =
+      Translate(QStringLiteral("The picture file is damaged or incomplete."));
+  const char *format = kind == TPictureKind::Bmp   ? "bmp"
+                       : kind == TPictureKind::Png ? "png"
+                                                   : "jpeg";
+  QImageReader reader(fileName, format);
+  reader.setDecideFormatFromContent(false);
+  reader.setAutoDetectImageFormat(false);
+
+  // Ask for the size first: past the reader's allocation limit read() fails with
+  // the same message as for a damaged file, and we must never get near a
+  // multi-gigabyte allocation for a small file that declares a huge picture. The
+  // BMP reader reports a negative height for rows stored top down and no size
+  // at all for some large pictures, so a BMP's size comes from its header.
+  QFile file(fileName);
+  const bool opened = file.open(QIODevice::ReadOnly);
+  std::optional<TBmpLayout> bmp;
+  if (kind == TPictureKind::Bmp && opened)
+    bmp = ReadBmpLayout(file);
+  const QSize size = bmp ? QSize(bmp->Width, int(std::abs(qint64(bmp->Height)))) : reader.size();
+  if (size.isValid() && qint64(size.width()) * 4 * size.height() > PictureByteLimit)
+    return fail(FillPlaceholders(
+        Translate(QStringLiteral(
+            "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
+        {QString::number(size.width()), QString::number(size.height())}));
+  if (bmp && !BmpComplete(file, *bmp))
+    return fail(incomplete);
+  if (kind == TPictureKind::Jpeg && opened && size.isValid() && !JpegComplete(file))
+    return fail(incomplete);
+
+  QImage image;
+  {
+    const TAllocationLimitGuard limit(ReaderLimitMegabytes(reader, size));
+    image = reader.read();
+  }
+  if (image.isNull())
+    return fail(reader.errorString());
+
+  const QString noMemory = Translate(QStringLiteral("There is not enough memory for the picture."));
+  TBitmap32 bitmap;
+  switch (kind) {
+  case TPictureKind::Bmp:
+    if (bmp && bmp->BitCount == 32) {
+      bitmap = std::move(image).convertToFormat(QImage::Format_ARGB32);
+      if (!bitmap.isNull() && !CopyBmpAlpha(file, *bmp, bitmap))
+        return fail(incomplete);
+    } else {
+      bitmap = OpaqueBitmap(std::move(image));
+    }
+    break;
+  case TPictureKind::Png:
+    // A PNG with transparency keeps its alpha as the reader delivers it.
+    bitmap = image.hasAlphaChannel() ? std::move(image).convertToFormat(QImage::Format_ARGB32)
+                                     : OpaqueBitmap(std::move(image));
+    break;
+  default:
+    bitmap = OpaqueBitmap(std::move(image));
+    break;
+  }
+  if (bitmap.isNull())
+    return fail(noMemory);
+  return bitmap;
+}
+
+// Destination pixel i of n samples source pixel from + (2i + 1) * span / 2n,
+// the source pixel under the destination pixel's centre, kept inside the bitmap.
+std::vector<int> NearestMap(int from, int span, int n, int limit) {
+  std::vector<int> map(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const qint64 at = from + (qint64(2 * i + 1) * span) / (2 * qint64(n));
+    map[size_t(i)] = int(std::clamp<qint64>(at, 0, limit - 1));
+  }
+  return map;
+}
+
+// Rows from..from+rows of the stretched picture, opaque, as an RGB32 image.
+QImage StretchedBand(const QImage &argb, const std::vector<int> &columns,
+                     const std::vector<int> &lines, int from, int rows) {
+  const int width = int(columns.size());
+  QImage band(width, rows, QImage::Format_RGB32);
+  if (band.isNull())
+    throw std::bad_alloc();
+  for (int y = 0; y < rows; ++y) {
+    const auto *in = reinterpret_cast<const quint32 *>(argb.constScanLine(lines[size_t(from + y)]));
+    auto *out = reinterpret_cast<quint32 *>(band.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      out[x] = in[columns[size_t(x)]] | 0xFF000000u;
+  }
+  return band;
+}
+
+class TPainterStateGuard {
+public:
+  explicit TPainterStateGuard(QPainter &painter)
+      : Painter(painter) {
+    Painter.save();
+  }
+  ~TPainterStateGuard() { Painter.restore(); }
+  TPainterStateGuard(const TPainterStateGuard &) = delete;
+  TPainterStateGuard &operator=(const TPainterStateGuard &) = delete;
+
+private:
+  QPainter &Painter;
+};
+
+} // namespace
+
+std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showErrors,
+                                             const TShowMessage &showMessage) {
+  if (!IsExistingFile(fileName))
+    return std::nullopt;
+  const auto report = [&](const QString &message) {
+    if (showErrors && showMessage)
+      showMessage(message);
+  };
+  try {
+    const QString extension = QFileInfo(fileName).suffix();
+    const TPictureKind kind = KindFromExtension(extension);
+    if (kind == TPictureKind::Ignored)
+      return std::nullopt;
+    if (kind == TPictureKind::Unknown) {
+      report(FillPlaceholders(Translate(QStringLiteral("Unknown picture file extension (.%s)")),
+                              {extension}));
+      return std::nullopt;
+    }
+    return LoadPicture(fileName, kind, report);
+  } catch (const std::bad_alloc &) {
+    report(Translate(QStringLiteral("There is not enough memory for the picture.")));
+  } catch (const std::exception &error) {
+    report(QString::fromLocal8Bit(error.what()));
+  }
+  return std::nullopt;
+}
+
+void SetAlpha(TBitmap32 &bitmap, quint8 value) {
+  if (bitmap.isNull())
+    return;
+  EnsureArgb32(bitmap);
+  const quint32 alpha = quint32(value) << 24;
+  const int width = bitmap.width();
+  for (int y = 0; y < bitmap.height(); ++y) {
+    auto *row = reinterpret_cast<quint32 *>(bitmap.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      row[x] = (row[x] & 0x00FFFFFFu) | alpha;
+  }
+}
+
+void ApplyOpacity(TBitmap32 &bitmap, quint8 opacity) {
+  if (bitmap.isNull())
+    return;
+  EnsureArgb32(bitmap);
+  const quint32 op = opacity;
+  const int width = bitmap.width();
+  // Plain 32-bit integer arithmetic on whole pixels, one row at a time, so that
+  // the compiler turns the inner loop into vector code.
+  for (int y = 0; y < bitmap.height(); ++y) {
+    auto *row = reinterpret_cast<quint32 *>(bitmap.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const quint32 p = row[x];
+      const quint32 d = ((p >> 24) * op) >> 8;
+      const quint32 keep = (255 - d) * 255;
+      const quint32 b = ((p & 0xFF) * d + keep) >> 8;
+      const quint32 g = (((p >> 8) & 0xFF) * d + keep) >> 8;
+      const quint32 r = (((p >> 16) & 0xFF) * d + keep) >> 8;
+      row[x] = (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    }
+  }
+}
+
+void DrawBitmapStretched(QPainter &painter, const QRect &destination, const QRect &source,
+                         const QImage &bitmap) {
+  if (destination.isEmpty() || source.isEmpty() || bitmap.isNull())
+    return;
+  QImage argb = bitmap;
+  EnsureArgb32(argb);
+  if (argb.isNull())
+    throw std::bad_alloc();
+  const QSize size = destination.size();
+  const std::vector<int> columns =
+      NearestMap(source.left(), source.width(), size.width(), argb.width());
+  const std::vector<int> lines =
+      NearestMap(source.top(), source.height(), size.height(), argb.height());
+  const TPainterStateGuard state(painter);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  // A huge destination is drawn in bands so that no single image gets huge; a
+  // background column fits in one band.
+  constexpr qint64 bandPixels = qint64(16) << 20;
+  const int bandRows = int(std::clamp<qint64>(bandPixels / size.width(), 1, size.height()));
+  for (int from = 0; from < size.height(); from += bandRows) {
+    const int rows = std::min(bandRows, size.height() - from);
+    painter.drawImage(QPoint(destination.left(), destination.top() + from),
+                      StretchedBand(argb, columns, lines, from, rows));
+  }
+}
+
+void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &source,
+                         const QImage &bitmap) {
+  if (target.isNull())
+    return;
+  QPainter painter(&target);
+  DrawBitmapStretched(painter, destination, source, bitmap);
+}

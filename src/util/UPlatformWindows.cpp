@@ -1,0 +1,65 @@
+// Windows side of the platform layer: Win32 and the standard library only.
+#include "UPlatform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace {
+
+std::string toUtf8(const wchar_t *text, int length) {
+  if (length <= 0)
+    return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0)
+    return {};
+  std::string result(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+std::wstring fromUtf8(const std::string &text) {
+  if (text.empty())
+    return {};
+  const int length = static_cast<int>(text.size());
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  if (size <= 0)
+    return {};
+  std::wstring result(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, result.data(), size);
+  return result;
+}
+
+} // namespace
+
+namespace platform {
+
+std::string ComputerName() {
+  wchar_t buffer[256];
+  DWORD size = 256;
+  if (!GetComputerNameW(buffer, &size))
+    return {};
+  return toUtf8(buffer, static_cast<int>(size));
+}
+
+std::string UserName() {
+  wchar_t buffer[255];
+  DWORD size = 255;
+  if (!GetUserNameW(buffer, &size) || size == 0)
+    return "Unknown";
+  // The count includes the terminating null.
+  return toUtf8(buffer, static_cast<int>(size) - 1);
+}
+
+int DriveTypeOf(const std::string &path) {
+  const std::wstring wide = fromUtf8(path);
+  std::wstring root;
+  if (!wide.empty())
+    root += wide.front();
+  root += L":\\";
+  const UINT type = GetDriveTypeW(root.c_str());
+  return type <= 6 ? static_cast<int>(type) : 0;
+}
+
+} // namespace platform

@@ -1,0 +1,621 @@
+#include "TestMain.h"
+#include "render/UPictures.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+QByteArray Encode(const QImage &image, const char *format, int quality = -1) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, quality);
+  return bytes;
+}
+
+void PutU16(QByteArray &bytes, int at, quint16 value) {
+  qToLittleEndian(value, bytes.data() + at);
+}
+void PutU32(QByteArray &bytes, int at, quint32 value) {
+  qToLittleEndian(value, bytes.data() + at);
+}
+
+// A BMP written byte by byte as other programs write it: 24 or 32 bits per pixel,
+// uncompressed with the short header, or 32 bits with the long (v5) header and an
+// alpha mask. The fourth byte of a 32-bit pixel is the image's alpha.
+QByteArray MakeBmp(const QImage &image, int bits, bool topDown = false, bool v5 = false) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const int infoSize = v5 ? 124 : 40;
+  const int stride = (argb.width() * bits + 31) / 32 * 4;
+  const int dataStart = 14 + infoSize;
+  QByteArray bytes(dataStart + stride * argb.height(), '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(bytes, 2, quint32(bytes.size()));
+  PutU32(bytes, 10, quint32(dataStart));
+  PutU32(bytes, 14, quint32(infoSize));
+  PutU32(bytes, 18, quint32(argb.width()));
+  PutU32(bytes, 22, quint32(topDown ? -argb.height() : argb.height()));
+  PutU16(bytes, 26, 1);
+  PutU16(bytes, 28, quint16(bits));
+  PutU32(bytes, 30, v5 ? 3 : 0);
+  if (v5) {
+    PutU32(bytes, 54, 0x00FF0000);
+    PutU32(bytes, 58, 0x0000FF00);
+    PutU32(bytes, 62, 0x000000FF);
+    PutU32(bytes, 66, 0xFF000000);
+    PutU32(bytes, 70, 0x73524742); // sRGB
+  }
+  for (int row = 0; row < argb.height(); ++row) {
+    const int y = topDown ? row : argb.height() - 1 - row;
+    char *out = bytes.data() + dataStart + row * stride;
+    for (int x = 0; x < argb.width(); ++x) {
+      const QRgb p = argb.pixel(x, y);
+      *out++ = char(qBlue(p));
+      *out++ = char(qGreen(p));
+      *out++ = char(qRed(p));
+      if (bits == 32)
+        *out++ = char(qAlpha(p));
+    }
+  }
+  return bytes;
+}
+
+// Only the headers of a 32-bit BMP that declares the given size.
+QByteArray BmpHeader(int width, int height) {
+  QByteArray bytes = MakeBmp(QImage(1, 1, QImage::Format_ARGB32), 32).left(54);
+  PutU32(bytes, 18, quint32(width));
+  PutU32(bytes, 22, quint32(height));
+  return bytes;
+}
+
+// 2 × 2, 8 bits run-length coded with two colours: top row red, blue; bottom row blue, blue.
+QByteArray MakeRle8Bmp() {
+  const QByteArray data = QByteArray::fromHex("0201"     // bottom row: two pixels of colour 1
+                                              "0000"     // end of line
+                                              "01000101" // top row: colour 0, then colour 1
+                                              "0000"     // end of line
+                                              "0001");   // end of bitmap
+  QByteArray bytes(14 + 40 + 8, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(bytes, 10, quint32(bytes.size()));
+  PutU32(bytes, 14, 40);
+  PutU32(bytes, 18, 2);
+  PutU32(bytes, 22, 2);
+  PutU16(bytes, 26, 1);
+  PutU16(bytes, 28, 8);
+  PutU32(bytes, 30, 1);
+  PutU32(bytes, 46, 2);
+  PutU32(bytes, 54, 0x00FF0000); // colour 0: red (blue, green, red, 0)
+  PutU32(bytes, 58, 0x000000FF); // colour 1: blue
+  return bytes + data;
+}
+
+quint32 Crc32(const QByteArray &bytes) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : bytes) {
+    crc ^= uchar(c);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A real small PNG whose header then declares another size (with a valid checksum).
+QByteArray PngDeclaring(int width, int height) {
+  QByteArray bytes = Encode(QImage(4, 4, QImage::Format_RGB32), "png");
+  qToBigEndian(quint32(width), bytes.data() + 16);
+  qToBigEndian(quint32(height), bytes.data() + 20);
+  qToBigEndian(Crc32(bytes.mid(12, 17)), bytes.data() + 29);
+  return bytes;
+}
+
+// A real small JPEG whose frame header then declares another size.
+QByteArray JpegDeclaring(int width, int height) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  QByteArray bytes = Encode(image, "jpeg");
+  const qsizetype frame = bytes.indexOf(QByteArray::fromHex("FFC0"));
+  if (frame < 0)
+    return {};
+  qToBigEndian(quint16(height), bytes.data() + frame + 5);
+  qToBigEndian(quint16(width), bytes.data() + frame + 7);
+  return bytes;
+}
+
+QImage Sample() {
+  // Flat blocks of colour as large as JPEG's colour blocks, so that JPEG keeps them close.
+  QImage image(32, 32, QImage::Format_ARGB32);
+  image.fill(qRgba(200, 40, 40, 255));
+  QPainter painter(&image);
+  painter.fillRect(16, 0, 16, 16, QColor(20, 180, 60));
+  painter.fillRect(0, 16, 16, 16, QColor(30, 30, 220));
+  painter.fillRect(16, 16, 16, 16, Qt::white);
+  return image;
+}
+
+// Grey blocks: no colour for JPEG to blur across block edges.
+QImage Greys() {
+  QImage image = Sample();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int grey = qGray(image.pixel(x, y));
+      image.setPixel(x, y, qRgb(grey, grey, grey));
+    }
+  return image;
+}
+
+// Pixels that do not compress, so that most of a JPEG is picture data.
+QImage Noise() {
+  QImage image(64, 64, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      state = state * 1664525u + 1013904223u;
+      image.setPixel(x, y, state >> 8);
+    }
+  return image;
+}
+
+QImage WithAlphas(const QList<int> &alphas) {
+  QImage image(2, 2, QImage::Format_ARGB32);
+  const QList<QRgb> colours = {qRgb(10, 20, 30), qRgb(200, 100, 50), qRgb(0, 0, 0),
+                               qRgb(255, 255, 255)};
+  for (int i = 0; i < 4; ++i)
+    image.setPixel(i % 2, i / 2, (colours[i] & 0x00FFFFFFu) | (quint32(alphas[i]) << 24));
+  return image;
+}
+
+quint32 Reference(quint32 pixel, quint32 opacity) {
+  const quint32 a = pixel >> 24;
+  const quint32 d = (a * opacity) >> 8;
+  quint32 out = a << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const quint32 c = (pixel >> shift) & 0xFF;
+    out |= ((c * d + (255 - d) * 255) >> 8) << shift;
+  }
+  return out;
+}
+
+struct TLoadResult {
+  std::optional<TBitmap32> Bitmap;
+  QStringList Messages;
+};
+
+TLoadResult Load(const QString &path, bool showErrors) {
+  TLoadResult result;
+  result.Bitmap = LoadPictureAsBitmap(
+      path, showErrors, [&result](const QString &message) { result.Messages << message; });
+  return result;
+}
+
+} // namespace
+
+class TestPictures : public QObject {
+  Q_OBJECT
+  QTemporaryDir Dir;
+
+  QString Write(const QString &name, const QByteArray &bytes) {
+    const QString path = Dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+  }
+
+private Q_SLOTS:
+  void initTestCase() { QVERIFY(Dir.isValid()); }
+
+  void opacityTable_data() {
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<QList<int>>("results"); // for channels 0, 128, 255
+    QTest::newRow("100%, alpha 255") << 255 << 255 << QList<int>{0, 127, 254};
+    QTest::newRow("100%, alpha 128") << 255 << 128 << QList<int>{127, 191, 254};
+    QTest::newRow("50%, alpha 255") << 127 << 255 << QList<int>{128, 191, 254};
+    QTest::newRow("50%, alpha 128") << 127 << 128 << QList<int>{191, 222, 254};
+    QTest::newRow("25%, alpha 255") << 63 << 255 << QList<int>{192, 223, 254};
+    QTest::newRow("25%, alpha 128") << 63 << 128 << QList<int>{223, 238, 254};
+    QTest::newRow("0%, alpha 255") << 0 << 255 << QList<int>{254, 254, 254};
+    QTest::newRow("0%, alpha 128") << 0 << 128 << QList<int>{254, 254, 254};
+  }
+  void opacityTable() {
+    QFETCH(int, opacity);
+    QFETCH(int, alpha);
+    QFETCH(QList<int>, results);
+    // Blue 0, green 128, red 255 in one pixel: each channel follows its own value.
+    TBitmap32 bitmap(3, 1, QImage::Format_ARGB32);
+    bitmap.fill(Qt::transparent);
+    bitmap.setPixel(1, 0, qRgba(255, 128, 0, alpha));
+    ApplyOpacity(bitmap, quint8(opacity));
+    const QRgb p = bitmap.pixel(1, 0);
+    QCOMPARE(qBlue(p), results[0]);
+    QCOMPARE(qGreen(p), results[1]);
+    QCOMPARE(qRed(p), results[2]);
+    QCOMPARE(qAlpha(p), alpha);
+    QCOMPARE(bitmap.pixel(0, 0), qRgba(254, 254, 254, 0)); // alpha 0 always fades away
+  }
+
+  void opacityFollowsFormulaForEveryInput() {
+    // Every channel value with every alpha, for every opacity; the odd width
+    // leaves a remainder after any vector width.
+    TBitmap32 source(257, 256, QImage::Format_ARGB32);
+    for (int a = 0; a < 256; ++a)
+      for (int x = 0; x < 257; ++x) {
+        const int c = x & 255;
+        source.setPixel(x, a, qRgba(c ^ 0x5A, 255 - c, c, a));
+      }
+    for (int opacity = 0; opacity < 256; ++opacity) {
+      TBitmap32 bitmap = source.copy();
+      ApplyOpacity(bitmap, quint8(opacity));
+      for (int y = 0; y < 256; ++y) {
+        const auto *in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        const auto *out = reinterpret_cast<const quint32 *>(bitmap.constScanLine(y));
+        for (int x = 0; x < 257; ++x)
+          if (out[x] != Reference(in[x], quint32(opacity)))
+            QFAIL(qPrintable(QStringLiteral("opacity %1, pixel %2: got %3, want %4")
+                                 .arg(opacity)
+                                 .arg(in[x], 8, 16)
+                                 .arg(out[x], 8, 16)
+                                 .arg(Reference(in[x], quint32(opacity)), 8, 16)));
+      }
+    }
+  }
+
+  void otherFormatsBecome32Bit_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("RGB888") << int(QImage::Format_RGB888);
+    QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+    QTest::newRow("premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+    QTest::newRow("Indexed8") << int(QImage::Format_Indexed8);
+  }
+  void otherFormatsBecome32Bit() {
+    QFETCH(int, format);
+    const QImage sample = Sample().convertToFormat(QImage::Format(format));
+    TBitmap32 faded = sample;
+    ApplyOpacity(faded, 127);
+    QCOMPARE(faded.format(), QImage::Format_ARGB32);
+    TBitmap32 half = sample;
+    SetAlpha(half, 77);
+    QCOMPARE(half.format(), QImage::Format_ARGB32);
+    const QImage opaque = sample.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < opaque.height(); ++y)
+      for (int x = 0; x < opaque.width(); ++x) {
+        const QRgb p = opaque.pixel(x, y);
+        QCOMPARE(faded.pixel(x, y), Reference(p, 127));
+        QCOMPARE(half.pixel(x, y), (p & 0x00FFFFFFu) | (77u << 24));
+      }
+  }
+
+  void loads_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QImage>("expected"); // in QImage::Format_ARGB32
+    QTest::addColumn<int>("tolerance");   // per colour channel; alpha is exact
+    const QImage sample = Sample();
+    const QImage alphas = WithAlphas({0, 1, 128, 255});
+    const QImage zero = WithAlphas({0, 0, 0, 0});
+    QImage rle(2, 2, QImage::Format_ARGB32);
+    rle.setPixel(0, 0, qRgb(255, 0, 0));
+    rle.setPixel(1, 0, qRgb(0, 0, 255));
+    rle.setPixel(0, 1, qRgb(0, 0, 255));
+    rle.setPixel(1, 1, qRgb(0, 0, 255));
+    QImage translucent = sample;
+    translucent.setPixel(0, 0, qRgba(255, 0, 0, 128));
+    translucent.setPixel(1, 0, qRgba(0, 255, 0, 0));
+    translucent.setPixel(2, 0, qRgba(0, 0, 255, 1));
+
+    QTest::newRow("24-bit bmp is opaque")
+        << "a.bmp" << MakeBmp(alphas, 24) << WithAlphas({255, 255, 255, 255}) << 0;
+    QTest::newRow("32-bit bmp keeps zero alpha") << "b.bmp" << MakeBmp(zero, 32) << zero << 0;
+    QTest::newRow("32-bit bmp keeps each alpha") << "c.bmp" << MakeBmp(alphas, 32) << alphas << 0;
+    QTest::newRow("32-bit top-down bmp") << "d.bmp" << MakeBmp(alphas, 32, true) << alphas << 0;
+    QTest::newRow("32-bit bmp, long header")
+        << "e.bmp" << MakeBmp(alphas, 32, false, true) << alphas << 0;
+    QTest::newRow("run-length coded bmp") << "f.bmp" << MakeRle8Bmp() << rle << 0;
+    QTest::newRow("png without alpha")
+        << "g.png" << Encode(sample.convertToFormat(QImage::Format_RGB32), "png") << sample << 0;
+    QTest::newRow("png with alpha") << "h.png" << Encode(translucent, "png") << translucent << 0;
+    QTest::newRow("jpeg is opaque") << "i.jpg" << Encode(Greys(), "jpeg", 95) << Greys() << 4;
+    QTest::newRow("jpeg, long extension")
+        << "j.jpeg" << Encode(Greys(), "jpeg", 95) << Greys() << 4;
+    QTest::newRow("extension in capitals") << "K.PNG" << Encode(sample, "png") << sample << 0;
+  }
+  void loads() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QImage, expected);
+    QFETCH(int, tolerance);
+    const QString path = Write(name, bytes);
+    for (const bool showErrors : {false, true}) {
+      const TLoadResult result = Load(path, showErrors);
+      QCOMPARE(result.Messages, QStringList());
+      QVERIFY(result.Bitmap.has_value());
+      const TBitmap32 &bitmap = *result.Bitmap;
+      QCOMPARE(bitmap.format(), QImage::Format_ARGB32);
+      QCOMPARE(bitmap.size(), expected.size());
+      for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) {
+          const QRgb got = bitmap.pixel(x, y);
+          const QRgb want = expected.pixel(x, y);
+          const bool close = qAbs(qRed(got) - qRed(want)) <= tolerance &&
+                             qAbs(qGreen(got) - qGreen(want)) <= tolerance &&
+                             qAbs(qBlue(got) - qBlue(want)) <= tolerance;
+          QVERIFY2(close && qAlpha(got) == qAlpha(want),
+                   qPrintable(QStringLiteral("(%1, %2): got %3, want %4")
+                                  .arg(x)
+                                  .arg(y)
+                                  .arg(got, 8, 16)
+                                  .arg(want, 8, 16)));
+        }
+    }
+  }
+
+  void fadedPictures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<QList<int>>("channels"); // leftmost and rightmost pixel of the top row
+    // Black and white in separate 8 × 8 blocks, so that JPEG keeps them exact.
+    QImage blackWhite(16, 8, QImage::Format_RGB32);
+    blackWhite.fill(Qt::white);
+    QPainter(&blackWhite).fillRect(0, 0, 8, 8, Qt::black);
+    const QByteArray zeroAlpha = MakeBmp(WithAlphas({0, 0, 0, 0}), 32);
+    QTest::newRow("24-bit bmp at 50%")
+        << "fa.bmp" << MakeBmp(blackWhite, 24) << 127 << QList<int>{128, 254};
+    QTest::newRow("jpeg at 50%") << "fb.jpg" << Encode(blackWhite, "jpeg", 100) << 127
+                                 << QList<int>{128, 254};
+    for (const int opacity : {255, 127, 1, 0})
+      QTest::addRow("32-bit bmp, alpha 0, opacity %d", opacity)
+          << QStringLiteral("fc%1.bmp").arg(opacity) << zeroAlpha << opacity
+          << QList<int>{254, 254};
+  }
+  void fadedPictures() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, opacity);
+    QFETCH(QList<int>, channels);
+    auto bitmap = LoadPictureAsBitmap(Write(name, bytes), true);
+    QVERIFY(bitmap.has_value());
+    ApplyOpacity(*bitmap, quint8(opacity));
+    for (int i = 0; i < 2; ++i) {
+      const QRgb p = bitmap->pixel(i * (bitmap->width() - 1), 0);
+      QCOMPARE(qRed(p), channels[i]);
+      QCOMPARE(qGreen(p), channels[i]);
+      QCOMPARE(qBlue(p), channels[i]);
+    }
+  }
+
+  void refused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");   // empty: none, even when errors are shown
+    QTest::addColumn<QByteArray>("reader"); // set: the image reader's own message
+    const QByteArray png = Encode(Sample(), "png");
+    const QByteArray jpeg = Encode(Sample(), "jpeg");
+    const QByteArray noisyJpeg = Encode(Noise(), "jpeg", 90);
+    const QByteArray bmp24 = MakeBmp(Sample(), 24);
+    const QByteArray bmp32 = MakeBmp(Sample(), 32);
+    const QString incomplete = QStringLiteral("The picture file is damaged or incomplete.");
+    const auto tooLarge = [](int w, int h) {
+      return QStringLiteral("The picture is too large (%1 × %2 pixels); use a picture of at "
+                            "most 24 megapixels.")
+          .arg(w)
+          .arg(h);
+    };
+    QByteArray rleCut = MakeRle8Bmp();
+    rleCut.chop(8);
+
+    QTest::newRow("gif") << "a.gif" << Encode(Sample(), "gif")
+                         << "Unknown picture file extension (.gif)" << QByteArray();
+    QTest::newRow("GIF") << "b.GIF" << png << "Unknown picture file extension (.GIF)"
+                         << QByteArray();
+    QTest::newRow("no extension") << "picture" << png << "Unknown picture file extension (.)"
+                                  << QByteArray();
+    for (const char *extension : {"ico", "wmf", "emf", "tif", "tiff", "TIF"})
+      QTest::addRow("%s", extension) << QStringLiteral("c.%1").arg(QLatin1String(extension)) << png
+                                     << QString() << QByteArray();
+    QTest::newRow("empty png") << "d.png" << QByteArray() << QString() << QByteArray("png");
+    QTest::newRow("empty jpeg") << "e.jpg" << QByteArray() << QString() << QByteArray("jpeg");
+    QTest::newRow("empty bmp") << "f.bmp" << QByteArray() << QString() << QByteArray("bmp");
+    QTest::newRow("truncated png")
+        << "g.png" << png.left(png.size() / 2) << QString() << QByteArray("png");
+    QTest::newRow("truncated jpeg")
+        << "h.jpg" << noisyJpeg.left(noisyJpeg.size() * 3 / 4) << incomplete << QByteArray();
+    QTest::newRow("jpeg header only")
+        << "i.jpg" << jpeg.left(200) << QString() << QByteArray("jpeg");
+    QTest::newRow("truncated 24-bit bmp")
+        << "j.bmp" << bmp24.left(bmp24.size() - 1) << incomplete << QByteArray();
+    QTest::newRow("truncated 32-bit bmp")
+        << "k.bmp" << bmp32.left(bmp32.size() / 2) << incomplete << QByteArray();
+    QTest::newRow("truncated run-length bmp") << "l.bmp" << rleCut << incomplete << QByteArray();
+    QTest::newRow("png named jpg") << "m.jpg" << png << QString() << QByteArray("jpeg");
+    QTest::newRow("jpeg named bmp") << "n.bmp" << jpeg << QString() << QByteArray("bmp");
+    QTest::newRow("bmp named png") << "o.png" << bmp24 << QString() << QByteArray("png");
+    QTest::newRow("text named png")
+        << "p.png" << QByteArray("not a picture at all\n") << QString() << QByteArray("png");
+    QTest::newRow("bmp declaring 30000 × 30000")
+        << "q.bmp" << BmpHeader(30000, 30000) << tooLarge(30000, 30000) << QByteArray();
+    QTest::newRow("png declaring 30000 × 30000")
+        << "r.png" << PngDeclaring(30000, 30000) << tooLarge(30000, 30000) << QByteArray();
+    QTest::newRow("jpeg declaring 30000 × 30000")
+        << "s.jpg" << JpegDeclaring(30000, 30000) << tooLarge(30000, 30000) << QByteArray();
+    QTest::newRow("bmp declaring 6000 × 4100")
+        << "t.bmp" << BmpHeader(6000, 4100) << tooLarge(6000, 4100) << QByteArray();
+    // 24 megapixels are allowed: this one fails only because its pixels are missing.
+    QTest::newRow("bmp declaring 6000 × 4000")
+        << "u.bmp" << BmpHeader(6000, 4000) << incomplete << QByteArray();
+  }
+  void refused() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, reader);
+    const QString path = Write(name, bytes);
+    if (!reader.isEmpty()) {
+      QImageReader bare(path, reader);
+      bare.setDecideFormatFromContent(false);
+      QVERIFY(bare.read().isNull());
+      message = bare.errorString();
+      QVERIFY(!message.isEmpty());
+    }
+    const int limit = QImageReader::allocationLimit();
+    for (const bool showErrors : {false, true}) {
+      const TLoadResult result = Load(path, showErrors);
+      QVERIFY(!result.Bitmap.has_value());
+      QCOMPARE(result.Messages,
+               showErrors && !message.isEmpty() ? QStringList{message} : QStringList());
+    }
+    QCOMPARE(QImageReader::allocationLimit(), limit);
+  }
+
+  void missingFilesAreSilent_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no such file") << Dir.filePath(QStringLiteral("missing.png"));
+    QTest::newRow("directory") << Dir.filePath(QStringLiteral("folder.png"));
+    QTest::newRow("wildcard") << Dir.filePath(QStringLiteral("*.png"));
+    QTest::newRow("empty name") << QString();
+  }
+  void missingFilesAreSilent() {
+    QFETCH(QString, path);
+    QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("folder.png")));
+    Write(QStringLiteral("present.png"), Encode(Sample(), "png"));
+    const TLoadResult result = Load(path, true);
+    QVERIFY(!result.Bitmap.has_value());
+    QCOMPARE(result.Messages, QStringList());
+  }
+
+  void photoOf24MegapixelsLoads() {
+    QImage photo(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+      auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
+      for (int x = 0; x < photo.width(); ++x)
+        row[x] = qRgb(x & 255, y & 255, 128);
+    }
+    const QString path = Write(QStringLiteral("photo.jpg"), Encode(photo, "jpeg", 50));
+    photo = QImage();
+    const TLoadResult result = Load(path, true);
+    QCOMPARE(result.Messages, QStringList());
+    QVERIFY(result.Bitmap.has_value());
+    QCOMPARE(result.Bitmap->size(), QSize(6000, 4000));
+    QCOMPARE(result.Bitmap->format(), QImage::Format_ARGB32);
+    for (int y = 0; y < 4000; y += 999) {
+      const auto *row = reinterpret_cast<const quint32 *>(result.Bitmap->constScanLine(y));
+      for (int x = 0; x < 6000; ++x)
+        QCOMPARE(row[x] >> 24, 255u);
+    }
+  }
+
+  void stretches_data() {
+    QTest::addColumn<QImage>("bitmap");
+    QTest::addColumn<QRect>("source");
+    QTest::addColumn<QRect>("destination");
+    QTest::addColumn<QList<QPoint>>("picks"); // source pixel of each destination pixel, by rows
+    QImage four(4, 4, QImage::Format_ARGB32);
+    for (int i = 0; i < 16; ++i)
+      four.setPixel(i % 4, i / 4, qRgba(i * 16, 255 - i * 16, i, i * 17));
+    const QImage two = four.copy(0, 0, 2, 2);
+    const auto grid = [](const QList<int> &xs, const QList<int> &ys) {
+      QList<QPoint> points;
+      for (const int y : ys)
+        for (const int x : xs)
+          points << QPoint(x, y);
+      return points;
+    };
+    QTest::newRow("2 × 2 to 4 × 4")
+        << two << QRect(0, 0, 2, 2) << QRect(1, 1, 4, 4) << grid({0, 0, 1, 1}, {0, 0, 1, 1});
+    QTest::newRow("part of the source")
+        << four << QRect(1, 2, 2, 2) << QRect(0, 0, 4, 4) << grid({1, 1, 2, 2}, {2, 2, 3, 3});
+    QTest::newRow("4 × 4 to 2 × 2")
+        << four << QRect(0, 0, 4, 4) << QRect(2, 1, 2, 2) << grid({1, 3}, {1, 3});
+    QTest::newRow("stretch one way, shrink the other")
+        << four << QRect(0, 0, 4, 2) << QRect(0, 0, 2, 4) << grid({1, 3}, {0, 0, 1, 1});
+    QTest::newRow("source past the edge")
+        << two << QRect(-1, 0, 4, 2) << QRect(0, 0, 4, 2) << grid({0, 0, 1, 1}, {0, 1});
+  }
+  void stretches() {
+    QFETCH(QImage, bitmap);
+    QFETCH(QRect, source);
+    QFETCH(QRect, destination);
+    QFETCH(QList<QPoint>, picks);
+    const QRgb untouched = qRgba(1, 2, 3, 4);
+    QImage target(6, 6, QImage::Format_ARGB32);
+    target.fill(untouched);
+    DrawBitmapStretched(target, destination, source, bitmap);
+    int pick = 0;
+    for (int y = 0; y < target.height(); ++y)
+      for (int x = 0; x < target.width(); ++x) {
+        // Drawn opaque: the colour bytes of the source pixel with alpha 255.
+        const QRgb want =
+            destination.contains(x, y) ? (bitmap.pixel(picks[pick++]) | 0xFF000000u) : untouched;
+        QVERIFY2(target.pixel(x, y) == want, qPrintable(QStringLiteral("(%1, %2): got %3, want %4")
+                                                            .arg(x)
+                                                            .arg(y)
+                                                            .arg(target.pixel(x, y), 8, 16)
+                                                            .arg(want, 8, 16)));
+      }
+  }
+
+  void emptyRectanglesDrawNothing_data() {
+    QTest::addColumn<QRect>("source");
+    QTest::addColumn<QRect>("destination");
+    QTest::newRow("empty source") << QRect(0, 0, 0, 2) << QRect(0, 0, 4, 4);
+    QTest::newRow("empty destination") << QRect(0, 0, 2, 2) << QRect(1, 1, 4, 0);
+    QTest::newRow("inverted destination") << QRect(0, 0, 2, 2) << QRect(QPoint(3, 3), QPoint(1, 1));
+  }
+  void emptyRectanglesDrawNothing() {
+    QFETCH(QRect, source);
+    QFETCH(QRect, destination);
+    QImage bitmap(2, 2, QImage::Format_ARGB32);
+    bitmap.fill(Qt::red);
+    QImage target(4, 4, QImage::Format_ARGB32);
+    target.fill(Qt::blue);
+    const QImage before = target.copy();
+    DrawBitmapStretched(target, destination, source, bitmap);
+    QCOMPARE(target, before);
+  }
+
+  void painterScaleDoesNotSmooth() {
+    // Logical units three device pixels wide, as on a page recorded in page units.
+    QImage bitmap(2, 2, QImage::Format_ARGB32);
+    const QList<QRgb> colours = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                 qRgba(255, 255, 255, 0)};
+    for (int i = 0; i < 4; ++i)
+      bitmap.setPixel(i % 2, i / 2, colours[i]);
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    {
+      QPainter painter(&target);
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+      painter.scale(3, 3);
+      DrawBitmapStretched(painter, QRect(0, 0, 2, 2), QRect(0, 0, 2, 2), bitmap);
+      QVERIFY(painter.testRenderHint(QPainter::SmoothPixmapTransform));
+    }
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x)
+        QCOMPARE(target.pixel(x, y), colours[(y / 3) * 2 + x / 3] | 0xFF000000u);
+  }
+
+  void largeDestinationIsDrawnWhole() {
+    // Taller than one band of the stretched picture: every row lands in place.
+    QImage column(1, 4097, QImage::Format_ARGB32);
+    for (int y = 0; y < column.height(); ++y)
+      column.setPixel(0, y, qRgb(y & 255, (y >> 8) & 255, 7));
+    QImage target(4096, 4097, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    DrawBitmapStretched(target, target.rect(), column.rect(), column);
+    for (int y = 0; y < target.height(); ++y) {
+      QCOMPARE(target.pixel(0, y), column.pixel(0, y));
+      QCOMPARE(target.pixel(4095, y), column.pixel(0, y));
+    }
+  }
+};
+
+STEMPO_TEST_MAIN(TestPictures)
+#include "test_pictures.moc"

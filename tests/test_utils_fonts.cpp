@@ -1,0 +1,193 @@
+#include "TestMain.h"
+#include "settings/TSettings.h"
+#include "util/UUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(TFontValue)
+
+namespace {
+
+TFontValue verdana() {
+  TFontValue font;
+  font.Name = QStringLiteral("Verdana");
+  font.Charset = 1;
+  font.Color = 0x00123456;
+  font.Size = 12;
+  font.Style = 0;
+  return font;
+}
+
+TFontValue with(TFontValue font, const QString &name, int charset, int color, int size, int style) {
+  font.Name = name;
+  font.Charset = quint8(charset);
+  font.Color = color;
+  font.Size = size;
+  font.Style = quint8(style);
+  return font;
+}
+
+bool touch(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
+
+class TestUtilsFonts : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void textToFont_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TFontValue>("expected");
+    const TFontValue v = verdana();
+    const QString arial = QStringLiteral("Arial");
+    QTest::newRow("red bold italic Arial")
+        << QStringLiteral("Arial,0,255,14,3") << with(v, arial, 0, 255, 14, 3);
+    QTest::newRow("four fields") << QStringLiteral("Arial,0,255,14") << v;
+    QTest::newRow("empty text") << QString() << v;
+    QTest::newRow("unknown face, no integers")
+        << QStringLiteral("Foo,x,y,z,w") << with(v, arial, 1, 0x00123456, 12, 0);
+    QTest::newRow("empty pieces") << QStringLiteral("Foo,,,,")
+                                  << with(v, arial, 1, 0x123456, 12, 0);
+    QTest::newRow("space makes a piece invalid")
+        << QStringLiteral("Arial, 0,255 ,14,3") << with(v, arial, 1, 0x123456, 14, 3);
+    QTest::newRow("low 8 bits of charset and style")
+        << QStringLiteral("Arial,300,-1,-8,259") << with(v, arial, 44, -1, -8, 3);
+    QTest::newRow("pieces after the fifth ignored")
+        << QStringLiteral("Arial,2,3,4,5,6,x") << with(v, arial, 2, 3, 4, 5);
+    QTest::newRow("Default entry")
+        << QStringLiteral("default,1,0,9,0") << with(v, QStringLiteral("default"), 1, 0, 9, 0);
+    QTest::newRow("out of range size keeps")
+        << QStringLiteral("Arial,1,0,4294967296,0") << with(v, arial, 1, 0, 12, 0);
+  }
+  void textToFont() {
+    QFETCH(QString, text);
+    QFETCH(TFontValue, expected);
+    TFontValue font = verdana();
+    TextToFont(text, font);
+    QCOMPARE(font, expected);
+  }
+
+  void redBoldItalicDraws() {
+    TFontValue font = verdana();
+    TextToFont(QStringLiteral("Arial,0,255,14,3"), font);
+    QCOMPARE(font.toQColor(), QColor(Qt::red));
+    const QFont qfont = font.toQFont();
+    QCOMPARE(qfont.family(), QStringLiteral("Arial"));
+    QCOMPARE(qfont.pointSize(), 14);
+    QVERIFY(qfont.bold());
+    QVERIFY(qfont.italic());
+    QVERIFY(!qfont.underline());
+    QVERIFY(!qfont.strikeOut());
+  }
+
+  // An installed face is kept as written, whatever its case.
+  void installedFaceAnyCase() {
+    const QStringList families = QFontDatabase::families();
+    if (families.isEmpty())
+      QSKIP("no font families installed");
+    const QString face = families.first().toUpper() == families.first()
+                             ? families.first().toLower()
+                             : families.first().toUpper();
+    TFontValue font = verdana();
+    TextToFont(face + QStringLiteral(",0,0,10,0"), font);
+    QCOMPARE(font.Name, face);
+  }
+
+  void fontToText_data() {
+    QTest::addColumn<TFontValue>("font");
+    QTest::addColumn<QString>("text");
+    const TSettings defaults;
+    QTest::newRow("default header font")
+        << defaults.HeaderFont << QStringLiteral("Verdana,1,0,12,0");
+    QTest::newRow("default number font")
+        << defaults.NumberFont << QStringLiteral("Verdana,1,0,20,0");
+    QTest::newRow("all fields") << with(verdana(), QStringLiteral("Arial"), 238, -16777201, -3, 15)
+                                << QStringLiteral("Arial,238,-16777201,-3,15");
+    QTest::newRow("placeholder in face")
+        << with(verdana(), QStringLiteral("%2 %1"), 0, 0, 1, 0) << QStringLiteral("%2 %1,0,0,1,0");
+  }
+  void fontToText() {
+    QFETCH(TFontValue, font);
+    QFETCH(QString, text);
+    QCOMPARE(FontToText(font), text);
+  }
+
+  void colourValues_data() {
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("black") << 0 << QColor(0, 0, 0);
+    QTest::newRow("red") << 0x0000FF << QColor(255, 0, 0);
+    QTest::newRow("green") << 0x00FF00 << QColor(0, 255, 0);
+    QTest::newRow("blue") << 0xFF0000 << QColor(0, 0, 255);
+    QTest::newRow("mixed") << 0x00336699 << QColor(0x99, 0x66, 0x33);
+  }
+  void colourValues() {
+    QFETCH(int, value);
+    QFETCH(QColor, colour);
+    TFontValue font;
+    font.Color = value;
+    QCOMPARE(font.toQColor(), colour);
+    QCOMPARE(TFontValue::colorValue(colour), value);
+  }
+
+  void styleBitsBothWays() {
+    for (int style = 0; style < 16; ++style) {
+      TFontValue font = verdana();
+      font.Style = quint8(style);
+      TFontValue back = verdana();
+      back.assignFrom(font.toQFont());
+      QCOMPARE(int(back.Style), style);
+      QCOMPARE(back.Size, 12);
+    }
+  }
+
+  void isExistingFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QVERIFY(touch(file));
+    QVERIFY(IsExistingFile(file));
+    QVERIFY(!IsExistingFile(dir.path()));
+    QVERIFY(!IsExistingFile(dir.filePath(QStringLiteral("missing.txt"))));
+    QVERIFY(!IsExistingFile(QString()));
+    QVERIFY(!IsExistingFile(file + QChar(0) + QStringLiteral("x")));
+  }
+
+  // Wildcards are ordinary characters: a name is found only when it exists as written.
+  void isExistingFileLiteral_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("star") << QStringLiteral("a*b.txt") << QStringLiteral("aXYb.txt");
+    QTest::newRow("question mark") << QStringLiteral("a?b.txt") << QStringLiteral("aXb.txt");
+  }
+  void isExistingFileLiteral() {
+    QFETCH(QString, pattern);
+    QFETCH(QString, other);
+    QTemporaryDir dir;
+    QVERIFY(touch(dir.filePath(other)));
+    QVERIFY(!IsExistingFile(dir.filePath(pattern)));
+    QVERIFY(touch(dir.filePath(pattern)));
+    QVERIFY(IsExistingFile(dir.filePath(pattern)));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(!IsExistingFile(dir.filePath(QStringLiteral("s*"))));
+  }
+
+  void computerAndUserName() {
+    QCOMPARE(ComputerName(), QSysInfo::machineHostName());
+    const passwd *entry = getpwuid(geteuid());
+    QVERIFY(entry);
+    QCOMPARE(UserName(), QString::fromLocal8Bit(entry->pw_name));
+  }
+};
+
+STEMPO_TEST_MAIN(TestUtilsFonts)
+#include "test_utils_fonts.moc"
