@@ -1,9 +1,196 @@
 #include "i18n/UTranslate.h"
 
-// Pass-through until the catalogue reader is in place.
-QString Translate(const QString &text) {
-  return text;
+#include "i18n/UMoCatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QUrl>
+#include <map>
+#include <optional>
+
+namespace {
+
+const QString DefaultDomain = QStringLiteral("default");
+
+struct TState {
+  QString Directory;
+  std::optional<QString> Language; // empty until the start-up rule has run
+  // Per domain, for the current language: absent = not opened yet, empty = no catalogue.
+  std::map<QString, std::optional<TMoCatalogue>> Opened;
+  // Domains whose catalogue was refused stay untranslated for the rest of the run.
+  QSet<QString> Refused;
+  std::function<void(const QString &)> Warning;
+};
+
+TState &State() {
+  static TState state;
+  return state;
 }
-QString TranslateInDomain(const QString &, const QString &text) {
-  return text;
+
+const QString &Language() {
+  TState &s = State();
+  if (!s.Language)
+    s.Language = StartupLanguage(qEnvironmentVariable("LANG"), QLocale::system());
+  return *s.Language;
+}
+
+// Replaces each %s in turn with the next value; a value's own text is not scanned again.
+QString FillPlaceholders(QString format, const QStringList &values) {
+  qsizetype from = 0;
+  for (const QString &value : values) {
+    const qsizetype at = format.indexOf(QStringLiteral("%s"), from);
+    if (at < 0)
+      break;
+    format.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return format;
+}
+
+// The folder of the locale folder whose name is the code, without regard to letter case
+// (codes are listed in lower case, while folders are named like pt_BR), that holds the
+// domain's catalogue. An exact name is preferred.
+std::optional<QString> CatalogueIn(const QDir &locale, const QString &code, const QString &domain) {
+  const QString relative = QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+  if (QFileInfo(locale.filePath(code) + relative).isFile())
+    return locale.filePath(code) + relative;
+  const QStringList folders = locale.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString &folder : folders) {
+    if (folder.compare(code, Qt::CaseInsensitive) == 0 &&
+        QFileInfo(locale.filePath(folder) + relative).isFile())
+      return locale.filePath(folder) + relative;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> CatalogueFile(const QString &code, const QString &domain) {
+  // C and POSIX are the untranslated program. Codes and domains name folders and files only
+  // through the listing of the locale folder; a separator would reach beyond it.
+  if (code.isEmpty() || code == QLatin1String("C") || code == QLatin1String("POSIX") ||
+      code == QLatin1String(".") || code == QLatin1String("..") ||
+      code.contains(QLatin1Char('/')) || code.contains(QLatin1Char('\\')) || domain.isEmpty() ||
+      domain.contains(QLatin1Char('/')) || domain.contains(QLatin1Char('\\')))
+    return std::nullopt;
+  const QDir locale(LocaleDirectory());
+  if (!locale.exists())
+    return std::nullopt;
+  if (std::optional<QString> file = CatalogueIn(locale, code, domain))
+    return file;
+  if (code.size() > 2)
+    return CatalogueIn(locale, code.left(2), domain);
+  return std::nullopt;
+}
+
+void Warn(const QString &message) {
+  const auto &warning = State().Warning;
+  if (warning)
+    warning(message);
+  else
+    qWarning("%s", qUtf8Printable(message));
+}
+
+// The domain's catalogue for the current language, opened on first use.
+const TMoCatalogue *Catalogue(const QString &domain) {
+  TState &s = State();
+  if (s.Refused.contains(domain))
+    return nullptr;
+  const auto known = s.Opened.find(domain);
+  if (known != s.Opened.end())
+    return known->second ? &*known->second : nullptr;
+
+  const std::optional<QString> file = CatalogueFile(Language(), domain);
+  if (!file) {
+    s.Opened[domain] = std::nullopt;
+    return nullptr;
+  }
+  TMoCatalogue::TLoad load = TMoCatalogue::FromFile(*file);
+  if (!load.Catalogue) {
+    // Marked first: the message itself is translated, possibly in this very domain.
+    s.Refused.insert(domain);
+    Warn(FillPlaceholders(Translate(QStringLiteral("The translation file %s cannot be used: %s.")),
+                          {QDir::toNativeSeparators(*file), RefusalText(load.Refusal)}));
+    return nullptr;
+  }
+  const auto placed = s.Opened.insert_or_assign(domain, std::move(load.Catalogue));
+  return &*placed.first->second;
+}
+
+} // namespace
+
+QString Translate(const QString &text) {
+  return TranslateInDomain(DefaultDomain, text);
+}
+
+QString TranslateInDomain(const QString &domain, const QString &text) {
+  if (text.isEmpty())
+    return text;
+  const TMoCatalogue *catalogue = Catalogue(domain);
+  if (!catalogue)
+    return text;
+  return catalogue->Lookup(text).value_or(text);
+}
+
+void SelectLanguage(const QString &code) {
+  TState &s = State();
+  s.Language = code;
+  s.Opened.clear();
+}
+
+QString CurrentLanguage() {
+  return Language();
+}
+
+void ListLanguages(const QString &domain, QStringList &codes) {
+  codes.clear();
+  const QDir locale(LocaleDirectory());
+  if (!locale.exists())
+    return;
+  const QString relative = QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+  const QStringList folders = locale.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString &folder : folders) {
+    const QString code = folder.toLower();
+    if (!codes.contains(code) && QFileInfo(locale.filePath(folder) + relative).isFile())
+      codes.append(code);
+  }
+}
+
+QString StartupLanguage(const QString &lang, const QLocale &system) {
+  QString code = lang;
+  if (code.isEmpty()) {
+    code = system.name(); // language_COUNTRY, or C
+    if (code == QLatin1String("no") || code.startsWith(QLatin1String("no_")))
+      code.replace(0, 2, QStringLiteral("nb"));
+  }
+  const qsizetype dot = code.indexOf(QLatin1Char('.'));
+  if (dot >= 0)
+    code.truncate(dot);
+  return code;
+}
+
+void SetLocaleDirectory(const QString &path) {
+  TState &s = State();
+  s.Directory = path;
+  s.Opened.clear();
+  s.Refused.clear();
+}
+
+QString LocaleDirectory() {
+  const TState &s = State();
+  if (!s.Directory.isEmpty())
+    return s.Directory;
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
+}
+
+void SetCatalogueWarning(std::function<void(const QString &)> warning) {
+  State().Warning = std::move(warning);
+}
+
+bool IsWebAddress(const QString &address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+    return false;
+  const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }

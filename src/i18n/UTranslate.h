@@ -1,6 +1,39 @@
 #pragma once
-// Run-time translation of the program's texts from GNU gettext catalogues.
+// Run-time translation of the program's texts from GNU gettext catalogues, found at
+// <locale folder>/<code>/LC_MESSAGES/<domain>.mo. One current language for all domains.
+// All calls come from the user-interface thread.
+#include <QLocale>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
+// The translation of a text in the domain "default", or the text itself.
 QString Translate(const QString &text);
+// The translation of a text in a domain, or the text itself.
 QString TranslateInDomain(const QString &domain, const QString &text);
+
+// Makes the code the current language of every domain; catalogues are opened anew on the
+// next look-up.
+void SelectLanguage(const QString &code);
+// The current language: the start-up language until SelectLanguage is called.
+QString CurrentLanguage();
+// Empties the list, then adds the name, in lower case, of every folder of the locale folder
+// that holds the domain's catalogue, each once, in the order the file system lists them.
+void ListLanguages(const QString &domain, QStringList &codes);
+
+// The start-up rule: LANG when it is not empty, otherwise the system locale as
+// language_COUNTRY with Norwegian "no" as "nb"; everything from the first "." dropped.
+QString StartupLanguage(const QString &lang, const QLocale &system);
+
+// The locale folder; empty (the default) means the folder "locale" beside the program.
+// Setting it forgets every opened and every refused catalogue.
+void SetLocaleDirectory(const QString &path);
+QString LocaleDirectory();
+
+// Called once for each refused catalogue with a message for the user that names the file and
+// the reason. Without one, the message goes to the Qt warning log.
+void SetCatalogueWarning(std::function<void(const QString &)> warning);
+
+// True only for an absolute http or https address with a host. An address that comes from a
+// catalogue is outside input and must pass this before it is handed to the desktop.
+bool IsWebAddress(const QString &address);

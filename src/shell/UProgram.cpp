@@ -1,0 +1,88 @@
+#include "shell/UProgram.h"
+
+#include "i18n/UTranslate.h"
+#include "layouts/UfrmCustomStempoCard.h"
+#include "settings/TSettings.h"
+#include "settings/UfrmSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UStempoApplication.h"
+#include "shell/UfrmStempoCard.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QSet>
+#include <QTimer>
+
+TForms::TForms() {
+  Main = std::make_unique<TfrmStempoCard>();
+  frmStempoCard = Main.get();
+  Settings = std::make_unique<TfrmSettings>(Main.get());
+  frmSettings = Settings.get();
+  Custom = std::make_unique<TfrmCustomStempoCard>(Main.get());
+  frmCustomStempoCard = Custom.get();
+}
+
+TForms::~TForms() {
+  frmCustomStempoCard = nullptr;
+  Custom.reset();
+  frmSettings = nullptr;
+  Settings.reset();
+  frmStempoCard = nullptr;
+  Main.reset();
+}
+
+namespace {
+// For the start-up benchmark: ends the program once both panes have painted a page.
+class TQuitAfterFirstPaint : public QObject {
+public:
+  TQuitAfterFirstPaint(TPrintPreview *front, TPrintPreview *back)
+      : Front(front)
+      , Back(back) {
+    front->installEventFilter(this);
+    back->installEventFilter(this);
+  }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint) {
+      auto *pane = static_cast<TPrintPreview *>(watched);
+      if (pane->PageCount() > 0)
+        Painted.insert(pane);
+      if (Painted.size() == 2)
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return false;
+  }
+
+private:
+  TPrintPreview *Front;
+  TPrintPreview *Back;
+  QSet<QObject *> Painted;
+};
+} // namespace
+
+int RunProgram(int &argc, char **argv) {
+  TStempoApplication app(argc, argv);
+  // A refused catalogue is reported once, in a box, before any form asks for a text.
+  SetCatalogueWarning([](const QString &text) {
+    QMessageBox::warning(nullptr, QStringLiteral("Stempo Cards"), text);
+  });
+  // The icon is compiled into the program, not into the library the tests link.
+  TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
+  int status = 0;
+  {
+    TForms forms;
+    std::unique_ptr<TQuitAfterFirstPaint> benchmark;
+    if (qEnvironmentVariableIsSet("STEMPO_QUIT_AFTER_FIRST_PAINT"))
+      benchmark =
+          std::make_unique<TQuitAfterFirstPaint>(forms.Main->FrontPreview, forms.Main->BackPreview);
+    forms.Main->show();
+    try {
+      status = app.exec();
+    } catch (...) {
+      FreeSettings();
+      throw;
+    }
+    // Nothing is written here: the settings dialog saves whenever it stores.
+    FreeSettings();
+  }
+  return status;
+}

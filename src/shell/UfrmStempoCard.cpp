@@ -1,0 +1,259 @@
+#include "shell/UfrmStempoCard.h"
+
+#include "i18n/UFormTranslation.h"
+#include "i18n/ULanguageNames.h"
+#include "i18n/UTranslate.h"
+#include "layouts/UfrmCustomStempoCard.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
+#include "settings/UfrmSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UPrinterPaperSource.h"
+#include "ui_UfrmStempoCard.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+TfrmStempoCard *frmStempoCard = nullptr;
+
+TfrmStempoCard::TfrmStempoCard(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::TfrmStempoCard>())
+    , Anchors(QSize(784, 604)) {
+  ui->setupUi(this);
+  // The designed client size is the smallest the window gets (outer 792 × 638 with the
+  // frame of the platform the design was made on).
+  setMinimumSize(784, 604);
+  resize(784, 604);
+  ui->btnClose->setAutoDefault(false);
+  ui->lblCredit->installEventFilter(this);
+
+  using E = TAnchors::Edge;
+  Anchors.anchor(ui->cmbLanguage, E::Top | E::Right);
+  Anchors.anchor(ui->cmbCarts, E::Left | E::Bottom);
+  Anchors.anchor(ui->btnSettings, E::Left | E::Bottom);
+  Anchors.anchor(ui->btnPrintSetup, E::Left | E::Bottom);
+  Anchors.anchor(ui->btnClose, E::Right | E::Bottom);
+  Anchors.anchor(ui->lblCredit, E::Left | E::Bottom);
+
+  connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
+  connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
+  connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+  connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
+
+  FormCreate();
+}
+
+TfrmStempoCard::~TfrmStempoCard() {
+  FormDestroy();
+}
+
+void TfrmStempoCard::FormCreate() {
+  ApplyBiDiMode(this);
+  TranslateComponent(this);
+  QApplication::setApplicationDisplayName(windowTitle());
+  CreatePreviews();
+  LanguageCodes = std::make_unique<QStringList>();
+  FillLanguages();
+  FillCards();
+}
+
+void TfrmStempoCard::FormDestroy() {
+  LanguageCodes.reset();
+}
+
+QPrinter &TfrmStempoCard::Printer() {
+  // Made on first use: asking the print system for its printers is not free, and
+  // nothing before the first drawing needs it.
+  if (!CurrentPrinter) {
+    CurrentPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    PaperSource = std::make_unique<TPrinterPaperSource>(*CurrentPrinter);
+  }
+  return *CurrentPrinter;
+}
+
+void TfrmStempoCard::CreatePreviews() {
+  const int height = ui->cmbCarts->y() - 56 - 8;
+  struct Pane {
+    TPrintPreview **Field;
+    int Left, Width;
+    const char *Name;
+  };
+  for (const Pane &pane :
+       {Pane{&FrontPreview, 8, 393, "FrontPreview"}, Pane{&BackPreview, 407, 386, "BackPreview"}}) {
+    auto *preview = new TPrintPreview(this);
+    preview->setObjectName(QLatin1String(pane.Name));
+    preview->setGeometry(pane.Left, 56, pane.Width, height);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    preview->setFont(font);
+    preview->setFocusPolicy(Qt::NoFocus);
+    preview->UsePrinterOptions = true;
+    Anchors.anchor(preview, TAnchors::Left | TAnchors::Top | TAnchors::Bottom);
+    preview->show();
+    *pane.Field = preview;
+  }
+}
+
+void TfrmStempoCard::ArrangePreviews() {
+  const int w = (width() - 20) / 2;
+  ui->lblFront->move(5, ui->lblFront->y());
+  FrontPreview->setGeometry(5, FrontPreview->y(), w, FrontPreview->height());
+  ui->lblBack->move(w + 15, ui->lblBack->y());
+  BackPreview->setGeometry(w + 15, BackPreview->y(), w, BackPreview->height());
+}
+
+void TfrmStempoCard::AddPreset(quint8 doubleSided, qint32 rowCount, qint32 cardCount,
+                               qint32 headerRows, quint8 orientation) {
+  Presets.append(TStempoCartInfo{rowCount, cardCount, headerRows, orientation, doubleSided});
+}
+
+void TfrmStempoCard::FillCards() {
+  int index = ui->cmbCarts->currentIndex();
+  const bool firstFill = index < 0;
+  if (firstFill)
+    index = 0;
+  Presets.clear();
+  for (const TStempoCartInfo &p : PresetTable())
+    AddPreset(p.DoubleSided, p.RowCount, p.CardCount, p.HeaderRows, p.Orientation);
+  if (firstFill)
+    CurrentCard = Presets.first();
+  ui->cmbCarts->clear();
+  for (const TStempoCartInfo &p : std::as_const(Presets))
+    ui->cmbCarts->addItem(CardDescription(p));
+  ui->cmbCarts->addItem(Translate(QStringLiteral("Custom...")));
+  ui->cmbCarts->setCurrentIndex(index);
+}
+
+void TfrmStempoCard::FillLanguages() {
+  ui->cmbLanguage->clear();
+  ListLanguages(QStringLiteral("default"), *LanguageCodes);
+  for (const QString &code : std::as_const(*LanguageCodes)) {
+    const QString name = LanguageName(code);
+    // An unknown code has no name, and the empty text would look up the catalogue's
+    // header: show the code instead.
+    ui->cmbLanguage->addItem(name.isEmpty() ? code
+                                            : TranslateInDomain(QStringLiteral("languages"), name));
+  }
+  int selected = -1;
+  for (qsizetype i = 0; i < LanguageCodes->size() && selected < 0; ++i)
+    if (LanguageCodes->at(i).compare(CurrentLanguage(), Qt::CaseInsensitive) == 0)
+      selected = int(i);
+  ui->cmbLanguage->setCurrentIndex(selected);
+}
+
+void TfrmStempoCard::cmbLanguageSelect() {
+  const int index = ui->cmbLanguage->currentIndex();
+  if (index < 0 || index >= LanguageCodes->size())
+    return;
+  SelectLanguage(LanguageCodes->at(index));
+  RetranslateComponent(this);
+  RetranslateComponent(frmSettings);
+  RetranslateComponent(frmCustomStempoCard);
+  FillLanguages();
+  FillCards();
+}
+
+void TfrmStempoCard::cmbCartsSelect() {
+  const int index = ui->cmbCarts->currentIndex();
+  if (index >= 0) {
+    if (index == Presets.size())
+      frmCustomStempoCard->exec();
+    else
+      CurrentCard = Presets.at(index);
+  }
+  RedrawPages();
+}
+
+void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
+  CurrentCard = info;
+  RedrawPages();
+}
+
+void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
+  Printer();
+  ::DrawFrontPage(preview->Document(), *PaperSource, CurrentCard, GetSettings());
+  preview->update();
+}
+
+void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
+  Printer();
+  ::DrawBackPage(preview->Document(), *PaperSource, CurrentCard, GetSettings());
+  preview->update();
+}
+
+void TfrmStempoCard::RedrawPages() {
+  DrawFrontPage(FrontPreview);
+  DrawBackPage(BackPreview);
+}
+
+void TfrmStempoCard::FormActivate() {
+  RedrawPages();
+}
+
+void TfrmStempoCard::FormResize() {
+  Anchors.apply(size());
+  ArrangePreviews();
+}
+
+void TfrmStempoCard::btnCloseClick() {
+  close();
+}
+
+void TfrmStempoCard::btnSettingsClick() {
+  if (frmSettings->exec() == QDialog::Accepted)
+    RedrawPages();
+}
+
+void TfrmStempoCard::lblCreditClick() {
+  const QString address = Translate(QStringLiteral(STEMPO_HOMEPAGE));
+  // The address comes from a catalogue, which is outside input: only a web address
+  // is handed to the desktop, and whether that worked is not examined.
+  if (IsWebAddress(address))
+    QDesktopServices::openUrl(QUrl(address));
+}
+
+void TfrmStempoCard::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  // Drawn once, when first shown: coming back from a dialog or another program is
+  // no new start.
+  if (!Activated) {
+    Activated = true;
+    activateWindow();
+    FormActivate();
+  }
+}
+
+void TfrmStempoCard::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  FormResize();
+}
+
+void TfrmStempoCard::keyPressEvent(QKeyEvent *event) {
+  switch (event->key()) {
+  case Qt::Key_Escape:
+    ui->btnClose->click();
+    return;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: {
+    // Enter presses the button that has the focus, and the default button otherwise.
+    auto *focused = qobject_cast<QPushButton *>(focusWidget());
+    (focused ? focused : ui->btnPrintAll)->click();
+    return;
+  }
+  default:
+    QWidget::keyPressEvent(event);
+  }
+}
+
+bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ui->lblCredit && event->type() == QEvent::MouseButtonRelease) {
+    lblCreditClick();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}

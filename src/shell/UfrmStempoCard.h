@@ -1,0 +1,67 @@
+#pragma once
+// The main window: the two preview panes, the layout and language lists, the print
+// commands, and the page drawing methods that the dialogs call back into.
+#include "layouts/UStempoCartInfo.h"
+#include "shell/UAnchors.h"
+
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class TfrmStempoCard;
+}
+class TPrintPreview;
+class QPrinter;
+class TPrinterPaperSource;
+
+class TfrmStempoCard : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfrmStempoCard(QWidget *parent = nullptr);
+  ~TfrmStempoCard() override;
+
+  void CreatePreviews();
+  void ArrangePreviews();
+  void AddPreset(quint8 doubleSided, qint32 rowCount, qint32 cardCount, qint32 headerRows,
+                 quint8 orientation);
+  void FillCards();
+  void FillLanguages();
+  void ApplyCard(TStempoCartInfo info);
+  void DrawFrontPage(TPrintPreview *preview);
+  void DrawBackPage(TPrintPreview *preview);
+  void RedrawPages();
+
+  void FormCreate();
+  void FormActivate();
+  void FormResize();
+  void FormDestroy();
+  void cmbCartsSelect();
+  void cmbLanguageSelect();
+  void btnCloseClick();
+  void btnSettingsClick();
+  void lblCreditClick();
+
+  QPrinter &Printer();
+
+  TPrintPreview *FrontPreview = nullptr;
+  TPrintPreview *BackPreview = nullptr;
+  std::unique_ptr<QStringList> LanguageCodes;
+  TStempoCartInfos Presets;
+  TStempoCartInfo CurrentCard;
+  std::unique_ptr<Ui::TfrmStempoCard> ui;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  TAnchors Anchors;
+  bool Activated = false;
+  std::unique_ptr<QPrinter> CurrentPrinter;
+  std::unique_ptr<TPrinterPaperSource> PaperSource;
+};
+
+extern TfrmStempoCard *frmStempoCard;

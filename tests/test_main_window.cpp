@@ -1,0 +1,198 @@
+#include "i18n/UTranslate.h"
+#include "layouts/UStempoCartInfo.h"
+#include "layouts/UfrmCustomStempoCard.h"
+#include "render/UPageRecord.h"
+#include "settings/TSettings.h"
+#include "settings/UfrmSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UProgram.h"
+#include "shell/UStempoApplication.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmStempoCard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+// The stamp numbers a page shows.
+QSet<int> NumbersOf(const TPageRecord &page) {
+  QSet<int> numbers;
+  for (const TTextOp *text : page.OpsOf<TTextOp>())
+    for (const QString &line : text->Lines) {
+      bool ok = false;
+      const int n = line.trimmed().toInt(&ok);
+      if (ok)
+        numbers.insert(n);
+    }
+  return numbers;
+}
+
+QSet<int> Range(int from, int to) {
+  QSet<int> result;
+  for (int i = from; i <= to; ++i)
+    result.insert(i);
+  return result;
+}
+
+// Left edges of the outermost frames (pen width w) on a page.
+QList<int> ColumnLefts(const TPageRecord &page, int penWidth) {
+  QList<int> lefts;
+  for (const TRectangleOp *r : page.OpsOf<TRectangleOp>())
+    if (r->Pen.Width == penWidth && !lefts.contains(r->Rect.Left) &&
+        !lefts.contains(r->Rect.Left - 1) && !lefts.contains(r->Rect.Left - 2))
+      lefts.append(r->Rect.Left);
+  return lefts;
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+  QTemporaryDir Dir;
+  std::unique_ptr<TForms> Forms;
+  TfrmStempoCard *Main = nullptr;
+
+  void Select(int index) {
+    Main->ui->cmbCarts->setCurrentIndex(index);
+    Q_EMIT Main->ui->cmbCarts->activated(index);
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(Dir.isValid());
+    SetLocaleDirectory(Dir.filePath(QStringLiteral("locale")));
+    SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
+    Forms = std::make_unique<TForms>();
+    Main = Forms->Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main));
+  }
+
+  void cleanupTestCase() {
+    Forms.reset();
+    FreeSettings();
+  }
+
+  void formsAreCreatedInOrder() {
+    QCOMPARE(frmStempoCard, Main);
+    QVERIFY(frmSettings != nullptr);
+    QVERIFY(frmCustomStempoCard != nullptr);
+    // The dialogs are made after the main window and centre on it.
+    QCOMPARE(frmSettings->parentWidget(), Main);
+    QCOMPARE(frmCustomStempoCard->parentWidget(), Main);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Stempo Cards"));
+  }
+
+  void startsWithTheFirstPresetDrawn() {
+    QComboBox *carts = Main->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
+    QVERIFY(carts);
+    QCOMPARE(carts->count(), 11);
+    for (int i = 0; i < 10; ++i)
+      QCOMPARE(carts->itemText(i), CardDescription(PresetTable()[i]));
+    QCOMPARE(carts->itemText(10), QStringLiteral("Custom..."));
+    QCOMPARE(carts->currentIndex(), 0);
+    QCOMPARE(Main->CurrentCard, PresetTable()[0]);
+    QCOMPARE(Main->FrontPreview->PageCount(), 1);
+    QCOMPARE(Main->BackPreview->PageCount(), 1);
+    QCOMPARE(NumbersOf(Main->FrontPreview->Pages().first()), Range(1, 23));
+    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(24, 50));
+  }
+
+  void choosingAPresetRedrawsBothPanes() {
+    Select(2);
+    QCOMPARE(Main->CurrentCard, PresetTable()[2]);
+    const TPageRecord &front = Main->FrontPreview->Pages().first();
+    QCOMPARE(ColumnLefts(front, 5), (QList<int>{86, 559, 1032, 1505, 1978, 2451}));
+    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(24, 50));
+
+    Select(4); // single sided: the back pane is emptied
+    QCOMPARE(Main->CurrentCard, PresetTable()[4]);
+    QCOMPARE(Main->BackPreview->PageCount(), 0);
+    QCOMPARE(NumbersOf(Main->FrontPreview->Pages().first()), Range(1, 25));
+    Select(0);
+  }
+
+  void panesShareTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("paneWidth");
+    QTest::newRow("designed") << 784 << 382;
+    QTest::newRow("odd remainder") << 1001 << 490;
+    QTest::newRow("wide") << 1200 << 590;
+  }
+  void panesShareTheWidth() {
+    QFETCH(int, width);
+    QFETCH(int, paneWidth);
+    Main->resize(width, 604);
+    QCOMPARE(Main->FrontPreview->x(), 5);
+    QCOMPARE(Main->FrontPreview->width(), paneWidth);
+    QCOMPARE(Main->ui->lblFront->x(), 5);
+    QCOMPARE(Main->BackPreview->x(), paneWidth + 15);
+    QCOMPARE(Main->BackPreview->width(), paneWidth);
+    QCOMPARE(Main->ui->lblBack->x(), paneWidth + 15);
+    // Right-anchored controls keep their distance to the right edge.
+    QCOMPARE(Main->ui->btnClose->x(), 701 + width - 784);
+    QCOMPARE(Main->ui->cmbLanguage->x(), 631 + width - 784);
+  }
+
+  void windowDoesNotShrinkBelowItsDesign() {
+    Main->resize(300, 200);
+    QCOMPARE(Main->size(), QSize(784, 604));
+    QCOMPARE(Main->FrontPreview->width(), 382);
+  }
+
+  void bottomRowFollowsATallerWindow() {
+    Main->resize(784, 604);
+    const int paneHeight = Main->FrontPreview->height();
+    QCOMPARE(paneHeight, 545 - 56 - 8);
+    Main->resize(784, 704);
+    QCOMPARE(Main->FrontPreview->height(), paneHeight + 100);
+    QCOMPARE(Main->BackPreview->height(), paneHeight + 100);
+    QCOMPARE(Main->ui->cmbCarts->y(), 645);
+    QCOMPARE(Main->ui->btnSettings->y(), 644);
+    QCOMPARE(Main->ui->btnPrintSetup->y(), 644);
+    QCOMPARE(Main->ui->btnClose->pos(), QPoint(701, 671));
+    QCOMPARE(Main->ui->lblCredit->y(), 675);
+    QCOMPARE(Main->ui->btnPrintAll->pos(), QPoint(8, 8));
+    Main->resize(784, 604);
+  }
+
+  void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
+    QStringList shown;
+    TStempoApplication::SetErrorBox([&](const QString &text) { shown.append(text); });
+    // A broken layout reaches the renderers through an event, as a dialog's would.
+    QMetaObject::invokeMethod(
+        Main,
+        [this] {
+          Main->ApplyCard(TStempoCartInfo{27, 0, 4, 0, 1});
+        },
+        Qt::QueuedConnection);
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("cards")), qPrintable(shown.first()));
+    // Nothing stops: the next choice draws as usual.
+    Select(1);
+    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(12, 25));
+    QCOMPARE(shown.size(), 1);
+    TStempoApplication::SetErrorBox({});
+    Select(0);
+  }
+
+  void escapeClosesTheWindow() {
+    QTest::keyClick(Main, Qt::Key_Escape);
+    QVERIFY(!Main->isVisible());
+  }
+};
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LANG", "C");
+  TStempoApplication app(argc, argv);
+  TestMainWindow test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_main_window.moc"

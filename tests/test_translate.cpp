@@ -1,0 +1,275 @@
+#include "CatalogueFixture.h"
+#include "TestMain.h"
+#include "i18n/UMoCatalogue.h"
+#include "i18n/UTranslate.h"
+
+#include <QDir>
+
+using fixture::Install;
+using fixture::Msgfmt;
+using fixture::PoText;
+
+namespace {
+
+QByteArray Catalogue(const QString &close) {
+  return Msgfmt(PoText({{QStringLiteral("Close"), close}}));
+}
+
+} // namespace
+
+class TestTranslate : public QObject {
+  Q_OBJECT
+  QStringList Warnings;
+  QTemporaryDir Work;
+  int Runs = 0;
+
+  // A fresh, empty locale folder for each test.
+  QString NewLocale() {
+    const QString path = Work.filePath(QStringLiteral("locale%1").arg(++Runs));
+    QDir().mkpath(path);
+    SetLocaleDirectory(path);
+    return path;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    // The test main sets LANG=C: the start-up language before anything selects one.
+    QCOMPARE(CurrentLanguage(), QStringLiteral("C"));
+    SetCatalogueWarning([this](const QString &message) { Warnings.append(message); });
+  }
+  void init() { Warnings.clear(); }
+  void cleanupTestCase() {
+    SetCatalogueWarning({});
+    SetLocaleDirectory(QString());
+  }
+
+  void startupLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QLocale>("system");
+    QTest::addColumn<QString>("code");
+    const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
+    QTest::newRow("LANG with charset") << "nl_NL.UTF-8" << QLocale::c() << "nl_NL";
+    QTest::newRow("LANG before system") << "de_DE" << dutch << "de_DE";
+    QTest::newRow("charset and modifier") << "de_DE.UTF-8@euro" << dutch << "de_DE";
+    QTest::newRow("modifier kept") << "sr_RS@latin" << dutch << "sr_RS@latin";
+    QTest::newRow("C") << "C" << dutch << "C";
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << dutch << "C";
+    QTest::newRow("empty LANG: system") << "" << dutch << "nl_NL";
+    QTest::newRow("Norwegian") << "" << QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
+                               << "nb_NO";
+    QTest::newRow("Brazilian") << "" << QLocale(QLocale::Portuguese, QLocale::Brazil) << "pt_BR";
+    QTest::newRow("C locale") << "" << QLocale::c() << "C";
+  }
+  void startupLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QLocale, system);
+    QFETCH(QString, code);
+    QCOMPARE(StartupLanguage(lang, system), code);
+  }
+
+  void lookupByFolder_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("close");
+    QTest::newRow("exact") << QStringList{QStringLiteral("nl")} << "nl"
+                           << "nl";
+    QTest::newRow("two-letter fallback") << QStringList{QStringLiteral("nl")} << "nl_NL"
+                                         << "nl";
+    QTest::newRow("fallback with modifier") << QStringList{QStringLiteral("de")} << "de_DE@euro"
+                                            << "de";
+    QTest::newRow("region before language")
+        << QStringList{QStringLiteral("de"), QStringLiteral("de_AT")} << "de_AT"
+        << "de_AT";
+    QTest::newRow("other region falls back")
+        << QStringList{QStringLiteral("de"), QStringLiteral("de_AT")} << "de_CH"
+        << "de";
+    QTest::newRow("case of folder") << QStringList{QStringLiteral("pt_BR")} << "pt_br"
+                                    << "pt_BR";
+    QTest::newRow("case of code") << QStringList{QStringLiteral("nl")} << "NL"
+                                  << "nl";
+    QTest::newRow("exact case first")
+        << QStringList{QStringLiteral("pt_BR"), QStringLiteral("pt_br")} << "pt_br"
+        << "pt_br";
+    QTest::newRow("no such language") << QStringList{QStringLiteral("nl")} << "fr_FR"
+                                      << "Close";
+    QTest::newRow("one letter") << QStringList{QStringLiteral("nl")} << "n"
+                                << "Close";
+    QTest::newRow("C is English") << QStringList{QStringLiteral("C")} << "C"
+                                  << "Close";
+    QTest::newRow("POSIX is English") << QStringList{QStringLiteral("POSIX")} << "POSIX"
+                                      << "Close";
+    QTest::newRow("no way up") << QStringList{QStringLiteral("nl")} << "../nl"
+                               << "Close";
+  }
+  void lookupByFolder() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, language);
+    QFETCH(QString, close);
+    const QString locale = NewLocale();
+    // Each folder's catalogue translates "Close" into the folder's own name.
+    for (const QString &folder : folders)
+      QVERIFY(Install(locale, folder, QStringLiteral("default"), Catalogue(folder)));
+    SelectLanguage(language);
+    QCOMPARE(CurrentLanguage(), language);
+    QCOMPARE(Translate(QStringLiteral("Close")), close);
+    QCOMPARE(Translate(QStringLiteral("Not in the catalogue")),
+             QStringLiteral("Not in the catalogue"));
+    QVERIFY(Warnings.isEmpty());
+  }
+
+  void domains() {
+    const QString locale = NewLocale();
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
+                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}}))));
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
+                    Msgfmt(PoText({{QStringLiteral("Dutch"), QStringLiteral("Nederlands")}}))));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
+             QStringLiteral("Nederlands"));
+    QCOMPARE(Translate(QStringLiteral("Dutch")), QStringLiteral("Dutch"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Close")),
+             QStringLiteral("Close"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Sluiten"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("default"), QStringLiteral("Close")),
+             QStringLiteral("Sluiten"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("other"), QStringLiteral("Close")),
+             QStringLiteral("Close"));
+    // The header is the entry of the empty text; the empty text stays empty.
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QString()), QString());
+    QVERIFY(Warnings.isEmpty());
+  }
+
+  void noLocaleFolderIsEnglish() {
+    SetLocaleDirectory(Work.filePath(QStringLiteral("does-not-exist")));
+    SelectLanguage(QStringLiteral("nl_NL"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
+             QStringLiteral("Dutch"));
+    QStringList codes{QStringLiteral("stale")};
+    ListLanguages(QStringLiteral("default"), codes);
+    QVERIFY(codes.isEmpty());
+    QVERIFY(Warnings.isEmpty());
+  }
+
+  void besideTheProgramByDefault() {
+    SetLocaleDirectory(QString());
+    QCOMPARE(QDir(LocaleDirectory()),
+             QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/locale")));
+  }
+
+  void catalogueOpenedOncePerSelection() {
+    const QString locale = NewLocale();
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
+                    Catalogue(QStringLiteral("first"))));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("first"));
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
+                    Catalogue(QStringLiteral("second"))));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("first"));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("second"));
+  }
+
+  void refusedCatalogueReportedOnce() {
+    const QString locale = NewLocale();
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
+                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}},
+                                  QStringLiteral("ISO-8859-1")))));
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
+                    Msgfmt(PoText({{QStringLiteral("Dutch"), QStringLiteral("Nederlands")}}))));
+    QVERIFY(Install(locale, QStringLiteral("de"), QStringLiteral("default"),
+                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Schließen")}}))));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(Warnings.size(), 1);
+    const QString file =
+        QDir::toNativeSeparators(locale + QStringLiteral("/nl/LC_MESSAGES/default.mo"));
+    QVERIFY2(Warnings[0].contains(file), qPrintable(Warnings[0]));
+    QVERIFY2(Warnings[0].contains(RefusalText(TMoRefusal::NotUtf8)), qPrintable(Warnings[0]));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    // The other domain is unharmed.
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
+             QStringLiteral("Nederlands"));
+    // The refused domain stays untranslated for the rest of the run, in every language.
+    SelectLanguage(QStringLiteral("de"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(Warnings.size(), 1);
+  }
+
+  void brokenCatalogueReported() {
+    const QString locale = NewLocale();
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
+                    QByteArray("not a catalogue at all, but long enough to have a magic")));
+    SelectLanguage(QStringLiteral("nl"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
+             QStringLiteral("Dutch"));
+    QCOMPARE(Warnings.size(), 1);
+    QVERIFY2(Warnings[0].contains(RefusalText(TMoRefusal::BadMagic)), qPrintable(Warnings[0]));
+    QVERIFY(Warnings[0].contains(QStringLiteral("languages.mo")));
+  }
+
+  void listLanguages() {
+    const QString locale = NewLocale();
+    const QByteArray mo = Catalogue(QStringLiteral("x"));
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"), mo));
+    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"), mo));
+    QVERIFY(Install(locale, QStringLiteral("de"), QStringLiteral("default"), mo));
+    QVERIFY(Install(locale, QStringLiteral("pt_BR"), QStringLiteral("default"), mo));
+    QVERIFY(Install(locale, QStringLiteral("PT_br"), QStringLiteral("default"), mo));
+    QVERIFY(Install(locale, QStringLiteral("fr"), QStringLiteral("languages"), mo));
+    QVERIFY(QDir().mkpath(locale + QStringLiteral("/es/LC_MESSAGES")));
+    QVERIFY(QDir().mkpath(locale + QStringLiteral("/it/LC_MESSAGES/default.mo")));
+    QFile stray(locale + QStringLiteral("/default.mo"));
+    QVERIFY(stray.open(QIODevice::WriteOnly));
+    stray.close();
+
+    QStringList codes{QStringLiteral("stale")};
+    ListLanguages(QStringLiteral("default"), codes);
+    // The file system's order: the order of the folders as the folder lists them unsorted.
+    QStringList expected;
+    for (const QString &folder :
+         QDir(locale).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+      const QString code = folder.toLower();
+      if (code != QLatin1String("fr") && code != QLatin1String("es") &&
+          code != QLatin1String("it") && !expected.contains(code))
+        expected.append(code);
+    }
+    QCOMPARE(codes, expected);
+    QCOMPARE(codes.size(), 3);
+    QVERIFY(codes.contains(QStringLiteral("pt_br")));
+
+    ListLanguages(QStringLiteral("languages"), codes);
+    QCOMPARE(QSet<QString>(codes.cbegin(), codes.cend()),
+             (QSet<QString>{QStringLiteral("nl"), QStringLiteral("fr")}));
+  }
+
+  void webAddresses_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("https") << "https://stempocards.example.org/" << true;
+    QTest::newRow("http with path") << "http://example.org/nl/index.html?x=1#top" << true;
+    QTest::newRow("scheme in capitals") << "HTTPS://example.org/" << true;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("file on a host") << "file://server/share/x.exe" << false;
+    QTest::newRow("mailto") << "mailto:someone@example.org" << false;
+    QTest::newRow("ftp") << "ftp://example.org/" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("relative") << "index.html" << false;
+    QTest::newRow("no scheme") << "//example.org/" << false;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("https without slashes") << "https:example.org" << false;
+    QTest::newRow("space inside") << "https://exa mple.org/" << false;
+    QTest::newRow("a program") << "C:\\Windows\\notepad.exe" << false;
+  }
+  void webAddresses() {
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QCOMPARE(IsWebAddress(address), accepted);
+  }
+};
+
+STEMPO_TEST_MAIN(TestTranslate)
+#include "test_translate.moc"
