@@ -127,11 +127,7 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
   }
 }
 
-int Export(int &argc, char **argv, const TExportRequest &request,
-           const QStringList &settingsArguments) {
-  // No window and no display: the pages are drawn the same on any platform plugin.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+int Export(const TExportRequest &request, const QStringList &settingsArguments) {
   try {
     TSettings::Environment environment;
     environment.IniPath = request.SettingsFile;
@@ -178,15 +174,24 @@ QString BackPageFileName(const QString &fileName) {
 }
 
 std::optional<int> RunCommandLine(int &argc, char **argv) {
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.append(QString::fromLocal8Bit(argv[i]));
+  bool namesOwnOption = false;
+  for (int i = 1; i < argc && !namesOwnOption; ++i)
+    namesOwnOption = NamesOwnOption(QString::fromLocal8Bit(argv[i]));
+  if (!namesOwnOption)
+    return std::nullopt;
+
+  // No window and no display: the pages are drawn the same on any platform plugin.
+  // The application object comes first all the same, so that messages find their
+  // catalogue and the usage names the program.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
   QStringList ours;
-  for (const QString &argument : std::as_const(arguments))
+  for (const QString &argument : arguments)
     if (!IsPortableSwitch(argument))
       ours.append(argument);
-  if (std::none_of(ours.cbegin(), ours.cend(), NamesOwnOption))
-    return std::nullopt;
 
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -222,7 +227,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       QStringLiteral("N"), QString::number(DefaultDpi));
   parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption});
 
-  if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
+  if (!parser.parse(QStringList{QCoreApplication::arguments().value(0)} + ours))
     return Fail(parser.errorText());
   if (parser.isSet(help)) {
     PrintLine(stdout, parser.helpText().trimmed());
@@ -274,5 +279,5 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       return Fail(Translate(QStringLiteral("Settings file not found: %1"))
                       .arg(parser.value(settingsOption)));
   }
-  return Export(argc, argv, request, arguments);
+  return Export(request, arguments);
 }
