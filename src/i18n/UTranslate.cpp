@@ -36,19 +36,6 @@ const QString &Language() {
   return *s.Language;
 }
 
-// Replaces each %s in turn with the next value; a value's own text is not scanned again.
-QString FillPlaceholders(QString format, const QStringList &values) {
-  qsizetype from = 0;
-  for (const QString &value : values) {
-    const qsizetype at = format.indexOf(QStringLiteral("%s"), from);
-    if (at < 0)
-      break;
-    format.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return format;
-}
-
 // The folder of the locale folder whose name is the code, without regard to letter case
 // (codes are listed in lower case, while folders are named like pt_BR), that holds the
 // domain's catalogue. An exact name is preferred.
@@ -109,8 +96,8 @@ const TMoCatalogue *Catalogue(const QString &domain) {
   if (!load.Catalogue) {
     // Marked first: the message itself is translated, possibly in this very domain.
     s.Refused.insert(domain);
-    Warn(FillPlaceholders(Translate(QStringLiteral("The translation file %s cannot be used: %s.")),
-                          {QDir::toNativeSeparators(*file), RefusalText(load.Refusal)}));
+    Warn(FormatText(Translate(QStringLiteral("The translation file %s cannot be used: %s.")),
+                    {QDir::toNativeSeparators(*file), RefusalText(load.Refusal)}));
     return nullptr;
   }
   const auto placed = s.Opened.insert_or_assign(domain, std::move(load.Catalogue));
@@ -193,4 +180,20 @@ bool IsWebAddress(const QString &address) {
     return false;
   const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QString FormatText(QString format, const QStringList &values) {
+  qsizetype from = 0;
+  for (const QString &value : values) {
+    qsizetype at = from;
+    while ((at = format.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < format.size() &&
+           format[at + 1] != QLatin1Char('d') && format[at + 1] != QLatin1Char('s'))
+      at += 2;
+    if (at < 0 || at + 1 >= format.size())
+      break;
+    // A value's own text is not scanned again.
+    format.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return format;
 }

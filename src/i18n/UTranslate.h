@@ -11,6 +11,8 @@
 QString Translate(const QString &text);
 // The translation of a text in a domain, or the text itself.
 QString TranslateInDomain(const QString &domain, const QString &text);
+// Fills the printf-style placeholders (%d, %s) of a (translated) text with values, in order.
+QString FormatText(QString format, const QStringList &values);
 
 // Makes the code the current language of every domain; catalogues are opened anew on the
 // next look-up.

@@ -29,23 +29,16 @@ const TStempoCartInfos &PresetTable() {
 
 QString CardDescription(const TStempoCartInfo &info) {
   const qint32 stamps = info.stamps();
-  QString body;
-  if (info.CardCount == 1) {
-    body = info.Orientation == 0 ? Translate(QStringLiteral("portrait 1 card with %d stamps"))
-                                 : Translate(QStringLiteral("landscape 1 card with %d stamps"));
-    body = QString(body).replace(QStringLiteral("%d"), QString::number(stamps));
-  } else {
-    body = info.Orientation == 0 ? Translate(QStringLiteral("portrait %d cards with %d stamps"))
-                                 : Translate(QStringLiteral("landscape %d cards with %d stamps"));
-    // Two %d placeholders, filled in order; a translation keeps their order.
-    const qsizetype first = body.indexOf(QStringLiteral("%d"));
-    if (first >= 0) {
-      body.replace(first, 2, QString::number(info.CardCount));
-      const qsizetype second = body.indexOf(QStringLiteral("%d"), first);
-      if (second >= 0)
-        body.replace(second, 2, QString::number(stamps));
-    }
-  }
+  const QString body =
+      info.CardCount == 1
+          ? FormatText(info.Orientation == 0
+                           ? Translate(QStringLiteral("portrait 1 card with %d stamps"))
+                           : Translate(QStringLiteral("landscape 1 card with %d stamps")),
+                       {QString::number(stamps)})
+          : FormatText(info.Orientation == 0
+                           ? Translate(QStringLiteral("portrait %d cards with %d stamps"))
+                           : Translate(QStringLiteral("landscape %d cards with %d stamps")),
+                       {QString::number(info.CardCount), QString::number(stamps)});
   const QString prefix = info.DoubleSided == 1 ? Translate(QStringLiteral("Double sided"))
                                                : Translate(QStringLiteral("Single sided"));
   return prefix + QLatin1Char(' ') + body;

@@ -1,21 +1,157 @@
 #include "layouts/UfrmCustomStempoCard.h"
 
 #include "i18n/UFormTranslation.h"
+#include "layouts/UCustomStempoCard.h"
+#include "layouts/UStempoCartInfo.h"
+#include "shell/UfrmStempoCard.h"
 #include "ui_UfrmCustomStempoCard.h"
 
+#include <QShowEvent>
+#include <QSignalBlocker>
+
 TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
+
+namespace {
+
+// The value an item carries is the model's value for it, kept beside the text so
+// that a pick is found again by value whatever language the text is in.
+constexpr int ValueRole = Qt::UserRole;
+
+qint32 SelectedValue(const QListWidget *list) {
+  const QList<QListWidgetItem *> selected = list->selectedItems();
+  return selected.isEmpty() ? -1 : selected.first()->data(ValueRole).toInt();
+}
+
+} // namespace
 
 TfrmCustomStempoCard::TfrmCustomStempoCard(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmCustomStempoCard>()) {
   ui->setupUi(this);
+  // Selection changes by mouse and by keyboard alike are picks; the refills block
+  // these signals while they select, so only the user's picks reach the handlers.
+  connect(ui->lbPrintSides, &QListWidget::itemSelectionChanged, this,
+          &TfrmCustomStempoCard::lbPrintSidesClick);
+  connect(ui->lbStampsCount, &QListWidget::itemSelectionChanged, this,
+          &TfrmCustomStempoCard::lbStampsCountClick);
+  connect(ui->lbHeaderSize, &QListWidget::itemSelectionChanged, this,
+          &TfrmCustomStempoCard::lbHeaderSizeClick);
+  connect(ui->lbCardsCount, &QListWidget::itemSelectionChanged, this,
+          &TfrmCustomStempoCard::lbCardsCountClick);
+  connect(ui->btnClose, &QPushButton::clicked, this, &TfrmCustomStempoCard::btnCloseClick);
   FormCreate();
 }
 
-TfrmCustomStempoCard::~TfrmCustomStempoCard() = default;
+TfrmCustomStempoCard::~TfrmCustomStempoCard() {
+  FormDestroy();
+}
 
 void TfrmCustomStempoCard::FormCreate() {
   ApplyBiDiMode(this);
   TranslateComponent(this);
-  connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
+  // Made after the translation, so that its print-sides texts are already in the
+  // start-up language.
+  CustomCard = std::make_unique<TCustomStempoCard>();
+}
+
+void TfrmCustomStempoCard::FormDestroy() {
+  CustomCard.reset();
+}
+
+void TfrmCustomStempoCard::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // A window restored by the window system is no new showing.
+  if (!event->spontaneous())
+    FormShow();
+}
+
+void TfrmCustomStempoCard::FormShow() {
+  // The texts follow the current language, which may have changed since the last showing.
+  CustomCard->FillPrintSides();
+  RefillAll();
+}
+
+void TfrmCustomStempoCard::RefillAll() {
+  // The order of the offers' dependencies: each refill's pick rebuilds the offers
+  // that the following refills copy.
+  RefillPrintSides();
+  RefillStampsCount();
+  RefillHeaderSize();
+  RefillCardsCount();
+  UpdateDescription();
+}
+
+void TfrmCustomStempoCard::ListClick(QListWidget *list, TSetter setter) {
+  ((*CustomCard).*setter)(SelectedValue(list));
+  RefillAll();
+}
+
+void TfrmCustomStempoCard::lbPrintSidesClick() {
+  ListClick(ui->lbPrintSides, &TCustomStempoCard::SetPrintSides);
+}
+
+void TfrmCustomStempoCard::lbStampsCountClick() {
+  ListClick(ui->lbStampsCount, &TCustomStempoCard::SetStampsCount);
+}
+
+void TfrmCustomStempoCard::lbHeaderSizeClick() {
+  ListClick(ui->lbHeaderSize, &TCustomStempoCard::SetHeaderSize);
+}
+
+void TfrmCustomStempoCard::lbCardsCountClick() {
+  ListClick(ui->lbCardsCount, &TCustomStempoCard::SetCardsCount);
+}
+
+void TfrmCustomStempoCard::Refill(QListWidget *list, const TSortedStringList &offers,
+                                  TSetter setter) {
+  qint32 remembered = SelectedValue(list);
+  {
+    const QSignalBlocker blocker(list);
+    list->clear();
+    int pick = -1;
+    for (qsizetype i = 0; i < offers.Count(); ++i) {
+      list->addItem(offers.Text(i));
+      list->item(int(i))->setData(ValueRole, offers.Value(i));
+      if (pick < 0 && offers.Value(i) == remembered)
+        pick = int(i);
+    }
+    if (pick < 0 && list->count() > 0) {
+      pick = 0;
+      remembered = offers.Value(0);
+    }
+    if (pick >= 0)
+      list->setCurrentRow(pick);
+  }
+  // Last, because the setter rebuilds the model's lists, the one just copied among them.
+  ((*CustomCard).*setter)(remembered);
+}
+
+void TfrmCustomStempoCard::RefillPrintSides() {
+  Refill(ui->lbPrintSides, CustomCard->PrintSidesList(), &TCustomStempoCard::SetPrintSides);
+}
+
+void TfrmCustomStempoCard::RefillStampsCount() {
+  Refill(ui->lbStampsCount, CustomCard->StampsCountList(), &TCustomStempoCard::SetStampsCount);
+}
+
+void TfrmCustomStempoCard::RefillHeaderSize() {
+  Refill(ui->lbHeaderSize, CustomCard->HeaderSizeList(), &TCustomStempoCard::SetHeaderSize);
+}
+
+void TfrmCustomStempoCard::RefillCardsCount() {
+  Refill(ui->lbCardsCount, CustomCard->CardsCountList(), &TCustomStempoCard::SetCardsCount);
+}
+
+void TfrmCustomStempoCard::UpdateDescription() {
+  if (!CustomCard->IsComplete())
+    return;
+  const TStempoCartInfo info = CustomCard->GetCartInfo();
+  ui->lblDescription->setText(CardDescription(info));
+  if (frmStempoCard)
+    frmStempoCard->ApplyCard(info);
+}
+
+void TfrmCustomStempoCard::btnCloseClick() {
+  // Hides the dialog and ends a modal showing; the layout stays as last applied.
+  done(QDialog::Accepted);
 }

@@ -7,6 +7,9 @@
 namespace Ui {
 class TfrmCustomStempoCard;
 }
+class QListWidget;
+class TCustomStempoCard;
+class TSortedStringList;
 
 class TfrmCustomStempoCard : public QDialog {
   Q_OBJECT
@@ -15,8 +18,34 @@ public:
   ~TfrmCustomStempoCard() override;
 
   void FormCreate();
+  void FormDestroy();
+  void FormShow();
+  void lbPrintSidesClick();
+  void lbStampsCountClick();
+  void lbHeaderSizeClick();
+  void lbCardsCountClick();
+  void btnCloseClick();
 
+  // Each refill copies the model's offers into its list, picks the remembered value
+  // again (or the first offer when it is gone) and hands that pick to the model.
+  void RefillPrintSides();
+  void RefillStampsCount();
+  void RefillHeaderSize();
+  void RefillCardsCount();
+  // When the choice is complete: shows its description and applies it to the main window.
+  void UpdateDescription();
+
+  std::unique_ptr<TCustomStempoCard> CustomCard;
   std::unique_ptr<Ui::TfrmCustomStempoCard> ui;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+
+private:
+  using TSetter = void (TCustomStempoCard::*)(qint32);
+  void Refill(QListWidget *list, const TSortedStringList &offers, TSetter setter);
+  void ListClick(QListWidget *list, TSetter setter);
+  void RefillAll();
 };
 
 extern TfrmCustomStempoCard *frmCustomStempoCard;

@@ -35,22 +35,6 @@ TPictureKind KindFromExtension(const QString &extension) {
   return TPictureKind::Unknown;
 }
 
-// Fills the printf-style placeholders (%d, %s) of a translated text in order.
-QString FillPlaceholders(QString text, const QStringList &values) {
-  qsizetype from = 0;
-  for (const QString &value : values) {
-    qsizetype at = from;
-    while ((at = text.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < text.size() &&
-           text[at + 1] != QLatin1Char('d') && text[at + 1] != QLatin1Char('s'))
-      at += 2;
-    if (at < 0 || at + 1 >= text.size())
-      break;
-    text.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return text;
-}
-
 // QImageReader's allocation limit is process-wide; ours holds only while we read.
 class TAllocationLimitGuard {
 public:
@@ -276,7 +260,7 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
     bmp = ReadBmpLayout(file);
   const QSize size = bmp ? QSize(bmp->Width, int(std::abs(qint64(bmp->Height)))) : reader.size();
   if (size.isValid() && qint64(size.width()) * 4 * size.height() > PictureByteLimit)
-    return fail(FillPlaceholders(
+    return fail(FormatText(
         Translate(QStringLiteral(
             "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
         {QString::number(size.width()), QString::number(size.height())}));
@@ -376,8 +360,8 @@ std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showE
     if (kind == TPictureKind::Ignored)
       return std::nullopt;
     if (kind == TPictureKind::Unknown) {
-      report(FillPlaceholders(Translate(QStringLiteral("Unknown picture file extension (.%s)")),
-                              {extension}));
+      report(FormatText(Translate(QStringLiteral("Unknown picture file extension (.%s)")),
+                        {extension}));
       return std::nullopt;
     }
     return LoadPicture(fileName, kind, report);

@@ -1,13 +1,60 @@
 #include "settings/TSettings.h"
 
 #include "i18n/UTranslate.h"
+#include "render/UPictures.h"
+#include "settings/UIniFile.h"
+#include "util/UDriveInfo.h"
+#include "util/UUtilsStrings.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
 #include <memory>
 
 namespace {
+
 std::unique_ptr<TSettings> theSettings;
 TSettings::Environment nextEnvironment;
+
+const QString Section = QStringLiteral("Settings");
+const QString KeyHeaderFont = QStringLiteral("HeaderFont");
+const QString KeyNumberFont = QStringLiteral("NumberFont");
+const QString KeyHeaderText = QStringLiteral("HeaderText");
+const QString KeyFrontMoveX = QStringLiteral("FrontMoveX");
+const QString KeyFrontMoveY = QStringLiteral("FrontMoveY");
+const QString KeyBackMoveX = QStringLiteral("BackMoveX");
+const QString KeyBackMoveY = QStringLiteral("BackMoveY");
+const QString KeyOpacity = QStringLiteral("Opacity");
+
+QString imageKey(const QString &machineKey) {
+  return QStringLiteral("ImageName_") + machineKey;
+}
+
+// "-portable" or "/portable" in any case; a bare word or "--portable" is not the switch.
+bool hasPortableSwitch(const QStringList &arguments) {
+  return std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
+    return (argument.startsWith(u'-') || argument.startsWith(u'/')) &&
+           QStringView(argument).sliced(1).compare(QLatin1String("portable"),
+                                                   Qt::CaseInsensitive) == 0;
+  });
+}
+
 } // namespace
+
+QString MachineKeyOf(const QString &computerName, const QString &userName) {
+  // Counted in UTF-16 units, as keys written by the Windows build count them.
+  constexpr qsizetype Length = 40;
+  const QString key = computerName + u'/' + userName;
+  if (key.size() <= Length)
+    return key;
+  qsizetype cut = Length;
+  if (key[cut - 1].isHighSurrogate() && key[cut].isLowSurrogate())
+    --cut;
+  return key.left(cut);
+}
 
 TSettings::TSettings()
     : TSettings(Environment{}) {}
@@ -24,6 +71,10 @@ TSettings::TSettings(const Environment &environment)
                 Translate(QStringLiteral("Name:")),
                 QString(),
                 QStringLiteral("____________")};
+  const QStringList arguments =
+      Env.Arguments ? *Env.Arguments : QCoreApplication::arguments().mid(1);
+  // The drive is asked only when the switch is absent.
+  Portable = hasPortableSwitch(arguments) || DriveTypeOf(ProgramPath()) == TDriveType::Removable;
 }
 
 void SetSettingsEnvironment(const TSettings::Environment &environment) {
@@ -45,13 +96,95 @@ void FreeSettings() {
   old.reset();
 }
 
-// File access follows with the INI reader and writer.
-void TSettings::Load() {}
-void TSettings::Save() const {}
-void TSettings::ReloadBackground() {}
+QString TSettings::ProgramPath() const {
+  return Env.ProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : Env.ProgramPath;
+}
+
+QString TSettings::IniPath() const {
+  if (!Env.IniPath.isEmpty())
+    return Env.IniPath;
+  // The program's own name with its extension, if it has one, replaced by ".ini".
+  const QFileInfo program(ProgramPath());
+  QString name = program.fileName();
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot > 0)
+    name.truncate(dot);
+  return program.dir().filePath(name + QStringLiteral(".ini"));
+}
+
+QString TSettings::MachineKeyNow() const {
+  if (!MachineKey.isEmpty())
+    return MachineKey;
+  if (Portable)
+    return QStringLiteral("Portable");
+  return MachineKeyOf(ComputerName(), UserName());
+}
+
 QString TSettings::GetMachineKey() {
+  if (MachineKey.isEmpty())
+    MachineKey = MachineKeyNow();
   return MachineKey;
 }
-QString TSettings::IniPath() const {
-  return Env.IniPath;
+
+QStringList TSettings::FileKeys(const QString &machineKey) const {
+  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText, KeyFrontMoveX,       KeyFrontMoveY,
+          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    imageKey(machineKey)};
+}
+
+void TSettings::Load() {
+  const QString path = IniPath();
+  if (!IsExistingFile(path))
+    return;
+  const QString machineKey = GetMachineKey();
+  const TIniFile ini(path, Section, FileKeys(machineKey));
+  // A face that is not installed becomes "Arial" also when the key is absent or its text
+  // too short to apply; otherwise the next Save and Load would change the face.
+  for (auto [key, font] : {std::pair{&KeyHeaderFont, &HeaderFont}, {&KeyNumberFont, &NumberFont}}) {
+    TextToFont(FontToText(*font), *font);
+    TextToFont(ini.ReadString(*key, FontToText(*font)), *font);
+  }
+  if (const std::optional<QString> header = ini.Value(KeyHeaderText))
+    HeaderText = DecodeHeaderText(*header);
+  FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);
+  FrontMoveY = ini.ReadInteger(KeyFrontMoveY, FrontMoveY);
+  BackMoveX = ini.ReadInteger(KeyBackMoveX, BackMoveX);
+  BackMoveY = ini.ReadInteger(KeyBackMoveY, BackMoveY);
+  Opacity = ini.ReadInteger(KeyOpacity, Opacity);
+  ImageName = ini.ReadString(imageKey(machineKey), ImageName);
+  ReloadBackground();
+}
+
+void TSettings::Save() const {
+  const QString machineKey = MachineKeyNow();
+  // Read again now, so that what others wrote since our Load is kept.
+  TIniFile ini(IniPath(), Section, FileKeys(machineKey));
+  ini.WriteString(KeyHeaderFont, FontToText(HeaderFont));
+  ini.WriteString(KeyNumberFont, FontToText(NumberFont));
+  ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
+  ini.WriteInteger(KeyFrontMoveX, FrontMoveX);
+  ini.WriteInteger(KeyFrontMoveY, FrontMoveY);
+  ini.WriteInteger(KeyBackMoveX, BackMoveX);
+  ini.WriteInteger(KeyBackMoveY, BackMoveY);
+  ini.WriteInteger(KeyOpacity, Opacity);
+  ini.WriteString(imageKey(machineKey), ImageName);
+  ini.Save();
+}
+
+void TSettings::ReloadBackground() {
+  BackgroundBitmap = QImage();
+  if (!IsExistingFile(ImageName))
+    return;
+  std::optional<TBitmap32> picture;
+  try {
+    picture = LoadPictureAsBitmap(ImageName, false);
+  } catch (const std::exception &) {
+    // A picture that cannot be had is no picture; nothing is reported here.
+    return;
+  }
+  if (!picture)
+    return;
+  // An opacity outside 0..100 from the file must not wrap around the 8-bit level.
+  const qint64 level = std::clamp<qint64>(qint64(Opacity) * 255 / 100, 0, 255);
+  ApplyOpacity(*picture, static_cast<quint8>(level));
+  BackgroundBitmap = std::move(*picture);
 }

@@ -6,14 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class TSettings {
 public:
   // Where the object reads and writes, and the command line that decides portable
   // mode. The program uses the defaults; tests and the command-line tools set their own.
   struct Environment {
-    QString IniPath;       // empty: the program file's path with ".ini" for its extension
-    QStringList Arguments; // the parameters after the program path
-    QString ProgramPath;   // empty: the running program's path
+    QString IniPath; // empty: the program file's path with ".ini" for its extension
+    // The parameters after the program path; none: those the program was started with.
+    std::optional<QStringList> Arguments;
+    QString ProgramPath; // empty: the running program's path
 
     bool operator==(const Environment &) const = default;
   };
@@ -44,8 +47,16 @@ public:
   qint32 Opacity = 20;
 
 private:
+  QString ProgramPath() const;
+  QString MachineKeyNow() const;
+  QStringList FileKeys(const QString &machineKey) const;
+
   Environment Env;
 };
+
+// The machine key of a computer and user: "computer/user" cut to 40 UTF-16 units,
+// one fewer when the cut would split a surrogate pair.
+QString MachineKeyOf(const QString &computerName, const QString &userName);
 
 // The environment the next GetSettings uses when it creates the object.
 void SetSettingsEnvironment(const TSettings::Environment &environment);

@@ -1,6 +1,7 @@
 #include "shell/UCommandLine.h"
 
 #include "i18n/UTranslate.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
@@ -33,7 +34,7 @@ const QStringList OwnOptionNames = {
     QStringLiteral("export"),   QStringLiteral("layout"),  QStringLiteral("paper"),
     QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
     QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
-    QStringLiteral("?"),        QStringLiteral("v"),
+    QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("custom"),
 };
 
 bool NamesOwnOption(const QString &argument) {
@@ -59,6 +60,7 @@ int Fail(const QString &message) {
 struct TExportRequest {
   QString Output;
   int Layout = 1;
+  std::optional<TStempoCartInfo> Custom; // instead of the preset Layout
   QPageSize::PageSizeId Paper = QPageSize::A4;
   QString SettingsFile;
   int Dpi = DefaultDpi;
@@ -69,7 +71,7 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly))
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   {
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("StempoCards"));
@@ -77,10 +79,10 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
   }
   if (!file.commit())
-    throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(fileName));
+    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
@@ -111,9 +113,9 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
     auto file = std::make_unique<QSaveFile>(name);
     if (!file->open(QIODevice::WriteOnly))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(name));
+      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
     files.push_back(std::move(file));
   }
   QStringList committed;
@@ -121,7 +123,8 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
     if (!file->commit()) {
       for (const QString &done : std::as_const(committed))
         QFile::remove(done);
-      throw TUserError(Translate(QStringLiteral("Unable to write to %1")).arg(file->fileName()));
+      throw TUserError(
+          FormatText(Translate(QStringLiteral("Unable to write to %s")), {file->fileName()}));
     }
     committed.append(file->fileName());
   }
@@ -138,7 +141,8 @@ int Export(int &argc, char **argv, const TExportRequest &request,
     environment.Arguments = settingsArguments;
     SetSettingsEnvironment(environment);
     const TSettings &settings = GetSettings();
-    const TStempoCartInfo card = PresetTable().at(request.Layout - 1);
+    const TStempoCartInfo card =
+        request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
     TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
     TPageDocument front;
     TPageDocument back;
@@ -220,7 +224,16 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
                                "(default 300).")),
       QStringLiteral("N"), QString::number(DefaultDpi));
-  parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption});
+  const QCommandLineOption customOption(
+      QStringLiteral("custom"),
+      // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
+      Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
+                               "single-landscape, double-portrait or double-landscape), stamps "
+                               "per card, header rows and cards per sheet, as the custom layout "
+                               "dialog offers them; for example double-landscape,10,2,1.")),
+      QStringLiteral("SIDES,STAMPS,HEADER,CARDS"));
+  parser.addOptions(
+      {exportOption, layoutOption, paperOption, settingsOption, dpiOption, customOption});
 
   if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
     return Fail(parser.errorText());
@@ -253,6 +266,15 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
                     .arg(PresetTable().size())
                     .arg(parser.value(layoutOption)));
+
+  if (parser.isSet(customOption)) {
+    if (parser.isSet(layoutOption))
+      return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
+    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(customOption));
+    if (!custom.Card)
+      return Fail(custom.Error);
+    request.Custom = custom.Card;
+  }
 
   const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
   if (!paper || !StandardPaperLoMetric(*paper))

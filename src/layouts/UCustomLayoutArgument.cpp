@@ -1,0 +1,93 @@
+#include "layouts/UCustomLayoutArgument.h"
+
+#include "i18n/UTranslate.h"
+#include "layouts/UCustomStempoCard.h"
+
+namespace {
+
+QString Offered(const TSortedStringList &offers) {
+  return offers.Texts().join(QStringLiteral(", "));
+}
+
+// The offer whose value the text names, if any. Only plain decimal numbers name one.
+std::optional<qint32> OfferedValue(const TSortedStringList &offers, const QString &text) {
+  bool ok = false;
+  const qint32 value = text.toInt(&ok, 10);
+  if (!ok || !offers.Values().contains(value))
+    return std::nullopt;
+  return value;
+}
+
+TCustomLayoutArgument Refused(const QString &message) {
+  return {std::nullopt, message};
+}
+
+} // namespace
+
+const QStringList &PrintSidesNames() {
+  static const QStringList names = {
+      QStringLiteral("single-portrait"),
+      QStringLiteral("single-landscape"),
+      QStringLiteral("double-portrait"),
+      QStringLiteral("double-landscape"),
+  };
+  return names;
+}
+
+TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
+  QStringList parts = argument.split(QLatin1Char(','));
+  for (QString &part : parts)
+    part = part.trimmed();
+  if (parts.size() != 4) {
+    const QString text =
+        // TRANSLATORS: command line; SIDES,STAMPS,HEADER,CARDS stays as it is.
+        Translate(QStringLiteral("--custom takes SIDES,STAMPS,HEADER,CARDS, not \"%1\"."));
+    return Refused(text.arg(argument));
+  }
+  const QString &sidesText = parts[0];
+  const QString &stampsText = parts[1];
+  const QString &headerText = parts[2];
+  const QString &cardsText = parts[3];
+
+  const qsizetype sides = PrintSidesNames().indexOf(sidesText.toLower());
+  if (sides < 0) {
+    const QString text =
+        // TRANSLATORS: command line; %2 lists names such as double-portrait, kept as they are.
+        Translate(QStringLiteral("print sides \"%1\" is not offered; offered: %2"));
+    return Refused(text.arg(sidesText, PrintSidesNames().join(QStringLiteral(", "))));
+  }
+  const QString &sidesName = PrintSidesNames().at(sides);
+
+  // Choice by choice in the dialog's order, each checked against what the model
+  // offers after the choices before it.
+  TCustomStempoCard model;
+  model.SetPrintSides(qint32(sides));
+
+  const std::optional<qint32> stamps = OfferedValue(model.StampsCountList(), stampsText);
+  if (!stamps) {
+    // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
+    const QString text = Translate(QStringLiteral("stamps %1 is not offered for %2; offered: %3"));
+    return Refused(text.arg(stampsText, sidesName, Offered(model.StampsCountList())));
+  }
+  model.SetStampsCount(*stamps);
+
+  const std::optional<qint32> header = OfferedValue(model.HeaderSizeList(), headerText);
+  if (!header) {
+    const QString text =
+        // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
+        Translate(QStringLiteral("header %1 is not offered for %2 with %3 stamps; offered: %4"));
+    return Refused(
+        text.arg(headerText, sidesName, QString::number(*stamps), Offered(model.HeaderSizeList())));
+  }
+  model.SetHeaderSize(*header);
+
+  const std::optional<qint32> cards = OfferedValue(model.CardsCountList(), cardsText);
+  if (!cards) {
+    // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
+    const QString text = Translate(QStringLiteral("cards %1 is not offered for %2; offered: %3"));
+    return Refused(text.arg(cardsText, sidesName, Offered(model.CardsCountList())));
+  }
+  model.SetCardsCount(*cards);
+
+  return {model.GetCartInfo(), QString()};
+}

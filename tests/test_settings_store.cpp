@@ -1,0 +1,427 @@
+#include "TestMain.h"
+#include "settings/TSettings.h"
+#include "util/UErrors.h"
+#include "util/UUtilsStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The face that a default font has after Load, which checks it against the installed ones.
+QString loadedVerdana() {
+  return QFontDatabase::families().contains(QStringLiteral("Verdana"), Qt::CaseInsensitive)
+             ? QStringLiteral("Verdana")
+             : QStringLiteral("Arial");
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+
+  QString iniPath() const { return Dir.filePath(QStringLiteral("StempoCards.ini")); }
+  TSettings::Environment environment(const QStringList &arguments = {}) const {
+    return {iniPath(), arguments, Dir.filePath(QStringLiteral("StempoCards"))};
+  }
+  TSettings loaded(const QByteArray &file, const QStringList &arguments = {}) {
+    QFile::remove(iniPath());
+    if (!writeFile(iniPath(), file))
+      qFatal("cannot write the settings file");
+    TSettings settings(environment(arguments));
+    settings.Load();
+    return settings;
+  }
+  // A picture of a black and a white opaque pixel.
+  QString picture() const {
+    const QString name = Dir.filePath(QStringLiteral("picture.png"));
+    QImage image(2, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(0, 0, 0));
+    image.setPixel(1, 0, qRgb(255, 255, 255));
+    image.save(name);
+    return name;
+  }
+
+private Q_SLOTS:
+  void init() { QFile::remove(iniPath()); }
+
+  void defaultsWithoutFile() {
+    TSettings settings(environment());
+    settings.Load();
+    QCOMPARE(FontToText(settings.HeaderFont), QStringLiteral("Verdana,1,0,12,0"));
+    QCOMPARE(FontToText(settings.NumberFont), QStringLiteral("Verdana,1,0,20,0"));
+    QCOMPARE(settings.HeaderText,
+             (QStringList{QStringLiteral("Stempo Card"), QStringLiteral("Schoolname"), QString(),
+                          QStringLiteral("Name:"), QString(), QStringLiteral("____________")}));
+    QCOMPARE(settings.FrontMoveX, 0);
+    QCOMPARE(settings.FrontMoveY, 0);
+    QCOMPARE(settings.BackMoveX, 0);
+    QCOMPARE(settings.BackMoveY, 0);
+    QCOMPARE(settings.Opacity, 20);
+    QCOMPARE(settings.ImageName, QString());
+    QVERIFY(settings.BackgroundBitmap.isNull());
+    QVERIFY(!QFile::exists(iniPath()));
+  }
+
+  void noSettingsSection() {
+    const TSettings settings =
+        loaded("[Other]\nHeaderFont=Foo,0,255,14,3\nOpacity=90\nFrontMoveX=5\n");
+    TSettings expected(environment());
+    expected.HeaderFont.Name = loadedVerdana();
+    expected.NumberFont.Name = loadedVerdana();
+    expected.MachineKey = settings.MachineKey;
+    QVERIFY(settings == expected);
+  }
+
+  void values_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("frontMoveX");
+    QTest::addColumn<int>("opacity");
+    QTest::newRow("hex") << QByteArray("FrontMoveX=0x0A") << 10 << 20;
+    QTest::newRow("letters") << QByteArray("FrontMoveX=abc") << 0 << 20;
+    QTest::newRow("negative") << QByteArray("FrontMoveX=-15") << -15 << 20;
+    QTest::newRow("opacity kept unclamped") << QByteArray("Opacity=150") << 0 << 150;
+    QTest::newRow("first of two keys") << QByteArray("Opacity=30\nopacity=40") << 0 << 30;
+    QTest::newRow("quoted") << QByteArray("Opacity=\"35\"") << 0 << 35;
+    QTest::newRow("key of another section") << QByteArray("[Other]\nOpacity=30") << 0 << 20;
+  }
+  void values() {
+    QFETCH(QByteArray, line);
+    QFETCH(int, frontMoveX);
+    QFETCH(int, opacity);
+    const TSettings settings = loaded("[Settings]\n" + line + "\n");
+    QCOMPARE(settings.FrontMoveX, frontMoveX);
+    QCOMPARE(settings.Opacity, opacity);
+  }
+
+  void fontsRead() {
+    const TSettings settings =
+        loaded("[Settings]\nHeaderFont=Arial,0,255,14,3\nNumberFont=Foo,x,y,z,w\n");
+    QCOMPARE(FontToText(settings.HeaderFont), QStringLiteral("Arial,0,255,14,3"));
+    QCOMPARE(FontToText(settings.NumberFont), QStringLiteral("Arial,1,0,20,0"));
+  }
+
+  // Too few fields change nothing, but the face kept is still checked, so that saving
+  // and loading again does not change it.
+  void shortFontText() {
+    TSettings settings = loaded("[Settings]\nHeaderFont=Foo,1,255\n");
+    QCOMPARE(settings.HeaderFont.Name, loadedVerdana());
+    QCOMPARE(settings.HeaderFont.Color, 0);
+    settings.Save();
+    TSettings again(environment());
+    again.Load();
+    QVERIFY(again == settings);
+  }
+
+  void emptyHeaderText() {
+    TSettings settings = loaded("[Settings]\nHeaderText=\n");
+    QCOMPARE(settings.HeaderText, QStringList());
+    settings.Save();
+    QVERIFY(readFile(iniPath()).contains("\nHeaderText=\n"));
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.HeaderText, QStringList());
+  }
+
+  void headerLinesSurvive_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("Unicode") << QStringList{QStringLiteral("Карточка"), QStringLiteral("Σχολείο"),
+                                            QStringLiteral("印章卡"), QString()};
+    QTest::newRow("long Latin line") << QStringList{QString(3000, u'x'), QStringLiteral("y")};
+    QTest::newRow("long Chinese line") << QStringList{QString(3000, u'\u5370')};
+    QTest::newRow("quotes and TAB") << QStringList{QStringLiteral("\"a\"\tb")};
+    QTest::newRow("one empty line") << QStringList{QString()};
+  }
+  void headerLinesSurvive() {
+    QFETCH(QStringList, lines);
+    TSettings settings(environment());
+    settings.HeaderText = lines;
+    settings.Save();
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.HeaderText, lines);
+  }
+
+  void portableSwitch_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("/portable") << QStringList{QStringLiteral("/portable")} << true;
+    QTest::newRow("-Portable") << QStringList{QStringLiteral("-Portable")} << true;
+    QTest::newRow("/PORTABLE") << QStringList{QStringLiteral("/PORTABLE")} << true;
+    QTest::newRow("after another")
+        << QStringList{QStringLiteral("x"), QStringLiteral("-portable")} << true;
+    QTest::newRow("--portable") << QStringList{QStringLiteral("--portable")} << false;
+    QTest::newRow("bare portable") << QStringList{QStringLiteral("portable")} << false;
+    QTest::newRow("/portables") << QStringList{QStringLiteral("/portables")} << false;
+    QTest::newRow("slash alone") << QStringList{QStringLiteral("/")} << false;
+    QTest::newRow("none") << QStringList() << false;
+  }
+  void portableSwitch() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, portable);
+    const QByteArray machine = MachineKeyOf(ComputerName(), UserName()).toUtf8();
+    TSettings settings = loaded(
+        "[Settings]\nImageName_Portable=/p.png\nImageName_" + machine + "=/m.png\n", arguments);
+    QCOMPARE(settings.Portable, portable);
+    QCOMPARE(settings.GetMachineKey(),
+             portable ? QStringLiteral("Portable") : QString::fromUtf8(machine));
+    QCOMPARE(settings.ImageName, portable ? QStringLiteral("/p.png") : QStringLiteral("/m.png"));
+  }
+
+  void machineKeyCut_data() {
+    QTest::addColumn<QString>("computer");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("key");
+    const QString c20(20, u'c');
+    QTest::newRow("short") << "PC"
+                           << "ann"
+                           << "PC/ann";
+    QTest::newRow("exactly 40") << c20 << QString(19, u'u') << c20 + u'/' + QString(19, u'u');
+    QTest::newRow("41 cut to 40") << c20 << QString(20, u'u') << c20 + u'/' + QString(19, u'u');
+    QTest::newRow("pair across the cut") << c20 << QString(18, u'u') + QStringLiteral("\U0001F600x")
+                                         << c20 + u'/' + QString(18, u'u');
+    QTest::newRow("pair ending at the cut")
+        << c20 << QString(17, u'u') + QStringLiteral("\U0001F600x")
+        << c20 + u'/' + QString(17, u'u') + QStringLiteral("\U0001F600");
+    QTest::newRow("empty computer name") << ""
+                                         << "Unknown"
+                                         << "/Unknown";
+  }
+  void machineKeyCut() {
+    QFETCH(QString, computer);
+    QFETCH(QString, user);
+    QFETCH(QString, key);
+    QCOMPARE(MachineKeyOf(computer, user), key);
+    QVERIFY(MachineKeyOf(computer, user).size() <= 40);
+  }
+
+  void imageKeyWrittenAsRead() {
+    TSettings settings(environment());
+    settings.ImageName = QStringLiteral("/pictures/x.png");
+    settings.Save();
+    const QString key = settings.GetMachineKey();
+    QCOMPARE(key, MachineKeyOf(ComputerName(), UserName()));
+    QVERIFY(readFile(iniPath()).contains("\nImageName_" + key.toUtf8() + "=/pictures/x.png\n"));
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.ImageName, settings.ImageName);
+  }
+
+  void saveThenLoadGivesTheSameFields() {
+    TSettings settings(environment({QStringLiteral("/portable")}));
+    TextToFont(QStringLiteral("Arial,0,255,14,3"), settings.HeaderFont);
+    settings.NumberFont.Name = QStringLiteral("Arial"); // a face Load keeps
+    settings.NumberFont.Size = 33;
+    settings.FrontMoveX = -7;
+    settings.FrontMoveY = 8;
+    settings.BackMoveX = 2147483647;
+    settings.BackMoveY = -2147483647 - 1;
+    settings.Opacity = 55;
+    settings.ImageName = QStringLiteral("  /a path/with \"quotes\" and blanks  ");
+    settings.GetMachineKey();
+    settings.Save();
+    TSettings again(environment({QStringLiteral("/portable")}));
+    again.Load();
+    QVERIFY(again == settings);
+  }
+
+  // What the program does not own survives byte for byte, CRLF included.
+  void otherContentPreserved() {
+    const QByteArray head = "; shared by the lab\r\n[Other]\r\nKey = Value, with commas\r\n\r\n"
+                            "[settings]\r\nHeaderFont=Arial,0,255,14,3\r\n"
+                            "ImageName_LAB1/ann=C:\\Pictures\\a.png\r\nno equals sign\r\n"
+                            "Opacity=40\r\n";
+    const QByteArray tail = "\r\n; about zeta\r\n[Zeta]\r\nz=1";
+    TSettings settings = loaded(head + tail, {QStringLiteral("-portable")});
+    QCOMPARE(settings.Opacity, 40);
+    settings.Save();
+    const QByteArray added = "NumberFont=" + FontToText(settings.NumberFont).toUtf8() +
+                             "\r\nHeaderText=" + EncodeHeaderText(settings.HeaderText).toUtf8() +
+                             "\r\nFrontMoveX=0\r\nFrontMoveY=0\r\nBackMoveX=0\r\nBackMoveY=0\r\n"
+                             "ImageName_Portable=\r\n";
+    QCOMPARE(readFile(iniPath()), head + added + tail);
+  }
+
+  void windows1252File() {
+    const TSettings settings =
+        loaded("[Settings]\r\nImageName_Portable=C:\\Bilder\\Caf\xE9 M\xFCller.png\r\n",
+               {QStringLiteral("/portable")});
+    QCOMPARE(settings.ImageName, QStringLiteral("C:\\Bilder\\Caf\u00E9 M\u00FCller.png"));
+  }
+
+  void background_data() {
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<int>("black");
+    QTest::addColumn<int>("white");
+    QTest::newRow("50 %") << 50 << 128 << 254;
+    QTest::newRow("100 %") << 100 << 0 << 254;
+    QTest::newRow("0 %") << 0 << 254 << 254;
+    QTest::newRow("150 % clamps to 255") << 150 << 0 << 254;
+    QTest::newRow("-20 % clamps to 0") << -20 << 254 << 254;
+    QTest::newRow("huge") << 2147483647 << 0 << 254;
+  }
+  void background() {
+    QFETCH(int, opacity);
+    QFETCH(int, black);
+    QFETCH(int, white);
+    const QString name = picture();
+    TSettings settings = loaded("[Settings]\nOpacity=" + QByteArray::number(opacity) +
+                                    "\nImageName_Portable=" + name.toUtf8() + "\n",
+                                {QStringLiteral("/portable")});
+    QCOMPARE(settings.BackgroundBitmap.size(), QSize(2, 1));
+    QCOMPARE(settings.BackgroundBitmap.format(), QImage::Format_ARGB32);
+    QCOMPARE(settings.BackgroundBitmap.pixel(0, 0), qRgba(black, black, black, 255));
+    QCOMPARE(settings.BackgroundBitmap.pixel(1, 0), qRgba(white, white, white, 255));
+  }
+
+  void deletedPicture() {
+    TSettings settings(environment());
+    settings.ImageName = picture();
+    settings.ReloadBackground();
+    QVERIFY(!settings.BackgroundBitmap.isNull());
+    QVERIFY(QFile::remove(settings.ImageName));
+    settings.ReloadBackground();
+    QVERIFY(settings.BackgroundBitmap.isNull());
+    settings.ImageName = Dir.path();
+    settings.ReloadBackground();
+    QVERIFY(settings.BackgroundBitmap.isNull());
+  }
+
+  // Files that are not settings files give the defaults, as an empty one does.
+  void badFiles_data() {
+    QTest::addColumn<QByteArray>("file");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+      binary += char((i * 7919) % 256);
+    QTest::newRow("binary") << binary;
+    QTest::newRow("NUL bytes") << QByteArray(1000, '\0');
+    QTest::newRow("NUL inside the section") << QByteArray("[Settings]\nOpacity=\0"
+                                                          "30\n",
+                                                          21);
+    QTest::newRow("long lines") << QByteArray("[Settings]\nHeaderFont=") + QByteArray(100000, ',') +
+                                       "\nOpacity=" + QByteArray(100000, '9') + "\n";
+    QTest::newRow("invalid UTF-8") << QByteArray("[Settings]\n\xC0\xC1\xFE\xFF=1\n");
+    QTest::newRow("header value of junk") << QByteArray("[Settings]\nHeaderText=*\n");
+  }
+  void badFiles() {
+    QFETCH(QByteArray, file);
+    TSettings reference = loaded(QByteArray());
+    TSettings settings = loaded(file);
+    if (file.contains("HeaderText=*"))
+      reference.HeaderText.clear();
+    QVERIFY(settings == reference);
+  }
+
+  void largeFile_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("opacity");
+    QTest::newRow("3 MB, read") << (3 << 20) << 33;
+    QTest::newRow("5 MB, too large") << (5 << 20) << 20;
+  }
+  void largeFile() {
+    QFETCH(int, size);
+    QFETCH(int, opacity);
+    QByteArray file;
+    file.reserve(size + 100);
+    while (file.size() < size / 2)
+      file += "k" + QByteArray::number(file.size()) + "=some value\n";
+    file += "[Settings]\n" + file + "Opacity=33\n";
+    TSettings settings = loaded(file);
+    QCOMPARE(settings.Opacity, opacity);
+    if (opacity == 33)
+      return;
+    // What could not be read is not replaced.
+    settings.Opacity = 50;
+    QVERIFY_THROWS_EXCEPTION(TUserError, settings.Save());
+    QCOMPARE(readFile(iniPath()), file);
+  }
+
+  void folderOfThatName() {
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("StempoCards.ini")));
+    TSettings settings(environment());
+    settings.Load();
+    QVERIFY(settings == TSettings(environment()));
+    try {
+      settings.Save();
+      QFAIL("saved over a folder");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + iniPath());
+    }
+    QVERIFY(QDir(Dir.path()).rmdir(QStringLiteral("StempoCards.ini")));
+  }
+
+  void readOnlyFolder() {
+    if (geteuid() == 0)
+      QSKIP("running as root, who may write into a read-only folder");
+    QTemporaryDir dir;
+    TSettings::Environment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
+                               dir.filePath(QStringLiteral("StempoCards"))};
+    const QByteArray old("[Settings]\r\nOpacity=20\r\n");
+    QVERIFY(writeFile(env.IniPath, old));
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TSettings settings(env);
+    settings.Load();
+    settings.Opacity = 70;
+    try {
+      settings.Save();
+      QFAIL("saved into a read-only folder");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath);
+    }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(settings.Opacity, 70);
+    QCOMPARE(readFile(env.IniPath), old);
+  }
+
+  void iniPathBesideProgram_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("no extension") << "/opt/sc/StempoCards"
+                                  << "/opt/sc/StempoCards.ini";
+    QTest::newRow("exe") << "/opt/sc/StempoCards.exe"
+                         << "/opt/sc/StempoCards.ini";
+    QTest::newRow("two dots") << "/opt/s.c/Stempo.Cards.exe"
+                              << "/opt/s.c/Stempo.Cards.ini";
+  }
+  void iniPathBesideProgram() {
+    QFETCH(QString, program);
+    QFETCH(QString, ini);
+    QCOMPARE(TSettings({QString(), QStringList(), program}).IniPath(), ini);
+  }
+
+  void iniPathOfThisProgram() {
+    QCOMPARE(TSettings(TSettings::Environment{}).IniPath(),
+             QCoreApplication::applicationFilePath() + QStringLiteral(".ini"));
+  }
+
+  void oneSharedObject() {
+    QVERIFY(writeFile(iniPath(), "[Settings]\nOpacity=44\n"));
+    SetSettingsEnvironment(environment());
+    TSettings &first = GetSettings();
+    QCOMPARE(first.Opacity, 44);
+    first.Opacity = 45;
+    QCOMPARE(&GetSettings(), &first);
+    FreeSettings();
+    QCOMPARE(GetSettings().Opacity, 44);
+    FreeSettings();
+  }
+};
+
+STEMPO_TEST_MAIN(TestSettingsStore)
+#include "test_settings_store.moc"
