@@ -20,6 +20,7 @@
 #include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -82,6 +83,15 @@ QStringList ItemsOf(const QListWidget *list) {
   for (int i = 0; i < list->count(); ++i)
     items.append(list->item(i)->text());
   return items;
+}
+
+// The row of a list whose item carries the value (the custom layout dialog keeps each offer's
+// value beside its text); -1 when none does.
+int RowOfValue(const QListWidget *list, int value) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toInt() == value)
+      return i;
+  return -1;
 }
 
 // Every text line a page shows.
@@ -354,13 +364,25 @@ private Q_SLOTS:
         QVERIFY(InstallLanguage(locale, code));
     Start(locale, from);
 
-    // The layout in use: a preset chosen in the list, or a layout the custom dialog applied.
+    // The layout in use: a preset chosen in the list, or one made in the custom layout dialog,
+    // which the custom entry opens modally: double landscape, the second offer of stamps.
+    const bool custom = layout == Carts()->count() - 1;
+    if (custom)
+      QTimer::singleShot(0, frmCustomStempoCard, [] {
+        frmCustomStempoCard->ui->lbPrintSides->setCurrentRow(
+            RowOfValue(frmCustomStempoCard->ui->lbPrintSides, 3));
+        frmCustomStempoCard->ui->lbStampsCount->setCurrentRow(1);
+        frmCustomStempoCard->ui->btnClose->click();
+      });
     Carts()->setCurrentIndex(layout);
-    if (layout == Carts()->count() - 1)
-      Main->ApplyCard(TStempoCartInfo{6, 1, 2, 1, 1});
-    else
-      Q_EMIT Carts()->activated(layout);
+    Q_EMIT Carts()->activated(layout);
+    QVERIFY(!frmCustomStempoCard->isVisible());
     const TStempoCartInfo card = Main->CurrentCard;
+    if (custom) {
+      QCOMPARE(card.DoubleSided, quint8(1));
+      QCOMPARE(card.Orientation, quint8(1));
+      QVERIFY(frmCustomStempoCard->ui->lblDescription->text() == CardDescription(card));
+    }
     const QStringList headerText = GetSettings().HeaderText;
     const QStringList frontTexts = TextsOf(Main->FrontPreview->Pages().first());
     const auto painted = PaintPanes();
@@ -408,6 +430,22 @@ private Q_SLOTS:
     QCOMPARE(headerText.first(), startHeader);
     // Nothing was saved.
     QVERIFY(!QFile::exists(IniPath()));
+
+    if (custom) {
+      // Shown again, the dialog offers its lists in the new language, keeps its choice and
+      // describes it anew; the layout is the same.
+      frmCustomStempoCard->show();
+      QListWidget *sides = frmCustomStempoCard->ui->lbPrintSides;
+      const std::optional<QString> doubleLandscape =
+          catalogue.Lookup(QStringLiteral("double landscape"));
+      QVERIFY(doubleLandscape);
+      QCOMPARE(sides->count(), 4);
+      QCOMPARE(sides->currentRow(), RowOfValue(sides, 3));
+      QCOMPARE(sides->currentItem()->text(), *doubleLandscape);
+      QCOMPARE(frmCustomStempoCard->ui->lblDescription->text(), CardDescription(card));
+      QCOMPARE(Main->CurrentCard, card);
+      frmCustomStempoCard->hide();
+    }
   }
 
   // The check above would see a redrawing: a redraw makes each pane paint a new sheet.
