@@ -47,7 +47,9 @@ void TUpDown::stepBy(int delta) {
 }
 
 bool TUpDown::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == Edit && event->type() == QEvent::KeyPress) {
+  // The type comes first: while the edit is being destroyed it still sends events, and
+  // the guarded pointer must not be read then.
+  if (event->type() == QEvent::KeyPress && watched == Edit) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       stepBy(key == Qt::Key_Up ? 1 : -1);

@@ -1,11 +1,18 @@
 #pragma once
 // The settings dialog: edits copies of the settings in its controls; only OK stores them.
+#include "render/UPictures.h"
+#include "util/UUtils.h"
+
+#include <QDateTime>
 #include <QDialog>
+#include <QImage>
 #include <memory>
 
 namespace Ui {
 class TfrmSettings;
 }
+class QLabel;
+class TSettingsDialogs;
 
 class TfrmSettings : public QDialog {
   Q_OBJECT
@@ -14,8 +21,59 @@ public:
   ~TfrmSettings() override;
 
   void FormCreate();
+  void FormShow();
+  void SettingsToControls();
+  void ControlsToSettings();
+  // Shows the picture of the file, faded by the opacity in percent, or nothing.
+  void UpdatePreview(const QString &fileName, int opacity);
+
+  void btnSelectFontHeaderClick();
+  void btnSelectFontNumbersClick();
+  void btnSelectImageClick();
+  void edtImageNameExit();
+  void tbOpacityChange();
+  void btnOkClick();
+
+  // Replaces the font dialog, the picture dialog and the message box.
+  void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);
 
   std::unique_ptr<Ui::TfrmSettings> ui;
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  // The picture of the preview, shrunk to the preview's size, and the file it came from.
+  struct TPreviewSource {
+    QString Path;
+    QDateTime Modified;
+    qint64 Size = -1;
+    QSize Box;
+    QImage Shrunk;
+    bool sameFile(const TPreviewSource &other) const {
+      return Path == other.Path && Modified == other.Modified && Size == other.Size &&
+             Box == other.Box;
+    }
+  };
+  TPreviewSource PreviewSource;
+
+  void SelectFont(QLabel *label);
+
+  std::unique_ptr<TSettingsDialogs> Dialogs;
 };
+
+// A font label carries the font being edited and shows it, colour included.
+void SetLabelFont(QLabel &label, const TFontValue &font);
+TFontValue LabelFont(const QLabel &label);
+
+// What the preview shows of a loaded picture: fitted into box (proportions kept),
+// faded by the opacity level (0..255), opaque.
+QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
+// The two halves of it: the picture fitted into box, and that faded and made opaque.
+QImage ShrunkForPreview(TBitmap32 bitmap, QSize box);
+QImage FadedPreview(QImage preview, quint8 level);
+// The fading level of an opacity in percent, the percent brought into 0..100 first.
+quint8 OpacityLevel(int percent);
 
 extern TfrmSettings *frmSettings;

@@ -1,7 +1,6 @@
 #include "shell/TPrintPreview.h"
 
-#include "i18n/UTranslate.h"
-#include "util/UErrors.h"
+#include "shell/UPrintCommands.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -75,26 +74,10 @@ void TPrintPreview::DocumentChanged() {
 void TPrintPreview::Print(QPrinter &printer) {
   if (State() != TDocumentState::Idle || PageCount() == 0 || !printer.isValid())
     return;
-  // The job carries one copy whatever the print dialog stored there: the program
-  // makes its copies as jobs of their own, and N copies must not become N × N
-  // sheets. The printer's settings are put back for the next dialog.
   struct TRestore {
-    QPrinter &Printer;
     TPrintPreview &Preview;
-    int Copies;
-    QString Title;
-    bool FullPage;
-    ~TRestore() {
-      Printer.setCopyCount(Copies);
-      Printer.setDocName(Title);
-      Printer.setFullPage(FullPage);
-      Preview.SetState(TDocumentState::Idle);
-    }
-  } restore{printer, *this, printer.copyCount(), printer.docName(), printer.fullPage()};
+    ~TRestore() { Preview.SetState(TDocumentState::Idle); }
+  } restore{*this};
   SetState(TDocumentState::Printing);
-  printer.setFullPage(true);
-  printer.setDocName(QString());
-  printer.setCopyCount(1);
-  if (!PaintPages(printer, Pages()))
-    throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
+  PrintPages(printer, Pages());
 }

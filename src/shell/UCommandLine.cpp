@@ -7,6 +7,8 @@
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "settings/TSettings.h"
+#include "shell/UPrintCommands.h"
+#include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 
 #include <QCommandLineParser>
@@ -18,6 +20,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <cstdio>
 #include <memory>
@@ -27,6 +31,8 @@ namespace {
 constexpr int DefaultDpi = 300;
 constexpr int MinDpi = 10;
 constexpr int MaxDpi = 1200;
+// The print dialog's upper bound.
+constexpr int MaxCopies = 999;
 
 // The names that make the command line ours; anything else (Qt's own options
 // such as -platform, or nothing at all) starts the window.
@@ -35,6 +41,8 @@ const QStringList OwnOptionNames = {
     QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
     QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
     QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("custom"),
+    QStringLiteral("print"),    QStringLiteral("printer"), QStringLiteral("copies"),
+    QStringLiteral("collate"),
 };
 
 bool NamesOwnOption(const QString &argument) {
@@ -165,6 +173,70 @@ int Export(int &argc, char **argv, const TExportRequest &request,
   return 0;
 }
 
+struct TPrintRequest {
+  QString Printer; // empty: the default printer
+  int Copies = 1;
+  bool Collate = false;
+  TStempoCartInfo Card;
+  QString SettingsFile;
+};
+
+// The print dialog's part on the command line: its answer is given up front.
+class TCommandLineAnswer : public TPrintDialogs {
+public:
+  TCommandLineAnswer(int copies, bool collate)
+      : Copies(copies)
+      , Collate(collate) {}
+  TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override { return {true, Copies, Collate}; }
+  bool ExecPrinterSetup(QPrinter &) override { return false; }
+
+private:
+  int Copies;
+  bool Collate;
+};
+
+// The window's print-all command without the window: the same jobs in the same
+// order, with the same check after each one.
+int Print(int &argc, char **argv, const TPrintRequest &request,
+          const QStringList &settingsArguments) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  try {
+    TSettings::Environment environment;
+    environment.IniPath = request.SettingsFile;
+    environment.Arguments = settingsArguments;
+    SetSettingsEnvironment(environment);
+    const TSettings &settings = GetSettings();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.Printer.isEmpty()) {
+      // Qt keeps its default printer when given a name it does not know, which would
+      // print on another printer than the one asked for.
+      if (!QPrinterInfo::availablePrinterNames().contains(request.Printer))
+        throw TUserError(
+            Translate(QStringLiteral("There is no printer named \"%1\".")).arg(request.Printer));
+      printer.setPrinterName(request.Printer);
+    }
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, paper, request.Card, settings);
+    TPrintCommands commands([&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+                            TPrintSide{&back, {}}, [] {},
+                            std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate));
+    commands.PrintAll();
+  } catch (const TUserError &error) {
+    FreeSettings();
+    return Fail(error.Message);
+  } catch (const std::exception &error) {
+    FreeSettings();
+    return Fail(QString::fromLocal8Bit(error.what()));
+  }
+  FreeSettings();
+  return 0;
+}
+
 } // namespace
 
 bool IsPortableSwitch(const QString &argument) {
@@ -196,7 +268,8 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
       Translate(QStringLiteral("Stamp cards. With --export, writes the pages of a layout to a "
-                               "PDF or PNG file without opening a window.")));
+                               "PDF or PNG file without opening a window; with --print, prints "
+                               "them without opening a window.")));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   const QCommandLineOption exportOption(
@@ -232,8 +305,22 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                                "per card, header rows and cards per sheet, as the custom layout "
                                "dialog offers them; for example double-landscape,10,2,1.")),
       QStringLiteral("SIDES,STAMPS,HEADER,CARDS"));
-  parser.addOptions(
-      {exportOption, layoutOption, paperOption, settingsOption, dpiOption, customOption});
+  const QCommandLineOption printOption(
+      QStringLiteral("print"),
+      Translate(QStringLiteral("Print the pages of the layout and quit, as \"Print Fore and "
+                               "Backpage\" does: one print job per sheet.")));
+  const QCommandLineOption printerOption(
+      QStringLiteral("printer"),
+      Translate(QStringLiteral("Print on printer NAME (default: the default printer).")),
+      QStringLiteral("NAME"));
+  const QCommandLineOption copiesOption(
+      QStringLiteral("copies"), Translate(QStringLiteral("Print N copies, 1 to 999 (default 1).")),
+      QStringLiteral("N"), QStringLiteral("1"));
+  const QCommandLineOption collateOption(
+      QStringLiteral("collate"),
+      Translate(QStringLiteral("Print all front pages first, then all back pages.")));
+  parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption,
+                     customOption, printOption, printerOption, copiesOption, collateOption});
 
   if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
     return Fail(parser.errorText());
@@ -248,9 +335,56 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   if (!parser.positionalArguments().isEmpty())
     return Fail(Translate(QStringLiteral("Unexpected argument: %1"))
                     .arg(parser.positionalArguments().first()));
-  if (!parser.isSet(exportOption))
+  const bool printing = parser.isSet(printOption);
+  if (printing && parser.isSet(exportOption))
+    return Fail(Translate(QStringLiteral("--print and --export cannot be used together.")));
+  if (!printing &&
+      (parser.isSet(printerOption) || parser.isSet(copiesOption) || parser.isSet(collateOption)))
+    return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
+  if (printing && (parser.isSet(paperOption) || parser.isSet(dpiOption)))
+    return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
+  if (!printing && !parser.isSet(exportOption))
     return Fail(Translate(QStringLiteral("--layout, --paper, --settings and --dpi need --export "
                                          "FILE.")));
+
+  bool ok = false;
+  const int layout = parser.value(layoutOption).toInt(&ok);
+  if (!ok || layout < 1 || layout > PresetTable().size())
+    return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
+                    .arg(PresetTable().size())
+                    .arg(parser.value(layoutOption)));
+
+  std::optional<TStempoCartInfo> customCard;
+  if (parser.isSet(customOption)) {
+    if (parser.isSet(layoutOption))
+      return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
+    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(customOption));
+    if (!custom.Card)
+      return Fail(custom.Error);
+    customCard = custom.Card;
+  }
+
+  QString settingsFile;
+  if (parser.isSet(settingsOption)) {
+    settingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
+    if (!QFileInfo(settingsFile).isFile())
+      return Fail(Translate(QStringLiteral("Settings file not found: %1"))
+                      .arg(parser.value(settingsOption)));
+  }
+
+  if (printing) {
+    TPrintRequest print;
+    print.Printer = parser.value(printerOption);
+    print.Copies = parser.value(copiesOption).toInt(&ok);
+    if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
+      return Fail(Translate(QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"."))
+                      .arg(MaxCopies)
+                      .arg(parser.value(copiesOption)));
+    print.Collate = parser.isSet(collateOption);
+    print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
+    print.SettingsFile = settingsFile;
+    return Print(argc, argv, print, arguments);
+  }
 
   TExportRequest request;
   request.Output = parser.value(exportOption);
@@ -259,22 +393,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     return Fail(Translate(QStringLiteral("The output file must end in .pdf or .png: %1"))
                     .arg(request.Output));
   request.Pdf = suffix == u"pdf";
-
-  bool ok = false;
-  request.Layout = parser.value(layoutOption).toInt(&ok);
-  if (!ok || request.Layout < 1 || request.Layout > PresetTable().size())
-    return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
-                    .arg(PresetTable().size())
-                    .arg(parser.value(layoutOption)));
-
-  if (parser.isSet(customOption)) {
-    if (parser.isSet(layoutOption))
-      return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
-    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(customOption));
-    if (!custom.Card)
-      return Fail(custom.Error);
-    request.Custom = custom.Card;
-  }
+  request.Layout = layout;
+  request.Custom = customCard;
+  request.SettingsFile = settingsFile;
 
   const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
   if (!paper || !StandardPaperLoMetric(*paper))
@@ -289,12 +410,5 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                     .arg(MinDpi)
                     .arg(MaxDpi)
                     .arg(parser.value(dpiOption)));
-
-  if (parser.isSet(settingsOption)) {
-    request.SettingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
-    if (!QFileInfo(request.SettingsFile).isFile())
-      return Fail(Translate(QStringLiteral("Settings file not found: %1"))
-                      .arg(parser.value(settingsOption)));
-  }
   return Export(argc, argv, request, arguments);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line's own work, done before any window exists: writing the cards of
-// a layout to a PDF or PNG file (--export), --help and --version.
+// a layout to a PDF or PNG file (--export), printing them (--print), --help and
+// --version.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -8,9 +8,12 @@
 #include "settings/TSettings.h"
 #include "settings/UfrmSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UPrintCommands.h"
+#include "shell/UPrintDialogs.h"
 #include "shell/UPrinterPaperSource.h"
 #include "ui_UfrmStempoCard.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -44,8 +47,25 @@ TfrmStempoCard::TfrmStempoCard(QWidget *parent)
   connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
   connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
+  connect(ui->btnPrintAll, &QPushButton::clicked, this, [this] { btnPrintAllClick(); });
+  connect(ui->btnPrintFront, &QPushButton::clicked, this, [this] { btnPrintFrontClick(); });
+  connect(ui->btnPrintBack, &QPushButton::clicked, this, [this] { btnPrintBackClick(); });
+  connect(ui->btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
 
   FormCreate();
+
+  // Each pane prints through its own Print, one job per call.
+  const auto side = [](TPrintPreview *preview) {
+    return TPrintSide{&preview->Document(),
+                      [preview](QPrinter &printer) { preview->Print(printer); }};
+  };
+  PrintCommands = std::make_unique<TPrintCommands>(
+      [this]() -> QPrinter & { return Printer(); }, side(FrontPreview), side(BackPreview),
+      [this] { RedrawPages(); }, std::make_unique<TQtPrintDialogs>(this));
+  // The moment the event loop is about to wait is the idle moment: the queue of
+  // events has just run empty.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+          [this] { ApplicationEvents1Idle(); });
 }
 
 TfrmStempoCard::~TfrmStempoCard() {
@@ -259,4 +279,24 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TfrmStempoCard::btnPrintAllClick() {
+  PrintCommands->PrintAll();
+}
+
+void TfrmStempoCard::btnPrintFrontClick() {
+  PrintCommands->PrintFront();
+}
+
+void TfrmStempoCard::btnPrintBackClick() {
+  PrintCommands->PrintBack();
+}
+
+void TfrmStempoCard::btnPrintSetupClick() {
+  PrintCommands->PrintSetup();
+}
+
+void TfrmStempoCard::ApplicationEvents1Idle() {
+  ui->btnPrintBack->setEnabled(BackPreview->PageCount() > 0);
 }

@@ -14,6 +14,7 @@ class TfrmStempoCard;
 class TPrintPreview;
 class QPrinter;
 class TPrinterPaperSource;
+class TPrintCommands;
 
 class TfrmStempoCard : public QWidget {
   Q_OBJECT
@@ -41,6 +42,13 @@ public:
   void btnCloseClick();
   void btnSettingsClick();
   void lblCreditClick();
+  void btnPrintAllClick();
+  void btnPrintFrontClick();
+  void btnPrintBackClick();
+  void btnPrintSetupClick();
+  // Run whenever the event loop is about to wait: the back page command is enabled
+  // exactly while the back pane holds a page.
+  void ApplicationEvents1Idle();
 
   QPrinter &Printer();
 
@@ -50,6 +58,9 @@ public:
   TStempoCartInfos Presets;
   TStempoCartInfo CurrentCard;
   std::unique_ptr<Ui::TfrmStempoCard> ui;
+  // The print commands with their copy count and collate choice; a test answers
+  // their dialogs through SetDialogs.
+  std::unique_ptr<TPrintCommands> PrintCommands;
 
 protected:
   void showEvent(QShowEvent *event) override;

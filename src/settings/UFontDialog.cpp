@@ -1,0 +1,176 @@
+#include "settings/UFontDialog.h"
+
+#include "i18n/UTranslate.h"
+#include "util/UUtilsStrings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+// The names of the standard colours, translated when the list is filled.
+QStringList StandardColorNames() {
+  return {Translate(QStringLiteral("Black")),  Translate(QStringLiteral("Maroon")),
+          Translate(QStringLiteral("Green")),  Translate(QStringLiteral("Olive")),
+          Translate(QStringLiteral("Navy")),   Translate(QStringLiteral("Purple")),
+          Translate(QStringLiteral("Teal")),   Translate(QStringLiteral("Gray")),
+          Translate(QStringLiteral("Silver")), Translate(QStringLiteral("Red")),
+          Translate(QStringLiteral("Lime")),   Translate(QStringLiteral("Yellow")),
+          Translate(QStringLiteral("Blue")),   Translate(QStringLiteral("Fuchsia")),
+          Translate(QStringLiteral("Aqua")),   Translate(QStringLiteral("White"))};
+}
+
+QIcon Swatch(qint32 colorValue) {
+  QPixmap pixmap(16, 12);
+  TFontValue font;
+  font.Color = colorValue;
+  pixmap.fill(font.toQColor());
+  return QIcon(pixmap);
+}
+
+QCheckBox *NewCheckBox(const QString &text, const char *name, QWidget *parent) {
+  auto *box = new QCheckBox(text, parent);
+  box->setObjectName(QLatin1String(name));
+  return box;
+}
+
+} // namespace
+
+const std::array<qint32, 16> &TFontDialog::StandardColors() {
+  static const std::array<qint32, 16> colors = {
+      0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
+      0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+  return colors;
+}
+
+TFontDialog::TFontDialog(QWidget *parent)
+    : QDialog(parent) {
+  setWindowTitle(Translate(QStringLiteral("Font")));
+  auto *form = new QFormLayout(this);
+
+  cmbFace = new QComboBox(this);
+  cmbFace->setObjectName(QStringLiteral("cmbFace"));
+  cmbFace->setEditable(true);
+  cmbFace->setInsertPolicy(QComboBox::NoInsert);
+  cmbFace->addItems(QFontDatabase::families());
+  cmbFace->setMinimumWidth(240);
+  form->addRow(Translate(QStringLiteral("Font:")), cmbFace);
+
+  cmbSize = new QComboBox(this);
+  cmbSize->setObjectName(QStringLiteral("cmbSize"));
+  cmbSize->setEditable(true);
+  cmbSize->setInsertPolicy(QComboBox::NoInsert);
+  for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
+    cmbSize->addItem(QString::number(size));
+  cmbSize->setValidator(new QIntValidator(1, 9999, cmbSize));
+  form->addRow(Translate(QStringLiteral("Size:")), cmbSize);
+
+  auto *style = new QHBoxLayout;
+  chkBold = NewCheckBox(Translate(QStringLiteral("Bold")), "chkBold", this);
+  chkItalic = NewCheckBox(Translate(QStringLiteral("Italic")), "chkItalic", this);
+  style->addWidget(chkBold);
+  style->addWidget(chkItalic);
+  style->addStretch();
+  form->addRow(Translate(QStringLiteral("Style:")), style);
+
+  auto *effects = new QHBoxLayout;
+  chkUnderline = NewCheckBox(Translate(QStringLiteral("Underline")), "chkUnderline", this);
+  chkStrikeOut = NewCheckBox(Translate(QStringLiteral("Strikeout")), "chkStrikeOut", this);
+  effects->addWidget(chkUnderline);
+  effects->addWidget(chkStrikeOut);
+  effects->addStretch();
+  form->addRow(Translate(QStringLiteral("Effects:")), effects);
+
+  cmbColor = new QComboBox(this);
+  cmbColor->setObjectName(QStringLiteral("cmbColor"));
+  form->addRow(Translate(QStringLiteral("Color:")), cmbColor);
+
+  /* TRANSLATORS: sample text of the font dialog, letters of your script in the chosen font. */
+  lblSample = new QLabel(Translate(QStringLiteral("AaBbYyZz")), this);
+  lblSample->setObjectName(QStringLiteral("lblSample"));
+  lblSample->setAlignment(Qt::AlignCenter);
+  lblSample->setFrameShape(QFrame::StyledPanel);
+  // Fixed, so that a large size does not grow the dialog: the sample is cut instead.
+  lblSample->setFixedHeight(72);
+  lblSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  lblSample->setAutoFillBackground(true);
+  form->addRow(Translate(QStringLiteral("Sample:")), lblSample);
+
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("Ok")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  form->addRow(buttons);
+
+  connect(cmbFace, &QComboBox::currentTextChanged, this, [this] { UpdateSample(); });
+  connect(cmbSize, &QComboBox::currentTextChanged, this, [this] { UpdateSample(); });
+  for (QCheckBox *box : {chkBold, chkItalic, chkUnderline, chkStrikeOut})
+    connect(box, &QCheckBox::toggled, this, [this] { UpdateSample(); });
+  connect(cmbColor, &QComboBox::currentIndexChanged, this, [this] { UpdateSample(); });
+  SetFont(Given);
+}
+
+void TFontDialog::FillColors(qint32 current) {
+  cmbColor->clear();
+  const QStringList names = StandardColorNames();
+  for (size_t i = 0; i < StandardColors().size(); ++i)
+    cmbColor->addItem(Swatch(StandardColors()[i]), names[qsizetype(i)], StandardColors()[i]);
+  int index = cmbColor->findData(current);
+  // A colour outside the list (a system colour, or one set in the file) stays
+  // choosable, so that confirming the dialog does not change it.
+  if (index < 0) {
+    /* TRANSLATORS: a text colour that is none of the standard colours. */
+    cmbColor->addItem(Swatch(current), Translate(QStringLiteral("Custom")), current);
+    index = cmbColor->count() - 1;
+  }
+  cmbColor->setCurrentIndex(index);
+}
+
+void TFontDialog::SetFont(const TFontValue &font) {
+  Given = font;
+  cmbFace->setEditText(font.Name);
+  cmbSize->setEditText(QString::number(font.Size));
+  chkBold->setChecked(font.Style & TFontValue::Bold);
+  chkItalic->setChecked(font.Style & TFontValue::Italic);
+  chkUnderline->setChecked(font.Style & TFontValue::Underline);
+  chkStrikeOut->setChecked(font.Style & TFontValue::StrikeOut);
+  FillColors(font.Color);
+  UpdateSample();
+}
+
+TFontValue TFontDialog::Font() const {
+  TFontValue font = Given;
+  const QString face = cmbFace->currentText().trimmed();
+  if (!face.isEmpty())
+    font.Name = face;
+  if (const std::optional<qint32> size = ParseInteger(cmbSize->currentText().trimmed());
+      size && *size > 0)
+    font.Size = *size;
+  constexpr quint8 styleBits =
+      TFontValue::Bold | TFontValue::Italic | TFontValue::Underline | TFontValue::StrikeOut;
+  font.Style = quint8((Given.Style & ~styleBits) | (chkBold->isChecked() ? TFontValue::Bold : 0) |
+                      (chkItalic->isChecked() ? TFontValue::Italic : 0) |
+                      (chkUnderline->isChecked() ? TFontValue::Underline : 0) |
+                      (chkStrikeOut->isChecked() ? TFontValue::StrikeOut : 0));
+  if (cmbColor->currentIndex() >= 0)
+    font.Color = cmbColor->currentData().toInt();
+  return font;
+}
+
+void TFontDialog::UpdateSample() {
+  const TFontValue font = Font();
+  lblSample->setFont(font.toQFont());
+  QPalette palette = lblSample->palette();
+  palette.setColor(QPalette::WindowText, font.toQColor());
+  palette.setColor(QPalette::Window, Qt::white);
+  lblSample->setPalette(palette);
+}

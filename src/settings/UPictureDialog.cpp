@@ -1,0 +1,76 @@
+#include "settings/UPictureDialog.h"
+
+#include "i18n/UTranslate.h"
+#include "util/UUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+
+namespace {
+
+constexpr int PreviewSide = 200;
+
+} // namespace
+
+QStringList TOpenPictureDialog::PictureFilters() {
+  return {
+      FormatText(Translate(QStringLiteral("All pictures (%s)")),
+                 {QStringLiteral("*.bmp *.png *.jpg *.jpeg")}),
+      FormatText(Translate(QStringLiteral("Bitmaps (%s)")), {QStringLiteral("*.bmp")}),
+      FormatText(Translate(QStringLiteral("PNG images (%s)")), {QStringLiteral("*.png")}),
+      FormatText(Translate(QStringLiteral("JPEG images (%s)")), {QStringLiteral("*.jpg *.jpeg")})};
+}
+
+TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
+    /* TRANSLATORS: title of the dialog that chooses the background picture file. */
+    : QFileDialog(parent, Translate(QStringLiteral("Open"))) {
+  // The platform's own dialog takes no preview pane.
+  setOption(QFileDialog::DontUseNativeDialog);
+  setFileMode(QFileDialog::ExistingFile);
+  setAcceptMode(QFileDialog::AcceptOpen);
+  setNameFilters(PictureFilters());
+  if (!fileName.isEmpty()) {
+    const QFileInfo info(fileName);
+    if (info.absoluteDir().exists())
+      setDirectory(info.absoluteDir());
+    selectFile(info.fileName());
+  }
+
+  lblPreview = new QLabel(this);
+  lblPreview->setObjectName(QStringLiteral("lblPreview"));
+  lblPreview->setFixedSize(PreviewSide, PreviewSide);
+  lblPreview->setAlignment(Qt::AlignCenter);
+  lblPreview->setFrameShape(QFrame::StyledPanel);
+  // The widget-based dialog lays itself out in a grid: look-in row, file views,
+  // file name, file type. The preview goes to the right of the views.
+  if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+    grid->addWidget(lblPreview, 1, grid->columnCount(), 1, 1, Qt::AlignTop);
+  connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+  // The file it starts at is under the cursor without a change to report.
+  ShowPreview(fileName);
+  resize(780, 460);
+}
+
+void TOpenPictureDialog::ShowPreview(const QString &path) {
+  lblPreview->clear();
+  if (!IsExistingFile(path))
+    return;
+  // Read at the preview's size where the format can (JPEG decodes scaled, much
+  // faster than whole); the reader's own memory limit guards against huge pictures.
+  QImageReader reader(path);
+  const QSize size = reader.size();
+  const QSize box = QSize(PreviewSide, PreviewSide) * lblPreview->devicePixelRatioF();
+  if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))
+    reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+  QImage image = reader.read();
+  if (image.isNull())
+    return;
+  if (image.width() > box.width() || image.height() > box.height())
+    image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(lblPreview->devicePixelRatioF());
+  lblPreview->setPixmap(pixmap);
+}

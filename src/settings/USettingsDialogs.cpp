@@ -1,0 +1,44 @@
+#include "settings/USettingsDialogs.h"
+
+#include "i18n/UTranslate.h"
+#include "settings/UFontDialog.h"
+#include "settings/UPictureDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+class TSystemSettingsDialogs final : public TSettingsDialogs {
+public:
+  std::optional<TFontValue> ChooseFont(QWidget *parent, const TFontValue &font) override {
+    TFontDialog dialog(parent);
+    dialog.SetFont(font);
+    if (dialog.exec() != QDialog::Accepted)
+      return std::nullopt;
+    return dialog.Font();
+  }
+
+  std::optional<QString> ChoosePicture(QWidget *parent, const QString &fileName) override {
+    TOpenPictureDialog dialog(parent, fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+  }
+
+  void ShowMessage(QWidget *parent, const QString &text) override {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(Translate(QStringLiteral("Ok")));
+    box.exec();
+  }
+};
+
+} // namespace
+
+std::unique_ptr<TSettingsDialogs> MakeSettingsDialogs() {
+  return std::make_unique<TSystemSettingsDialogs>();
+}

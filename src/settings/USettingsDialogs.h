@@ -1,0 +1,25 @@
+#pragma once
+// The modal dialogs that the settings dialog opens over itself. A test replaces them
+// with scripted answers; the program uses the real ones from MakeSettingsDialogs.
+#include "util/UUtils.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+class TSettingsDialogs {
+public:
+  virtual ~TSettingsDialogs() = default;
+  // The font the user confirmed, starting from font; none when the user cancelled.
+  virtual std::optional<TFontValue> ChooseFont(QWidget *parent, const TFontValue &font) = 0;
+  // The full name of the picture file the user confirmed, starting at fileName; none
+  // when the user cancelled.
+  virtual std::optional<QString> ChoosePicture(QWidget *parent, const QString &fileName) = 0;
+  // A plain message with an OK button.
+  virtual void ShowMessage(QWidget *parent, const QString &text) = 0;
+};
+
+// Our font dialog, the picture dialog with its preview, and a message box.
+std::unique_ptr<TSettingsDialogs> MakeSettingsDialogs();

@@ -1,0 +1,189 @@
+#include "shell/UPrintCommands.h"
+
+#include "i18n/UTranslate.h"
+#include "render/UPageRecord.h"
+#include "shell/UTempActions.h"
+#include "util/UErrors.h"
+#include "util/UPrintQueue.h"
+
+#include <QPrinter>
+#include <algorithm>
+
+QList<TSheetSide> PrintAllOrder(int copies, bool collate) {
+  QList<TSheetSide> order;
+  if (collate) {
+    order.fill(TSheetSide::Front, copies);
+    for (int i = 0; i < copies; ++i)
+      order.append(TSheetSide::Back);
+  } else {
+    for (int i = 0; i < copies; ++i)
+      order << TSheetSide::Front << TSheetSide::Back;
+  }
+  return order;
+}
+
+namespace {
+
+// The queue's name as the print system knows it: Qt adds "/instance" for a saved
+// set of options, which belongs to the client side only.
+QString QueueName(const QPrinter &printer) {
+  return printer.printerName().section(u'/', 0, 0);
+}
+
+enum class TWhen { BeforeJobs, AfterJob };
+
+[[noreturn]] void ThrowProblem(const QString &printer, const TPrintQueueProblem &problem,
+                               TWhen when) {
+  QString message;
+  switch (problem.Fault) {
+  case TPrintQueueFault::Refused:
+    message = Translate(QStringLiteral("The printer \"%1\" did not take the print job."));
+    break;
+  case TPrintQueueFault::NotAccepting:
+    message = Translate(QStringLiteral("The printer \"%1\" does not accept print jobs."));
+    break;
+  case TPrintQueueFault::Stopped:
+    message = when == TWhen::BeforeJobs
+                  ? Translate(QStringLiteral("The printer \"%1\" is stopped."))
+                  : Translate(QStringLiteral(
+                        "The printer \"%1\" is stopped; the last print job waits in its queue."));
+    break;
+  case TPrintQueueFault::Unreachable:
+    message = Translate(QStringLiteral("The printer \"%1\" cannot be reached."));
+    break;
+  }
+  message = message.arg(printer);
+  if (!problem.Detail.empty())
+    message = Translate(QStringLiteral("%1\n\nThe print system says: %2"))
+                  .arg(message, QString::fromStdString(problem.Detail));
+  throw TUserError(message);
+}
+
+} // namespace
+
+void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
+  if (pages.isEmpty())
+    return;
+  // The job carries one copy whatever the print dialog stored there: the program
+  // makes its copies as jobs of their own, and N copies must not become N × N
+  // sheets. The printer's settings are put back for the next dialog.
+  struct TRestore {
+    QPrinter &Printer;
+    int Copies;
+    QString Title;
+    bool FullPage;
+    ~TRestore() {
+      Printer.setCopyCount(Copies);
+      Printer.setDocName(Title);
+      Printer.setFullPage(FullPage);
+    }
+  } restore{printer, printer.copyCount(), printer.docName(), printer.fullPage()};
+  printer.setFullPage(true);
+  printer.setDocName(QString());
+  printer.setCopyCount(1);
+  if (!PaintPages(printer, pages)) {
+    if (!printer.outputFileName().isEmpty())
+      throw TUserError(
+          Translate(QStringLiteral("Unable to write to %1")).arg(printer.outputFileName()));
+    throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
+  }
+}
+
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
+  if (!printer.outputFileName().isEmpty()) {
+    // A file takes one document: each job would open it afresh and overwrite the
+    // sheets before it.
+    QList<TPageRecord> sheets;
+    for (const TPrintSide &job : jobs)
+      sheets += job.Document->Pages();
+    PrintPages(printer, sheets);
+    return;
+  }
+  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
+    return job.Document->PageCount() > 0;
+  });
+  if (!anything)
+    return;
+  // Without a printer Qt offers a PDF printer; with no file to write it would
+  // paint nothing and say nothing.
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected.")));
+
+  const QString queue = QueueName(printer);
+  const std::string queueName = queue.toStdString();
+  // Asked first so that a stopped queue gets no job at all, and so that the status
+  // read after the first job is that job's and not an older request's.
+  if (const auto problem = CheckPrintQueue(queueName))
+    ThrowProblem(queue, *problem, TWhen::BeforeJobs);
+  for (const TPrintSide &job : jobs) {
+    if (job.Document->PageCount() == 0)
+      continue;
+    if (job.Print)
+      job.Print(printer);
+    else
+      PrintPages(printer, job.Document->Pages());
+    // The painter reports success whatever the queue did with the job.
+    if (const auto problem = CheckLastPrintJob(queueName))
+      ThrowProblem(queue, *problem, TWhen::AfterJob);
+  }
+}
+
+TPrintCommands::TPrintCommands(std::function<QPrinter &()> printer, TPrintSide front,
+                               TPrintSide back, std::function<void()> redrawPages,
+                               std::unique_ptr<TPrintDialogs> dialogs)
+    : Printer(std::move(printer))
+    , Front(std::move(front))
+    , Back(std::move(back))
+    , RedrawPages(std::move(redrawPages))
+    , Dialogs(std::move(dialogs)) {}
+
+TPrintCommands::~TPrintCommands() = default;
+
+void TPrintCommands::SetDialogs(std::unique_ptr<TPrintDialogs> dialogs) {
+  Dialogs = std::move(dialogs);
+}
+
+bool TPrintCommands::CanPrintBack() const {
+  return Back.Document->PageCount() > 0;
+}
+
+bool TPrintCommands::ExecPrintDialog() {
+  const TPrintDialogAnswer answer = Dialogs->ExecPrint(Printer(), DialogCopies, DialogCollate);
+  if (!answer.Accepted)
+    return false;
+  DialogCopies = std::max(1, answer.Copies);
+  DialogCollate = answer.Collate;
+  return true;
+}
+
+void TPrintCommands::PrintAll() {
+  const auto cursor = WaitCursor(Qt::WaitCursor);
+  DialogCopies = 1;
+  if (!ExecPrintDialog())
+    return;
+  QList<TPrintSide> jobs;
+  for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
+    jobs.append(side == TSheetSide::Front ? Front : Back);
+  SendPrintJobs(Printer(), jobs);
+}
+
+void TPrintCommands::PrintSide(const TPrintSide &side) {
+  const auto cursor = WaitCursor(Qt::WaitCursor);
+  if (!ExecPrintDialog())
+    return;
+  // The collate box means nothing for one side.
+  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side));
+}
+
+void TPrintCommands::PrintFront() {
+  PrintSide(Front);
+}
+
+void TPrintCommands::PrintBack() {
+  PrintSide(Back);
+}
+
+void TPrintCommands::PrintSetup() {
+  if (Dialogs->ExecPrinterSetup(Printer()))
+    RedrawPages();
+}

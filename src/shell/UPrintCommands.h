@@ -1,0 +1,89 @@
+#pragma once
+// The print commands without the window: which sheets go out in which order, the
+// dialogs they ask (behind an interface a test answers), sending the sheets as
+// print jobs and asking the print system whether it took each one. The main window
+// and the command line both print through here.
+#include "render/TPageDocument.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+enum class TSheetSide { Front, Back };
+
+// One job per sheet copy. Collated: all fronts, then all backs; otherwise front and
+// back alternate, copy by copy.
+QList<TSheetSide> PrintAllOrder(int copies, bool collate);
+
+struct TPrintDialogAnswer {
+  bool Accepted = false;
+  int Copies = 1;
+  bool Collate = false;
+};
+
+class TPrintDialogs {
+public:
+  virtual ~TPrintDialogs() = default;
+  // The print dialog on printer (printer, its properties, copies, collate, a PDF
+  // file instead of a printer), opened showing copies and collate. On OK the
+  // printer holds the chosen printer or file.
+  virtual TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) = 0;
+  // Printer, paper and orientation. True on OK, and the printer then holds the
+  // choice; on Cancel the printer is left as it was.
+  virtual bool ExecPrinterSetup(QPrinter &printer) = 0;
+};
+
+// What a print command needs of a side: its recorded pages, and how they go to
+// a printer as one job (the preview's own Print in the window; PrintPages when empty).
+struct TPrintSide {
+  const TPageDocument *Document = nullptr;
+  std::function<void(QPrinter &)> Print;
+};
+
+// Sends pages to printer as one job: full page, each page stretched over the sheet,
+// an empty job title and a copy count of 1; the printer's copy count is put back.
+// Throws TUserError when the printer or file cannot be opened.
+void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
+
+// Sends each side in order as one job (a side without pages sends nothing) and asks
+// the print system after each one; throws TUserError at the first refusal, jobs
+// already sent stay sent. When the printer writes to a file, all the sheets go into
+// that one file in the same order instead, so no job overwrites the one before.
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs);
+
+// The three print commands and the printer setup. The copy count and the collate
+// choice live here between commands, as a dialog's last values would.
+class TPrintCommands {
+public:
+  TPrintCommands(std::function<QPrinter &()> printer, TPrintSide front, TPrintSide back,
+                 std::function<void()> redrawPages, std::unique_ptr<TPrintDialogs> dialogs);
+  ~TPrintCommands();
+
+  // Each takes the busy cursor for its whole run; errors leave as TUserError.
+  void PrintAll();
+  void PrintFront();
+  void PrintBack();
+  // No busy cursor; OK redraws both pages for the chosen paper.
+  void PrintSetup();
+
+  // Whether the back page command has a page to print.
+  bool CanPrintBack() const;
+
+  int Copies() const { return DialogCopies; }
+  bool Collate() const { return DialogCollate; }
+  void SetDialogs(std::unique_ptr<TPrintDialogs> dialogs);
+
+private:
+  bool ExecPrintDialog();
+  void PrintSide(const TPrintSide &side);
+
+  std::function<QPrinter &()> Printer;
+  TPrintSide Front;
+  TPrintSide Back;
+  std::function<void()> RedrawPages;
+  std::unique_ptr<TPrintDialogs> Dialogs;
+  int DialogCopies = 1;
+  bool DialogCollate = false;
+};

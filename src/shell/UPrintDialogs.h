@@ -1,0 +1,42 @@
+#pragma once
+// The real dialogs of the print commands: Qt's print dialog, and a printer setup
+// dialog of ours (printer, paper, orientation), since Qt's page setup dialog offers
+// no choice of printer.
+#include "shell/UPrintCommands.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QPrinter;
+class QRadioButton;
+
+class TQtPrintDialogs : public TPrintDialogs {
+public:
+  explicit TQtPrintDialogs(QWidget *parent)
+      : Parent(parent) {}
+
+  TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override;
+  bool ExecPrinterSetup(QPrinter &printer) override;
+
+private:
+  QWidget *Parent;
+};
+
+// Shows the printers (and a PDF file as the last entry), the papers of the chosen
+// one and the orientation; Apply writes the choice into the printer.
+class TfrmPrinterSetup : public QDialog {
+  Q_OBJECT
+public:
+  TfrmPrinterSetup(QPrinter &printer, QWidget *parent = nullptr);
+
+  void Apply(QPrinter &printer) const;
+
+private:
+  void FillPapers(const QString &keepPaper);
+  bool PdfChosen() const;
+
+  QComboBox *cmbPrinter;
+  QComboBox *cmbPaper;
+  QRadioButton *rbPortrait;
+  QRadioButton *rbLandscape;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// What the print system says about a printer queue and the job sent last. The
+// painter that sends a job reports success even when the queue refused it, so the
+// print commands ask here. Standard library only: the Windows side has nothing to ask.
+#include <optional>
+#include <string>
+
+enum class TPrintQueueFault {
+  Refused,      // the last request of this thread (the job's submission) failed
+  NotAccepting, // the queue rejects new jobs
+  Stopped,      // the queue takes jobs but does not print them
+  Unreachable,  // the queue or the print server cannot be asked
+};
+
+struct TPrintQueueProblem {
+  TPrintQueueFault Fault;
+  std::string Detail; // the print system's own words, may be empty
+};
+
+// The queue's state: none when it takes and prints jobs. Also clears this thread's
+// request status, so that a later CheckLastPrintJob speaks of the job alone.
+std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &queue);
+
+// After a job was handed to the print system on this thread: whether it was
+// refused, else whether the queue has stopped (the job then waits in it).
+std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &queue);

@@ -1,0 +1,11 @@
+#include "UPrintQueue.h"
+
+// The spooler refuses a job while it is being opened, which the painter reports by
+// itself; a paused printer keeps jobs as the user asked it to.
+std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &) {
+  return std::nullopt;
+}
+
+std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &) {
+  return std::nullopt;
+}

@@ -1,0 +1,612 @@
+// The print commands against a real CUPS server of the test's own: which jobs
+// reach the server, one sheet each, in which order, and what happens when the
+// queue refuses them. Also the busy cursor and a PDF file as the destination.
+#include "TestMain.h"
+#include "UCupsServer.h"
+
+#include "i18n/UTranslate.h"
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
+#include "shell/UPrintCommands.h"
+#include "shell/UPrintDialogs.h"
+#include "shell/UPrinterPaperSource.h"
+#include "shell/UProgram.h"
+#include "shell/UTempActions.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmStempoCard.h"
+#include "util/UErrors.h"
+#include "util/UPrintQueue.h"
+
+#include <QComboBox>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+const QString PrinterName = QStringLiteral("StempoTest");
+// A queue of its own for the checks after a job, so that removing it leaves the
+// others alone.
+const QString CheckQueue = QStringLiteral("StempoCheck");
+constexpr int DoubleSidedPreset = 2; // landscape, 6 cards, fronts 1-23, backs 24-50
+constexpr int SingleSidedPreset = 4;
+
+// The print dialog as a script: each use takes the next answer, and remembers what
+// the dialog was opened with and which cursor showed meanwhile.
+class TScriptedDialogs : public TPrintDialogs {
+public:
+  struct TAnswer {
+    bool Accepted = true;
+    std::optional<int> Copies; // none: keep what the dialog showed
+    bool Collate = false;
+    QString OutputFile; // non-empty: the user chose a PDF file
+  };
+  QList<TAnswer> Answers;
+  QList<std::pair<int, bool>> Opened;
+  QList<Qt::CursorShape> Cursors;
+  std::function<bool(QPrinter &)> Setup;
+
+  TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override {
+    Opened.append({copies, collate});
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    Cursors.append(cursor ? cursor->shape() : Qt::ArrowCursor);
+    if (Answers.isEmpty())
+      return {};
+    const TAnswer answer = Answers.takeFirst();
+    if (!answer.Accepted)
+      return {};
+    if (!answer.OutputFile.isEmpty())
+      printer.setOutputFileName(answer.OutputFile);
+    return {true, answer.Copies.value_or(copies), answer.Collate};
+  }
+  bool ExecPrinterSetup(QPrinter &printer) override { return Setup && Setup(printer); }
+};
+
+// F for a front sheet (it carries the number 1), B for a back sheet, ? otherwise.
+QChar SideOf(const QString &text) {
+  static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+  bool any = false;
+  for (const auto &match : number.globalMatch(text)) {
+    any = true;
+    if (match.captured() == u"1")
+      return u'F';
+  }
+  return any ? u'B' : u'?';
+}
+
+// Lets the event loop wait once, which is the idle moment.
+void RunIdle() {
+  QEventLoop loop;
+  QTimer::singleShot(20, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+QString Tool(const QString &program, const QStringList &arguments) {
+  QProcess tool;
+  tool.start(program, arguments);
+  tool.waitForFinished(30000);
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The text of every page of a PDF file (pdftotext ends each page with a form feed).
+QStringList PdfPages(const QString &file) {
+  QStringList pages = Tool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
+  pages.removeLast();
+  return pages;
+}
+
+// The side of every page of a PDF file, in page order.
+QString PdfSides(const QString &file) {
+  QString sides;
+  for (const QString &page : PdfPages(file))
+    sides += SideOf(page);
+  return sides;
+}
+
+} // namespace
+
+class TestPrinting : public QObject {
+  Q_OBJECT
+
+  TCupsServer Server;
+  bool ServerUp = false;
+  QTemporaryDir Work;
+  std::unique_ptr<TSettings> Settings;
+  std::unique_ptr<QPrinter> Printer;
+  std::unique_ptr<TPrinterPaperSource> Paper;
+  TPageDocument Front;
+  TPageDocument Back;
+  std::unique_ptr<TPrintCommands> Commands;
+  TScriptedDialogs *Dialogs = nullptr;
+  int Redraws = 0;
+  TStempoCartInfo Card;
+
+  // Without a server the cases that need one are skipped, except in CI, where they
+  // must run.
+  bool NeedServer() {
+    if (ServerUp)
+      return true;
+    const QString why = QStringLiteral("no private CUPS server: ") + Server.Reason();
+    if (qEnvironmentVariable("CI") == u"true") {
+      QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+      return false;
+    }
+    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+    return false;
+  }
+
+  void Redraw() { RedrawPages(Front, Back, *Paper, Card, *Settings); }
+  void Draw(int preset) {
+    Card = PresetTable().at(preset);
+    Redraw();
+  }
+
+  // The sides of the jobs the server took since `before`, one letter per job;
+  // a job of more or fewer than one sheet shows as '#'.
+  QString JobsSince(int before) const {
+    QString sides;
+    const QStringList files = Server.JobFiles();
+    for (qsizetype i = before; i < files.size(); ++i) {
+      const QString side = PdfSides(files[i]);
+      sides += side.size() == 1 ? side : QStringLiteral("#");
+    }
+    return sides;
+  }
+
+  int JobCount() const { return int(Server.JobFiles().size()); }
+
+private Q_SLOTS:
+  void initTestCase() {
+    ServerUp = Server.Start() && Server.AddPrinter(PrinterName, true) &&
+               Server.AddPrinter(PrinterName + QStringLiteral("Other"), false) &&
+               Server.AddPrinter(CheckQueue, false);
+    if (!ServerUp)
+      qWarning("%s", qPrintable(Server.Reason()));
+    QVERIFY(Work.isValid());
+    TSettings::Environment environment;
+    environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
+    Settings = std::make_unique<TSettings>(environment);
+    // Digits in the header would blur which side a sheet is.
+    Settings->HeaderText = {QStringLiteral("Stamp card"), QStringLiteral("Name:")};
+    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Paper = std::make_unique<TPrinterPaperSource>(*Printer);
+    Front.UsePrinterOptions = true;
+    Back.UsePrinterOptions = true;
+  }
+
+  void init() {
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    Dialogs = dialogs.get();
+    Redraws = 0;
+    Commands = std::make_unique<TPrintCommands>([this]() -> QPrinter & { return *Printer; },
+                                                TPrintSide{&Front, {}}, TPrintSide{&Back, {}},
+                                                [this] {
+                                                  ++Redraws;
+                                                  Redraw();
+                                                },
+                                                std::move(dialogs));
+    Printer->setOutputFileName(QString());
+    if (ServerUp)
+      Printer->setPrinterName(PrinterName);
+    Printer->setPageSize(QPageSize(QPageSize::A4));
+  }
+
+  void cleanup() {
+    Commands.reset();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+  }
+
+  void cleanupTestCase() { Server.Stop(); }
+
+  void waitCursorRestoresWhatItFound() {
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    {
+      const auto outer = WaitCursor(Qt::WaitCursor);
+      auto holder = outer;
+      {
+        const auto inner = WaitCursor(Qt::BusyCursor);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+      }
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      holder.reset();
+      // Still held by the first holder.
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    try {
+      const auto guard = WaitCursor(Qt::WaitCursor);
+      throw TUserError(QStringLiteral("failed"));
+    } catch (const TUserError &) {
+    }
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+  }
+
+  void printAllOrder_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("1 copy") << 1 << false << "FB";
+    QTest::newRow("3 copies, collated") << 3 << true << "FFFBBB";
+    QTest::newRow("3 copies, not collated") << 3 << false << "FBFBFB";
+  }
+  void printAllOrder() {
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, order);
+    QString got;
+    for (const TSheetSide side : PrintAllOrder(copies, collate))
+      got += side == TSheetSide::Front ? u'F' : u'B';
+    QCOMPARE(got, order);
+  }
+
+  // What the server received for one command, one letter per job.
+  void printCommands_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("all, 3 copies, collated") << DoubleSidedPreset << "all" << 3 << true << "FFFBBB";
+    QTest::newRow("all, 3 copies, not collated")
+        << DoubleSidedPreset << "all" << 3 << false << "FBFBFB";
+    QTest::newRow("all, single sided, collated") << SingleSidedPreset << "all" << 2 << true << "FF";
+    QTest::newRow("all, single sided, not collated")
+        << SingleSidedPreset << "all" << 3 << false << "FFF";
+    QTest::newRow("front, collate ignored") << DoubleSidedPreset << "front" << 2 << true << "FF";
+    QTest::newRow("back, collate ignored") << DoubleSidedPreset << "back" << 2 << true << "BB";
+    QTest::newRow("back, single sided") << SingleSidedPreset << "back" << 2 << false << "";
+  }
+  void printCommands() {
+    QFETCH(int, preset);
+    QFETCH(QString, command);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, jobs);
+    if (!NeedServer())
+      return;
+    Draw(preset);
+    const int before = JobCount();
+    Dialogs->Answers = {{true, copies, collate, {}}};
+    if (command == u"all")
+      Commands->PrintAll();
+    else if (command == u"front")
+      Commands->PrintFront();
+    else
+      Commands->PrintBack();
+    QCOMPARE(JobsSince(before), jobs);
+    QCOMPARE(Redraws, 0); // printing sends the pages as drawn
+    QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
+  }
+
+  void cancelPrintsNothing() {
+    if (!NeedServer())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = JobCount();
+    QGuiApplication::setOverrideCursor(Qt::CrossCursor);
+    Dialogs->Answers = {{false, 2, false, {}}};
+    Commands->PrintAll();
+    QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QCOMPARE(JobsSince(before), QString());
+  }
+
+  // Print all opens with 1 copy; the one-side commands open with the count and the
+  // collate choice chosen last, and a cancelled dialog changes neither.
+  void copyCountCarriesOver() {
+    if (!NeedServer())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = JobCount();
+    Dialogs->Answers = {{true, 2, true, {}},
+                        {true, {}, true, {}},
+                        {false, 5, false, {}},
+                        {true, {}, true, {}},
+                        {true, {}, false, {}}};
+    Commands->PrintAll();
+    Commands->PrintFront();
+    Commands->PrintBack();
+    Commands->PrintBack();
+    Commands->PrintAll();
+    const QList<std::pair<int, bool>> opened{
+        {1, false}, {2, true}, {2, true}, {2, true}, {1, true}};
+    QCOMPARE(Dialogs->Opened, opened);
+    QCOMPARE(JobsSince(before), QStringLiteral("FFBB"
+                                               "FF"
+                                               "BB"
+                                               "FB"));
+  }
+
+  // A queue that does not take or print jobs ends the command with the print
+  // system's reason, the cursor back as it was, and nothing in the queue.
+  void queueFaults_data() {
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("restart");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("rejecting") << "cupsreject"
+                               << "cupsaccept"
+                               << "does not accept print jobs";
+    QTest::newRow("stopped") << "cupsdisable"
+                             << "cupsenable"
+                             << "is stopped";
+  }
+  void queueFaults() {
+    QFETCH(QString, stop);
+    QFETCH(QString, restart);
+    QFETCH(QString, message);
+    if (!NeedServer())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = JobCount();
+    QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
+    Dialogs->Answers = {{true, 2, false, {}}};
+    QString error;
+    try {
+      Commands->PrintAll();
+    } catch (const TUserError &e) {
+      error = e.Message;
+    }
+    QVERIFY2(Server.Run(restart, {PrinterName}), qPrintable(Server.Reason()));
+    QVERIFY2(error.contains(message) && error.contains(PrinterName), qPrintable(error));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(JobsSince(before), QString());
+  }
+
+  // After a job: the painter said yes, the print system is asked what happened.
+  void lastJobCheck_data() {
+    QTest::addColumn<QString>("prepare");
+    QTest::addColumn<QString>("undo");
+    QTest::addColumn<int>("fault"); // -1: none
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("taken") << ""
+                           << "" << -1 << 1;
+    QTest::newRow("rejecting") << "cupsreject"
+                               << "cupsaccept" << int(TPrintQueueFault::Refused) << 0;
+    QTest::newRow("stopped, job waits") << "cupsdisable"
+                                        << "cupsenable" << int(TPrintQueueFault::Stopped) << 1;
+    QTest::newRow("printer removed") << "lpadmin -x"
+                                     << "" << int(TPrintQueueFault::Refused) << 0;
+  }
+  void lastJobCheck() {
+    QFETCH(QString, prepare);
+    QFETCH(QString, undo);
+    QFETCH(int, fault);
+    QFETCH(int, jobs);
+    if (!NeedServer())
+      return;
+    Draw(SingleSidedPreset);
+    const QString &queue = CheckQueue;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    QCOMPARE(printer.printerName(), queue);
+    QVERIFY(!CheckPrintQueue(queue.toStdString()));
+    if (!prepare.isEmpty()) {
+      QStringList words = prepare.split(u' ');
+      const QString tool = words.takeFirst();
+      QVERIFY2(Server.Run(tool, words << queue), qPrintable(Server.Reason()));
+    }
+    const int before = JobCount();
+    PrintPages(printer, Front.Pages());
+    const auto problem = CheckLastPrintJob(queue.toStdString());
+    const int sent = JobCount() - before;
+    if (!undo.isEmpty())
+      QVERIFY2(Server.Run(undo, {queue}), qPrintable(Server.Reason()));
+    if (prepare.startsWith(u"lpadmin -x"))
+      QVERIFY2(Server.AddPrinter(queue, false), qPrintable(Server.Reason()));
+    QCOMPARE(problem ? int(problem->Fault) : -1, fault);
+    if (problem && problem->Fault == TPrintQueueFault::Refused)
+      QVERIFY(!problem->Detail.empty());
+    QCOMPARE(sent, jobs);
+  }
+
+  // A PDF file chosen in the dialog gets all sheets of the command, in job order.
+  void pdfFileHoldsAllSheets() {
+    Draw(DoubleSidedPreset);
+    const QString file = Work.filePath(QStringLiteral("cards.pdf"));
+    const int before = ServerUp ? JobCount() : 0;
+    Dialogs->Answers = {{true, 2, false, file}};
+    Commands->PrintAll();
+    QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
+    if (ServerUp)
+      QCOMPARE(JobCount(), before);
+  }
+
+  // The command line prints as the window's print-all command does, and fails with
+  // exit status 1 and the reason on stderr.
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("stop"); // a tool to run on the queue first
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    const QString printer = QStringLiteral("--printer=") + PrinterName;
+    QTest::newRow("2 copies, not collated")
+        << QStringList{printer, QStringLiteral("--copies=2"), QStringLiteral("--layout=3")} << ""
+        << "FBFB" << 0 << "";
+    QTest::newRow("default printer, collated")
+        << QStringList{QStringLiteral("--copies=2"), QStringLiteral("--collate"),
+                       QStringLiteral("--layout=3")}
+        << ""
+        << "FFBB" << 0 << "";
+    QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5"),
+                                                 QStringLiteral("--copies=2")}
+                                  << ""
+                                  << "FF" << 0 << "";
+    QTest::newRow("custom layout")
+        << QStringList{QStringLiteral("--custom=double-landscape,10,2,1")} << ""
+        << "FB" << 0 << "";
+    QTest::newRow("unknown printer") << QStringList{QStringLiteral("--printer=NoSuchPrinter")} << ""
+                                     << "" << 1 << "There is no printer named \"NoSuchPrinter\".";
+    QTest::newRow("rejecting queue") << QStringList{printer} << "cupsreject"
+                                     << "" << 1 << "does not accept print jobs";
+    QTest::newRow("no copies") << QStringList{QStringLiteral("--copies=0")} << ""
+                               << "" << 1 << "--copies takes a number from 1 to 999";
+  }
+  void commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, stop);
+    QFETCH(QString, jobs);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    if (!NeedServer())
+      return;
+    const QString program =
+        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
+    if (!QFileInfo(program).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    // An empty settings file: the defaults, whatever lies beside the program.
+    const QString ini = Work.filePath(QStringLiteral("empty.ini"));
+    QFile(ini).open(QIODevice::WriteOnly);
+    if (!stop.isEmpty())
+      QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
+    const int before = JobCount();
+    QProcess run;
+    run.start(program, QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} +
+                           arguments);
+    QVERIFY(run.waitForFinished(60000));
+    if (stop == u"cupsreject")
+      QVERIFY2(Server.Run(QStringLiteral("cupsaccept"), {PrinterName}),
+               qPrintable(Server.Reason()));
+    const QString stderrText = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), status);
+    QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+    QCOMPARE(JobsSince(before), jobs);
+  }
+
+  // The window's back button follows the back pane at every idle moment, and its
+  // print buttons reach the commands.
+  void mainWindow_data() {
+    QTest::addColumn<bool>("print");
+    QTest::newRow("back button") << false;
+    QTest::newRow("print buttons") << true;
+  }
+  void mainWindow() {
+    QFETCH(bool, print);
+    if (print && !NeedServer())
+      return;
+    SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
+    SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
+    struct TFree {
+      ~TFree() { FreeSettings(); }
+    } freeSettings;
+    TForms forms;
+    TfrmStempoCard &main = *forms.Main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    const auto select = [&](int index) {
+      main.ui->cmbCarts->setCurrentIndex(index);
+      Q_EMIT main.ui->cmbCarts->activated(index);
+      RunIdle();
+    };
+    if (!print) {
+      for (const int preset : {SingleSidedPreset, DoubleSidedPreset, SingleSidedPreset}) {
+        select(preset);
+        QCOMPARE(main.ui->btnPrintBack->isEnabled(), preset == DoubleSidedPreset);
+      }
+      return;
+    }
+    select(DoubleSidedPreset);
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    TScriptedDialogs &script = *dialogs;
+    script.Answers = {{true, 2, true, {}}, {true, {}, false, {}}};
+    main.PrintCommands->SetDialogs(std::move(dialogs));
+    const int before = JobCount();
+    QTest::mouseClick(main.ui->btnPrintAll, Qt::LeftButton);
+    QTest::mouseClick(main.ui->btnPrintBack, Qt::LeftButton);
+    QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
+    QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
+  }
+
+  // Qt's print dialog opens with the copies and collate choice it is given, offers
+  // a PDF file but no page range, and shows the arrow over the busy cursor.
+  void realPrintDialog_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void realPrintDialog() {
+    QFETCH(bool, accept);
+    QPrinter printer(QPrinter::HighResolution);
+    TQtPrintDialogs dialogs(nullptr);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+      if (!dialog)
+        return;
+      const QCursor *cursor = QGuiApplication::overrideCursor();
+      seen = QStringLiteral("file %1, range %2, collate %3, arrow %4")
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintToFile))
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintPageRange))
+                 .arg(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies))
+                 .arg(cursor && cursor->shape() == Qt::ArrowCursor);
+      accept ? dialog->accept() : dialog->reject();
+    });
+    TPrintDialogAnswer answer;
+    {
+      const auto busy = WaitCursor(Qt::WaitCursor);
+      answer = dialogs.ExecPrint(printer, 3, true);
+      QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QCOMPARE(seen, QStringLiteral("file 1, range 0, collate 1, arrow 1"));
+    QCOMPARE(answer.Accepted, accept);
+    if (accept) {
+      QCOMPARE(answer.Copies, 3);
+      QCOMPARE(answer.Collate, true);
+    }
+  }
+
+  // OK takes the printer and paper and redraws; the orientation does not last,
+  // since drawing turns the printer to the layout's. Cancel changes nothing.
+  void printerSetup_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("OK") << true;
+    QTest::newRow("Cancel") << false;
+  }
+  void printerSetup() {
+    QFETCH(bool, accept);
+    if (!NeedServer())
+      return;
+    Draw(SingleSidedPreset); // portrait
+    const QString other = PrinterName + QStringLiteral("Other");
+    Dialogs->Setup = [&](QPrinter &printer) {
+      TfrmPrinterSetup dialog(printer);
+      auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("cmbPrinter"));
+      auto *papers = dialog.findChild<QComboBox *>(QStringLiteral("cmbPaper"));
+      auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("rbLandscape"));
+      if (!printers || !papers || !landscape)
+        return false;
+      printers->setCurrentIndex(printers->findData(other));
+      for (int i = 0; i < papers->count(); ++i)
+        if (papers->itemData(i).value<QPageSize>().id() == QPageSize::Letter)
+          papers->setCurrentIndex(i);
+      landscape->setChecked(true);
+      if (accept)
+        dialog.Apply(printer);
+      return accept;
+    };
+    const int frontWidth = Front.Pages().at(0).Width;
+    Commands->PrintSetup();
+    QCOMPARE(Redraws, accept ? 1 : 0);
+    QCOMPARE(Printer->printerName(), accept ? other : PrinterName);
+    QCOMPARE(Printer->pageLayout().pageSize().id(), accept ? QPageSize::Letter : QPageSize::A4);
+    QCOMPARE(Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(Front.Pages().at(0).Width, accept ? 2159 : frontWidth);
+  }
+};
+
+STEMPO_TEST_MAIN(TestPrinting)
+#include "test_printing.moc"

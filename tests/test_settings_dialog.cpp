@@ -1,0 +1,625 @@
+#include "render/UPageRecord.h"
+#include "settings/TSettings.h"
+#include "settings/UFontDialog.h"
+#include "settings/UPictureDialog.h"
+#include "settings/USettingsDialogs.h"
+#include "settings/UfrmSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UProgram.h"
+#include "shell/UStempoApplication.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Answers the dialog's font dialog, picture dialog and message box as the test says.
+class TScriptedDialogs final : public TSettingsDialogs {
+public:
+  std::optional<TFontValue> FontAnswer;
+  std::optional<QString> PictureAnswer;
+  QList<TFontValue> FontsGiven;
+  QStringList PicturesGiven;
+  QStringList Messages;
+
+  std::optional<TFontValue> ChooseFont(QWidget *, const TFontValue &font) override {
+    FontsGiven.append(font);
+    return FontAnswer;
+  }
+  std::optional<QString> ChoosePicture(QWidget *, const QString &fileName) override {
+    PicturesGiven.append(fileName);
+    return PictureAnswer;
+  }
+  void ShowMessage(QWidget *, const QString &text) override { Messages.append(text); }
+};
+
+template <class T> T &Control(const char *name) {
+  T *control = frmSettings->findChild<T *>(QLatin1String(name));
+  if (!control)
+    qFatal("the settings dialog has no control %s", name);
+  return *control;
+}
+
+QString IniValue(const QString &path, const QString &key) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QStringLiteral("<no file>");
+  const QString prefix = key + QLatin1Char('=');
+  for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    if (line.startsWith(prefix))
+      return line.mid(prefix.size()).trimmed();
+  return QStringLiteral("<no key>");
+}
+
+QByteArray FileBytes(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+QStringList FrontTexts() {
+  QStringList lines;
+  for (const TTextOp *text : frmStempoCard->FrontPreview->Pages().first().OpsOf<TTextOp>())
+    lines += text->Lines;
+  return lines;
+}
+
+// A settings file as a user might have left it.
+const QByteArray BaselineIni = "[Settings]\n"
+                               "FrontMoveX=3\n"
+                               "FrontMoveY=4\n"
+                               "BackMoveX=5\n"
+                               "BackMoveY=6\n"
+                               "Opacity=40\n";
+
+} // namespace
+
+class TestSettingsDialog : public QObject {
+  Q_OBJECT
+  std::unique_ptr<TForms> Forms;
+  std::unique_ptr<QTemporaryDir> Dir;
+  TScriptedDialogs *Scripted = nullptr;
+  QStringList Errors;
+  int Openings = 0;
+  bool LeftOpen = false;
+
+  QString IniPath() const { return Dir->filePath(QStringLiteral("StempoCards.ini")); }
+  QString FilePath(const char *name) const { return Dir->filePath(QLatin1String(name)); }
+
+  // A new settings file in a new folder, read by the next GetSettings.
+  void StartWith(const QByteArray &ini) {
+    FreeSettings();
+    Dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(Dir->isValid());
+    if (!ini.isEmpty()) {
+      QFile file(IniPath());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ini);
+    }
+    // Portable: the picture's key does not depend on the machine the test runs on.
+    SetSettingsEnvironment({IniPath(), QStringList{QStringLiteral("-portable")}, {}});
+  }
+
+  // Opens the dialog from the main window, takes the steps in it and closes it with OK
+  // or Cancel; returns the dialog's result.
+  int Open(const std::function<void()> &steps, bool confirm) {
+    const int opening = ++Openings;
+    QTimer::singleShot(0, frmSettings, [&, opening] {
+      // A dialog that fails to close must fail the test, not hang it; looked at once the
+      // steps and the click are over, also when the click ends in an error.
+      const auto check = qScopeGuard([this, opening] {
+        QTimer::singleShot(0, frmSettings, [this, opening] {
+          if (opening == Openings && frmSettings->isVisible()) {
+            LeftOpen = true;
+            frmSettings->reject();
+          }
+        });
+      });
+      steps();
+      Control<QPushButton>(confirm ? "btnOk" : "btnCancel").click();
+    });
+    frmStempoCard->ui->btnSettings->click();
+    return frmSettings->result();
+  }
+
+  static void Type(QLineEdit &edit, const QString &text) {
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+  }
+
+  // Types a file name into the picture edit and moves on with Tab, as a user does.
+  static void TypeImageName(const QString &name) {
+    frmSettings->activateWindow();
+    if (!QTest::qWaitForWindowActive(frmSettings))
+      qWarning("the settings dialog did not become active");
+    auto &edit = Control<QLineEdit>("edtImageName");
+    edit.setFocus(Qt::OtherFocusReason);
+    Type(edit, name);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+  }
+
+  QString MakePicture(const char *name, QColor color) const {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(color);
+    const QString path = FilePath(name);
+    if (!image.save(path, "png"))
+      qFatal("cannot write the test picture");
+    return path;
+  }
+
+  QString MakeFile(const char *name, const QByteArray &bytes) const {
+    const QString path = FilePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      qFatal("cannot write a test file");
+    return path;
+  }
+
+  static QColor PreviewCentre() {
+    const QPixmap pixmap = Control<QLabel>("Image1").pixmap();
+    if (pixmap.isNull())
+      return {};
+    const QImage image = pixmap.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    StartWith(BaselineIni);
+    TStempoApplication::SetErrorBox([this](const QString &text) { Errors.append(text); });
+    Forms = std::make_unique<TForms>();
+    Forms->Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Forms->Main.get()));
+    auto scripted = std::make_unique<TScriptedDialogs>();
+    Scripted = scripted.get();
+    frmSettings->SetDialogs(std::move(scripted));
+  }
+
+  void init() {
+    StartWith(BaselineIni);
+    *Scripted = TScriptedDialogs();
+    Errors.clear();
+    LeftOpen = false;
+  }
+
+  void cleanup() {
+    QVERIFY2(!LeftOpen, "the settings dialog did not close");
+    // Nothing a test did not look for was shown.
+    QCOMPARE(Errors, QStringList());
+    QCOMPARE(Scripted->Messages, QStringList());
+  }
+
+  void cleanupTestCase() {
+    Forms.reset();
+    FreeSettings();
+    TStempoApplication::SetErrorBox({});
+  }
+
+  void cancelAfterEditingEverythingChangesNothing() {
+    const TSettings before = GetSettings();
+    const QByteArray fileBefore = FileBytes(IniPath());
+    const QList<TPageRecord> pagesBefore = frmStempoCard->FrontPreview->Pages();
+    TFontValue bold = before.HeaderFont;
+    bold.Style = TFontValue::Bold;
+    Scripted->FontAnswer = bold;
+    Scripted->PictureAnswer = MakePicture("black.png", Qt::black);
+
+    const int result = Open(
+        [] {
+          Control<QPushButton>("btnSelectFontHeader").click();
+          Control<QPushButton>("btnSelectFontNumbers").click();
+          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(QStringLiteral("Other\nlines"));
+          for (const char *edit :
+               {"edtMoveFrontX", "edtMoveFrontY", "edtMoveBackX", "edtMoveBackY"})
+            Type(Control<QLineEdit>(edit), QStringLiteral("77"));
+          Control<QPushButton>("btnSelectImage").click();
+          Control<QSlider>("tbOpacity").setValue(90);
+        },
+        false);
+
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(Scripted->FontsGiven.size(), 2);
+    QCOMPARE(Scripted->PicturesGiven.size(), 1);
+    QVERIFY(GetSettings() == before);
+    QCOMPARE(FileBytes(IniPath()), fileBefore);
+    // Not redrawn: the pane still holds the very pages it held.
+    QVERIFY(frmStempoCard->FrontPreview->Pages().constData() == pagesBefore.constData());
+  }
+
+  void aConfirmedFontFollowedByCancelIsDiscarded() {
+    const TFontValue stored = GetSettings().HeaderFont;
+    TFontValue chosen = stored;
+    chosen.Name = QStringLiteral("Courier");
+    chosen.Size = 31;
+    chosen.Color = 0x0000FF;
+    chosen.Style = TFontValue::Italic | TFontValue::StrikeOut;
+    TFontValue shownAfterCancelInFontDialog, shownAfterConfirm, shownOnReopening;
+    Open(
+        [&] {
+          auto &label = Control<QLabel>("lblSelectFontHeader");
+          Control<QPushButton>("btnSelectFontHeader").click(); // the font dialog cancelled
+          shownAfterCancelInFontDialog = LabelFont(label);
+          Scripted->FontAnswer = chosen;
+          Control<QPushButton>("btnSelectFontHeader").click();
+          shownAfterConfirm = LabelFont(label);
+        },
+        false);
+    QCOMPARE(shownAfterCancelInFontDialog, stored);
+    QCOMPARE(shownAfterConfirm, chosen);
+    // The font dialog was handed the label's font each time.
+    QCOMPARE(Scripted->FontsGiven, (QList<TFontValue>{stored, stored}));
+    QCOMPARE(GetSettings().HeaderFont, stored);
+
+    QFont labelFont;
+    QColor labelColor;
+    Open(
+        [&] {
+          auto &label = Control<QLabel>("lblSelectFontHeader");
+          shownOnReopening = LabelFont(label);
+          labelFont = label.font();
+          labelColor = label.palette().color(QPalette::WindowText);
+        },
+        false);
+    QCOMPARE(shownOnReopening, stored);
+    QCOMPARE(labelFont.pointSize(), stored.Size);
+    QCOMPARE(labelFont.italic(), false);
+    QCOMPARE(labelColor, stored.toQColor());
+  }
+
+  void aConfirmedFontIsStored() {
+    TFontValue chosen = GetSettings().NumberFont;
+    chosen.Size = 26;
+    chosen.Color = 0x008000;
+    chosen.Charset = 238;
+    chosen.Style = TFontValue::Bold | TFontValue::Underline;
+    Scripted->FontAnswer = chosen;
+    QCOMPARE(Open([] { Control<QPushButton>("btnSelectFontNumbers").click(); }, true),
+             int(QDialog::Accepted));
+    QCOMPARE(GetSettings().NumberFont, chosen);
+    QCOMPARE(IniValue(IniPath(), QStringLiteral("NumberFont")), FontToText(chosen));
+  }
+
+  void offsets_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("arrowSteps"); // Up (positive) or Down key presses after typing
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("stored");
+    // The file holds FrontMoveX=3, FrontMoveY=4, BackMoveX=5, BackMoveY=6.
+    QTest::newRow("12 to the right on the front") << "edtMoveFrontX"
+                                                  << "12" << 0 << "FrontMoveX" << 12;
+    QTest::newRow("negative") << "edtMoveBackY"
+                              << "-7" << 0 << "BackMoveY" << -7;
+    QTest::newRow("grouped digits keep") << "edtMoveFrontY"
+                                         << "1,000" << 0 << "FrontMoveY" << 4;
+    QTest::newRow("blank keeps") << "edtMoveBackX"
+                                 << " 9" << 0 << "BackMoveX" << 5;
+    QTest::newRow("empty keeps") << "edtMoveFrontX"
+                                 << "" << 0 << "FrontMoveX" << 3;
+    QTest::newRow("arrows stop at 1000") << "edtMoveBackX"
+                                         << "998" << 5 << "BackMoveX" << 1000;
+    QTest::newRow("arrows stop at -1000") << "edtMoveFrontY"
+                                          << "-999" << -3 << "FrontMoveY" << -1000;
+  }
+  void offsets() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(int, arrowSteps);
+    QFETCH(QString, key);
+    QFETCH(int, stored);
+    const QString inFile = IniValue(IniPath(), key);
+    QString shownAtOpening;
+    const QByteArray name = edit.toLatin1();
+    Open(
+        [&] {
+          auto &control = Control<QLineEdit>(name.constData());
+          shownAtOpening = control.text();
+          Type(control, typed);
+          for (int i = 0; i < std::abs(arrowSteps); ++i)
+            QTest::keyClick(&control, arrowSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        },
+        true);
+    QCOMPARE(shownAtOpening, inFile);
+    const TSettings &settings = GetSettings();
+    const QMap<QString, qint32> fields = {{QStringLiteral("FrontMoveX"), settings.FrontMoveX},
+                                          {QStringLiteral("FrontMoveY"), settings.FrontMoveY},
+                                          {QStringLiteral("BackMoveX"), settings.BackMoveX},
+                                          {QStringLiteral("BackMoveY"), settings.BackMoveY}};
+    QCOMPARE(fields.value(key), stored);
+    QCOMPARE(IniValue(IniPath(), key), QString::number(stored));
+  }
+
+  void headerLines_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty memo") << QString() << QStringList();
+    QTest::newRow("one empty line") << QStringLiteral("\n") << QStringList{QString()};
+    QTest::newRow("final break adds no line")
+        << QStringLiteral("A\n\nB\n")
+        << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
+    QTest::newRow("blanks, tabs, quotes, other scripts")
+        << QStringLiteral(
+               "  two blanks\n\ttab\tinside\nsay \"hi\"\n\"\"\nΣχολείο 学校 школа\nno\u00A0break")
+        << QStringList{QStringLiteral("  two blanks"),       QStringLiteral("\ttab\tinside"),
+                       QStringLiteral("say \"hi\""),         QStringLiteral("\"\""),
+                       QStringLiteral("Σχολείο 学校 школа"), QStringLiteral("no\u00A0break")};
+  }
+  void headerLines() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, lines);
+    Open([&] { Control<QPlainTextEdit>("mmoHeaderText").setPlainText(typed); }, true);
+    QCOMPARE(GetSettings().HeaderText, lines);
+    if (lines.isEmpty())
+      QCOMPARE(IniValue(IniPath(), QStringLiteral("HeaderText")), QString());
+    if (!lines.isEmpty() && !lines.last().isEmpty()) // the pages were redrawn with them
+      QVERIFY2(FrontTexts().contains(lines.last()), qPrintable(FrontTexts().join(u'|')));
+
+    // A new settings object on the same file reads them back, and the dialog shows them.
+    TSettings reread({IniPath(), QStringList{QStringLiteral("-portable")}, {}});
+    reread.Load();
+    QCOMPARE(reread.HeaderText, lines);
+    QString shown;
+    Open(
+        [&] {
+          shown = Control<QPlainTextEdit>("mmoHeaderText").document()->toRawText();
+          shown.replace(QChar::ParagraphSeparator, u'\n');
+        },
+        false);
+    QCOMPARE(shown, typed.endsWith(u'\n') || typed.isEmpty() ? typed : typed + u'\n');
+  }
+
+  void anOpacityAboveTheRangeIsBroughtToIt() {
+    StartWith({});
+    const QString black = MakePicture("black.png", Qt::black);
+    QFile file(IniPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nOpacity=150\nImageName_Portable=" + black.toUtf8() + "\n");
+    file.close();
+    int shown = -1;
+    QColor preview;
+    Open(
+        [&] {
+          shown = Control<QSlider>("tbOpacity").value();
+          preview = PreviewCentre();
+        },
+        true);
+    QCOMPARE(shown, 100);
+    // Shown at full strength: black stays black.
+    QCOMPARE(preview, QColor(0, 0, 0));
+    QCOMPARE(GetSettings().Opacity, 100);
+    QCOMPARE(IniValue(IniPath(), QStringLiteral("Opacity")), QStringLiteral("100"));
+  }
+
+  void reopeningPreviewsOnlyTheStoredPicture() {
+    const QString broken = MakeFile("broken.jpg", "not a picture");
+    // Abandoned edits: a broken picture's name and another opacity than the stored 40.
+    Open(
+        [&] {
+          Control<QSlider>("tbOpacity").setValue(90);
+          Control<QLineEdit>("edtImageName").setText(broken);
+        },
+        false);
+    QCOMPARE(Scripted->Messages, QStringList());
+    int opacity = -1;
+    QString name;
+    Open(
+        [&] {
+          opacity = Control<QSlider>("tbOpacity").value();
+          name = Control<QLineEdit>("edtImageName").text();
+        },
+        false);
+    QCOMPARE(opacity, 40);
+    QCOMPARE(name, QString());
+    // No message about the abandoned name while the controls were filled.
+    QCOMPARE(Scripted->Messages, QStringList());
+  }
+
+  void previewFollowsTheTrackBar_data() {
+    QTest::addColumn<int>("opacity");
+    QTest::addColumn<int>("grey"); // what black becomes
+    QTest::newRow("0 faintest") << 0 << 254;
+    QTest::newRow("50 is level 127") << 50 << 128;
+    QTest::newRow("100 strongest") << 100 << 0;
+  }
+  void previewFollowsTheTrackBar() {
+    QFETCH(int, opacity);
+    QFETCH(int, grey);
+    Scripted->PictureAnswer = MakePicture("black.png", Qt::black);
+    QColor preview;
+    Open(
+        [&] {
+          Control<QPushButton>("btnSelectImage").click();
+          // Away from the value first, so that the change handler runs for every row.
+          Control<QSlider>("tbOpacity").setValue(opacity == 0 ? 1 : 0);
+          Control<QSlider>("tbOpacity").setValue(opacity);
+          preview = PreviewCentre();
+        },
+        false);
+    QCOMPARE(preview, QColor(grey, grey, grey));
+  }
+
+  void pictures_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: a real picture is made
+    QTest::addColumn<bool>("chosen");      // in the picture dialog, or typed into the edit
+    QTest::addColumn<QString>("message");  // the loader's message, shown while previewing
+    QTest::newRow("chosen picture") << "red.png" << QByteArray() << true << QString();
+    QTest::newRow("typed picture") << "red.png" << QByteArray() << false << QString();
+    QTest::newRow("typed broken file")
+        << "broken.png" << QByteArray("not a picture") << false << "*";
+    QTest::newRow("chosen unknown kind")
+        << "picture.gif" << QByteArray("GIF89a") << true << "Unknown picture file extension (.gif)";
+    QTest::newRow("typed missing file") << "missing.png" << QByteArray("-") << false << QString();
+  }
+  void pictures() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, chosen);
+    QFETCH(QString, message);
+    const QByteArray fileName = name.toUtf8();
+    QString path = bytes.isEmpty() ? MakePicture(fileName.constData(), Qt::red)
+                                   : MakeFile(fileName.constData(), bytes);
+    if (name.startsWith(QLatin1String("missing")))
+      QFile::remove(path);
+    Scripted->PictureAnswer = path;
+
+    QString edit;
+    bool previewShown = false;
+    QStringList messagesWhileOpen;
+    const TSettings before = GetSettings();
+    Open(
+        [&] {
+          if (chosen)
+            Control<QPushButton>("btnSelectImage").click();
+          else
+            TypeImageName(path);
+          edit = Control<QLineEdit>("edtImageName").text();
+          previewShown = !Control<QLabel>("Image1").pixmap().isNull();
+          messagesWhileOpen = Scripted->Messages;
+          // The settings learn of the picture only on OK.
+          if (GetSettings().ImageName != before.ImageName)
+            messagesWhileOpen.append(QStringLiteral("settings changed early"));
+        },
+        true);
+    QCOMPARE(edit, path);
+    QCOMPARE(previewShown, message.isEmpty() && bytes.isEmpty());
+    if (message.isEmpty())
+      QCOMPARE(messagesWhileOpen, QStringList());
+    else if (message == QLatin1String("*"))
+      QVERIFY2(messagesWhileOpen.size() == 1 && !messagesWhileOpen.first().isEmpty(),
+               qPrintable(messagesWhileOpen.join(u'|')));
+    else
+      QCOMPARE(messagesWhileOpen, QStringList{message});
+    // OK adds no message of its own, whatever the picture.
+    QCOMPARE(Scripted->Messages, messagesWhileOpen);
+    Scripted->Messages.clear();
+    QCOMPARE(GetSettings().ImageName, path);
+    QCOMPARE(IniValue(IniPath(), QStringLiteral("ImageName_Portable")), path);
+    QCOMPARE(GetSettings().BackgroundBitmap.isNull(), !bytes.isEmpty());
+  }
+
+  void aFailingSaveShowsTheErrorAndKeepsTheValues_data() {
+    QTest::addColumn<bool>("readOnlyFolder"); // else a folder stands where the file goes
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("folder in the file's place") << false;
+  }
+  void aFailingSaveShowsTheErrorAndKeepsTheValues() {
+    QFETCH(bool, readOnlyFolder);
+    if (readOnlyFolder && geteuid() == 0)
+      QSKIP("running as root, for whom no folder is read-only");
+    const QString folder = Dir->path();
+    QByteArray fileBefore;
+    if (readOnlyFolder) {
+      fileBefore = FileBytes(IniPath());
+      QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+      QVERIFY(QFile::remove(IniPath()));
+      QVERIFY(QDir().mkdir(IniPath()));
+    }
+    const int result = Open(
+        [] {
+          Type(Control<QLineEdit>("edtMoveFrontX"), QStringLiteral("12"));
+          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(QStringLiteral("Kept"));
+        },
+        true);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(Errors,
+             QStringList{
+                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath()))});
+    Errors.clear();
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(GetSettings().FrontMoveX, 12);
+    QCOMPARE(GetSettings().HeaderText, QStringList{QStringLiteral("Kept")});
+    QVERIFY2(FrontTexts().contains(QStringLiteral("Kept")), qPrintable(FrontTexts().join(u'|')));
+    if (readOnlyFolder)
+      QCOMPARE(FileBytes(IniPath()), fileBefore);
+    else
+      QVERIFY(QFileInfo(IniPath()).isDir());
+  }
+
+  void fontDialogCarriesWhatItDoesNotEdit() {
+    TFontDialog dialog;
+    TFontValue given;
+    given.Name = QStringLiteral("No Such Face");
+    given.Charset = 238;
+    given.Color = 0x123456; // not a standard colour
+    given.Size = 13;
+    given.Style = TFontValue::Underline;
+    dialog.SetFont(given);
+    QCOMPARE(dialog.Font(), given);
+
+    dialog.findChild<QComboBox *>(QStringLiteral("cmbFace"))->setEditText(QStringLiteral("Serif"));
+    dialog.findChild<QComboBox *>(QStringLiteral("cmbSize"))->setEditText(QStringLiteral("40"));
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkBold"))->setChecked(true);
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkItalic"))->setChecked(true);
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkUnderline"))->setChecked(false);
+    dialog.findChild<QCheckBox *>(QStringLiteral("chkStrikeOut"))->setChecked(true);
+    auto *colors = dialog.findChild<QComboBox *>(QStringLiteral("cmbColor"));
+    QCOMPARE(colors->count(), 17); // the 16 standard colours and the font's own
+    colors->setCurrentIndex(9);    // red
+    TFontValue want = given;
+    want.Name = QStringLiteral("Serif");
+    want.Size = 40;
+    want.Style = TFontValue::Bold | TFontValue::Italic | TFontValue::StrikeOut;
+    want.Color = 0x0000FF;
+    QCOMPARE(dialog.Font(), want);
+    const QLabel *sample = dialog.findChild<QLabel *>(QStringLiteral("lblSample"));
+    QCOMPARE(sample->font().pointSize(), 40);
+    QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
+    QCOMPARE(sample->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+    // Sizes that are no positive integer keep the size.
+    dialog.findChild<QComboBox *>(QStringLiteral("cmbSize"))->setEditText(QStringLiteral("0"));
+    QCOMPARE(dialog.Font().Size, given.Size);
+  }
+
+  void pictureDialogStartsAtTheNameAndPreviews() {
+    const QString red = MakePicture("red.png", Qt::red);
+    TOpenPictureDialog dialog(nullptr, red);
+    QCOMPARE(dialog.selectedFiles(), QStringList{red});
+    QCOMPARE(dialog.nameFilters().first(),
+             QStringLiteral("All pictures (*.bmp *.png *.jpg *.jpeg)"));
+    auto *preview = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
+    QVERIFY(preview);
+    QVERIFY(!preview->pixmap().isNull()); // the starting file
+    Q_EMIT dialog.currentChanged(Dir->path());
+    QVERIFY(preview->pixmap().isNull());
+    Q_EMIT dialog.currentChanged(red);
+    QVERIFY(!preview->pixmap().isNull());
+    QCOMPARE(preview->pixmap().toImage().pixelColor(preview->pixmap().width() / 2, 2),
+             QColor(Qt::red));
+    Q_EMIT dialog.currentChanged(Dir->path());
+    QVERIFY(preview->pixmap().isNull());
+  }
+};
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("LANG", "C");
+  QLocale::setDefault(QLocale::c());
+  TStempoApplication app(argc, argv);
+  app.setAttribute(Qt::AA_Use96Dpi, true);
+  TestSettingsDialog test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_settings_dialog.moc"
