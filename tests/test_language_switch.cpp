@@ -378,6 +378,9 @@ private Q_SLOTS:
     Q_EMIT Carts()->activated(layout);
     QVERIFY(!frmCustomStempoCard->isVisible());
     const TStempoCartInfo card = Main->CurrentCard;
+    // The settings dialog fills its controls from the settings when it opens.
+    frmSettings->show();
+    frmSettings->hide();
     if (custom) {
       QCOMPARE(card.DoubleSided, quint8(1));
       QCOMPARE(card.Orientation, quint8(1));
@@ -430,6 +433,12 @@ private Q_SLOTS:
     QCOMPARE(headerText.first(), startHeader);
     // Nothing was saved.
     QVERIFY(!QFile::exists(IniPath()));
+
+    // Opened again, the settings dialog shows the header lines as they were made.
+    frmSettings->show();
+    QCOMPARE(frmSettings->ui->mmoHeaderText->toPlainText().section(QLatin1Char('\n'), 0, 0),
+             startHeader);
+    frmSettings->hide();
 
     if (custom) {
       // Shown again, the dialog offers its lists in the new language, keeps its choice and
