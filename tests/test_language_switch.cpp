@@ -5,8 +5,10 @@
 #include "layouts/UfrmCustomStempoCard.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
+#include "settings/UFontDialog.h"
 #include "settings/UfrmSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UPrintDialogs.h"
 #include "shell/UProgram.h"
 #include "shell/UStempoApplication.h"
 #include "shell/UfrmStempoCard.h"
@@ -14,10 +16,14 @@
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMetaProperty>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -454,6 +460,43 @@ private Q_SLOTS:
       QCOMPARE(frmCustomStempoCard->ui->lblDescription->text(), CardDescription(card));
       QCOMPARE(Main->CurrentCard, card);
       frmCustomStempoCard->hide();
+    }
+  }
+
+  // Dialogs made on demand after a switch (the font dialog of the settings, the printer setup)
+  // speak the new language: every caption, button and label is a text of its catalogue.
+  void dialogsMadeAfterASwitch_data() {
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Dutch") << QStringLiteral("nl");
+    QTest::newRow("German") << QStringLiteral("de");
+    QTest::newRow("French") << QStringLiteral("fr");
+  }
+  void dialogsMadeAfterASwitch() {
+    QFETCH(QString, to);
+    const QString locale = Path(QStringLiteral("shipped"));
+    Start(locale, QStringLiteral("C"));
+    ChooseLanguage(to);
+    const TMoCatalogue::TLoad load =
+        TMoCatalogue::FromFile(locale + QStringLiteral("/%1/LC_MESSAGES/default.mo").arg(to));
+    QVERIFY(load.Catalogue);
+    QSet<QString> translations;
+    for (quint32 i = 1; i < load.Catalogue->Count(); ++i)
+      translations.insert(QString::fromUtf8(load.Catalogue->TranslationAt(i)));
+
+    TFontDialog font(Main);
+    TfrmPrinterSetup setup(Main->Printer(), Main);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&font, &setup}) {
+      QStringList texts{dialog->windowTitle()};
+      for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        texts.append(button->text());
+      for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+      for (const QGroupBox *box : dialog->findChildren<QGroupBox *>())
+        texts.append(box->title());
+      texts.removeAll(QString());
+      QVERIFY(texts.size() >= 6);
+      for (const QString &text : std::as_const(texts))
+        QVERIFY2(translations.contains(text), qPrintable(text));
     }
   }
 
