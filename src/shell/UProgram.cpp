@@ -35,9 +35,7 @@ namespace {
 // For the start-up benchmark: ends the program once both panes have painted a page.
 class TQuitAfterFirstPaint : public QObject {
 public:
-  TQuitAfterFirstPaint(TPrintPreview *front, TPrintPreview *back)
-      : Front(front)
-      , Back(back) {
+  TQuitAfterFirstPaint(TPrintPreview *front, TPrintPreview *back) {
     front->installEventFilter(this);
     back->installEventFilter(this);
   }
@@ -53,8 +51,6 @@ public:
   }
 
 private:
-  TPrintPreview *Front;
-  TPrintPreview *Back;
   QSet<QObject *> Painted;
 };
 } // namespace
