@@ -23,8 +23,15 @@ QImage ReferenceDevice(int unitsPerInch) {
   return image;
 }
 
-bool SameMetrics(const TFontValue &a, const TFontValue &b) {
-  return a.Name == b.Name && a.Size == b.Size && a.Style == b.Style && a.Charset == b.Charset;
+// Sizes are measured at this size and scaled.
+constexpr qreal ReferencePoints = 100;
+
+bool SameFace(const TFontValue &a, const TFontValue &b) {
+  return a.Name == b.Name && a.Style == b.Style && a.Charset == b.Charset;
+}
+
+QString FaceKey(const TFontValue &font) {
+  return QStringLiteral("%1\x1f%2\x1f%3").arg(font.Name).arg(font.Style).arg(font.Charset);
 }
 
 QImage Opaque(const QImage &bitmap) {
@@ -61,12 +68,54 @@ QFont TPageCanvas::RecordedFont() const {
   return font;
 }
 
-const QFontMetricsF &TPageCanvas::Metrics() const {
-  if (!MetricsCache || !SameMetrics(MetricsFont, Font)) {
-    MetricsCache = std::make_unique<QFontMetricsF>(RecordedFont(), &Reference);
-    MetricsFont = Font;
+TPageCanvas::TMeasuredFace &TPageCanvas::Measured() const {
+  if (Current && SameFace(CurrentFont, Font))
+    return *Current;
+  CurrentFont = Font;
+  CurrentKey = FaceKey(Font);
+  std::shared_ptr<TMeasuredFace> &entry = Faces[CurrentKey];
+  if (!entry) {
+    entry = std::make_shared<TMeasuredFace>();
+    entry->Font = RecordedFont();
+    entry->Font.setPointSizeF(ReferencePoints);
+    entry->Metrics = std::make_unique<QFontMetricsF>(entry->Font, &Reference);
+    entry->Height = entry->Metrics->height();
+    entry->Ascent = entry->Metrics->ascent();
   }
-  return *MetricsCache;
+  Current = entry.get();
+  return *Current;
+}
+
+qreal TPageCanvas::Scale() const {
+  return (Font.Size > 0 ? Font.Size : 1) / ReferencePoints;
+}
+
+qreal TPageCanvas::Advance(const QString &text) const {
+  TMeasuredFace &face = Measured();
+  const auto known = face.Advances.constFind(text);
+  if (known != face.Advances.cend())
+    return *known;
+  const qreal advance = face.Metrics->horizontalAdvance(text);
+  face.Advances.insert(text, advance);
+  return advance;
+}
+
+TTextOp TPageCanvas::TextOp(int x, int y, const QStringList &lines) const {
+  const TMeasuredFace &face = Measured();
+  TTextOp op;
+  op.Font = face.Font;
+  op.PointSize = Font.Size > 0 ? Font.Size : 1;
+  op.Font.setPointSizeF(op.PointSize);
+  op.Color = Font.toQColor();
+  op.Position = QPoint(x, y);
+  op.Lines = lines;
+  op.LineHeight = TextHeight(QString());
+  op.Ascent = face.Ascent * Scale();
+  for (const QString &line : lines)
+    op.LineWidths.append(TextWidth(line));
+  if (Brush.Style == TBrushStyle::Solid)
+    op.Background = Brush.Color;
+  return op;
 }
 
 void TPageCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -90,31 +139,33 @@ void TPageCanvas::LineTo(int x, int y) {
 }
 
 int TPageCanvas::TextHeight(const QString &) const {
-  return qRound(Metrics().height());
+  return qRound(Measured().Height * Scale());
 }
 
 int TPageCanvas::TextWidth(const QString &text) const {
-  return CeilUnits(Metrics().horizontalAdvance(text));
+  return CeilUnits(Advance(text) * Scale());
 }
 
 void TPageCanvas::TextOut(int x, int y, const QString &text) {
-  TTextOp op;
-  op.Font = RecordedFont();
-  op.PointSize = op.Font.pointSizeF();
-  op.Color = Font.toQColor();
-  op.Position = QPoint(x, y);
-  op.Lines = QStringList{text};
-  op.LineHeight = TextHeight(text);
-  op.Ascent = Metrics().ascent();
-  const int width = TextWidth(text);
-  op.LineWidths = QList<int>{width};
-  if (Brush.Style == TBrushStyle::Solid)
-    op.Background = Brush.Color;
+  const TTextOp op = TextOp(x, y, QStringList{text});
   Page.Ops.append(op);
-  Position = QPoint(x + width, y);
+  Position = QPoint(x + op.LineWidths.first(), y);
 }
 
 TTextLayout TPageCanvas::LayoutText(const QString &text, int boxWidth, bool wordBreak) const {
+  Measured();
+  const QString key =
+      CurrentKey +
+      QStringLiteral("\x1f%1\x1f%2\x1f%3\x1f").arg(Font.Size).arg(boxWidth).arg(wordBreak) + text;
+  const auto known = Layouts.constFind(key);
+  if (known != Layouts.cend())
+    return *known;
+  const TTextLayout layout = BreakText(text, boxWidth, wordBreak);
+  Layouts.insert(key, layout);
+  return layout;
+}
+
+TTextLayout TPageCanvas::BreakText(const QString &text, int boxWidth, bool wordBreak) const {
   TTextLayout layout;
   if (text.isEmpty())
     return layout;
@@ -193,19 +244,9 @@ void TPageCanvas::TextRect(TPageRect &rect, const QString &text, TTextFormats fo
   }
   if (layout.Lines.isEmpty())
     return;
-  TTextOp op;
-  op.Font = RecordedFont();
-  op.PointSize = op.Font.pointSizeF();
-  op.Color = Font.toQColor();
-  op.Position = QPoint(rect.Left, rect.Top);
-  op.Lines = layout.Lines;
-  op.LineWidths = layout.LineWidths;
-  op.LineHeight = TextHeight(text);
-  op.Ascent = Metrics().ascent();
+  TTextOp op = TextOp(rect.Left, rect.Top, layout.Lines);
   if (!formats.testFlag(TTextFormat::NoClip))
     op.Clip = rect;
-  if (Brush.Style == TBrushStyle::Solid)
-    op.Background = Brush.Color;
   Page.Ops.append(op);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFlags>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <memory>
 
@@ -72,15 +73,34 @@ public:
   void CopyRect(const TPageRect &destination, const QImage &bitmap, const TPageRect &source);
 
   TTextLayout LayoutText(const QString &text, int boxWidth, bool wordBreak) const;
-  // The font as recorded: family and style of Font, hinting off.
-  QFont RecordedFont() const;
 
 private:
-  const QFontMetricsF &Metrics() const;
+  // A face as measured once at the reference size. Without hinting, outlines and
+  // advances scale linearly with the size, so every size is this measurement
+  // scaled; that also keeps a size search from loading a font at every step.
+  struct TMeasuredFace {
+    QFont Font;
+    std::unique_ptr<QFontMetricsF> Metrics;
+    qreal Height = 0; // at the reference size, page units
+    qreal Ascent = 0;
+    QHash<QString, qreal> Advances;
+  };
+  // Family and style of Font, hinting off.
+  QFont RecordedFont() const;
+  TMeasuredFace &Measured() const;
+  qreal Scale() const;
+  qreal Advance(const QString &text) const;
+  TTextLayout BreakText(const QString &text, int boxWidth, bool wordBreak) const;
+  TTextOp TextOp(int x, int y, const QStringList &lines) const;
 
   TPageRecord &Page;
   QPoint Position;
   QImage Reference;
-  mutable TFontValue MetricsFont;
-  mutable std::unique_ptr<QFontMetricsF> MetricsCache;
+  // Every column of a page repeats the same measurements; they are made once per
+  // page (the canvas lives for one page).
+  mutable QHash<QString, std::shared_ptr<TMeasuredFace>> Faces;
+  mutable TMeasuredFace *Current = nullptr;
+  mutable TFontValue CurrentFont;
+  mutable QString CurrentKey;
+  mutable QHash<QString, TTextLayout> Layouts;
 };

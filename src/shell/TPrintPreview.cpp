@@ -4,7 +4,6 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <QResizeEvent>
 
 namespace {
 constexpr int PaneMargin = 8;
@@ -57,11 +56,6 @@ void TPrintPreview::paintEvent(QPaintEvent *) {
     PaintSheet();
   QPainter painter(this);
   painter.drawPixmap(0, 0, Sheet);
-}
-
-void TPrintPreview::resizeEvent(QResizeEvent *event) {
-  QWidget::resizeEvent(event);
-  Sheet = QPixmap();
 }
 
 void TPrintPreview::DocumentChanged() {

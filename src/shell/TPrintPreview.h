@@ -1,8 +1,8 @@
 #pragma once
 // The preview pane: a page document shown scaled to fit the pane, centred, as a
 // white sheet with a thin shadow. The painted sheet is kept at the pane's size and
-// pixel ratio, so a repaint does not replay the record; any change of the pages
-// or of the pane's size draws it afresh.
+// pixel ratio, so a repaint does not replay the record; a change of the pages, of
+// the pane's size or of its pixel ratio draws it afresh.
 #include "render/TPageDocument.h"
 
 #include <QPixmap>
@@ -32,7 +32,6 @@ public:
 
 protected:
   void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
   void DocumentChanged() override;
 
 private:

@@ -138,11 +138,7 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
   }
 }
 
-int Export(int &argc, char **argv, const TExportRequest &request,
-           const QStringList &settingsArguments) {
-  // No window and no display: the pages are drawn the same on any platform plugin.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+int Export(const TExportRequest &request, const QStringList &settingsArguments) {
   try {
     TSettings::Environment environment;
     environment.IniPath = request.SettingsFile;
@@ -197,10 +193,7 @@ private:
 
 // The window's print-all command without the window: the same jobs in the same
 // order, with the same check after each one.
-int Print(int &argc, char **argv, const TPrintRequest &request,
-          const QStringList &settingsArguments) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
   try {
     TSettings::Environment environment;
     environment.IniPath = request.SettingsFile;
@@ -254,15 +247,24 @@ QString BackPageFileName(const QString &fileName) {
 }
 
 std::optional<int> RunCommandLine(int &argc, char **argv) {
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i)
-    arguments.append(QString::fromLocal8Bit(argv[i]));
+  bool namesOwnOption = false;
+  for (int i = 1; i < argc && !namesOwnOption; ++i)
+    namesOwnOption = NamesOwnOption(QString::fromLocal8Bit(argv[i]));
+  if (!namesOwnOption)
+    return std::nullopt;
+
+  // No window and no display: the pages are drawn the same on any platform plugin.
+  // The application object comes before the parsing all the same, so that messages
+  // find their catalogue and the usage names the program.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
+  const QStringList arguments = QCoreApplication::arguments().mid(1);
   QStringList ours;
-  for (const QString &argument : std::as_const(arguments))
+  for (const QString &argument : arguments)
     if (!IsPortableSwitch(argument))
       ours.append(argument);
-  if (std::none_of(ours.cbegin(), ours.cend(), NamesOwnOption))
-    return std::nullopt;
 
   QCommandLineParser parser;
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -322,7 +324,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption,
                      customOption, printOption, printerOption, copiesOption, collateOption});
 
-  if (!parser.parse(QStringList{QStringLiteral("StempoCards")} + ours))
+  if (!parser.parse(QStringList{QCoreApplication::arguments().value(0)} + ours))
     return Fail(parser.errorText());
   if (parser.isSet(help)) {
     PrintLine(stdout, parser.helpText().trimmed());
@@ -383,7 +385,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     print.Collate = parser.isSet(collateOption);
     print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
-    return Print(argc, argv, print, arguments);
+    return Print(print, arguments);
   }
 
   TExportRequest request;
@@ -410,5 +412,5 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                     .arg(MinDpi)
                     .arg(MaxDpi)
                     .arg(parser.value(dpiOption)));
-  return Export(argc, argv, request, arguments);
+  return Export(request, arguments);
 }

@@ -1,0 +1,130 @@
+// Drawing both pages of preset 3 (6 cards of 27 rows, double sided) into two page
+// documents, without a picture and with a faded 24-megapixel photo as background;
+// then replaying the recorded pages onto the devices they go to.
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "render/UPictures.h"
+#include "settings/TSettings.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TSettings Settings() {
+  return TSettings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+                                          QStringList(), QString()});
+}
+
+QImage FadedPhoto() {
+  constexpr int width = 6000;
+  constexpr int height = 4000;
+  QImage photo(width, height, QImage::Format_ARGB32);
+  quint32 state = 1;
+  for (int y = 0; y < height; ++y) {
+    auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const int noise = int(state >> 28) - 8;
+      row[x] =
+          qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height + noise, 255),
+               qBound(0, ((x + y) >> 5) % 256 + noise, 255));
+    }
+  }
+  ApplyOpacity(photo, 51); // the default 20 %
+  return photo;
+}
+
+void Redraw(benchmark::State &state, const TSettings &settings) {
+  const TStempoCartInfo card = PresetTable()[2];
+  TFixedPaperSource printer;
+  TPageDocument front;
+  TPageDocument back;
+  front.UsePrinterOptions = true;
+  back.UsePrinterOptions = true;
+  for (auto _ : state) {
+    RedrawPages(front, back, printer, card, settings);
+    benchmark::DoNotOptimize(front.Pages().constData());
+    benchmark::DoNotOptimize(back.Pages().constData());
+  }
+  if (front.PageCount() != 1 || back.PageCount() != 1)
+    state.SkipWithError("the pages were not drawn");
+}
+
+void BM_RedrawPagesPreset3(benchmark::State &state) {
+  Redraw(state, Settings());
+}
+BENCHMARK(BM_RedrawPagesPreset3)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+void BM_RedrawPagesPreset3WithPhoto(benchmark::State &state) {
+  TSettings settings = Settings();
+  settings.BackgroundBitmap = FadedPhoto();
+  Redraw(state, settings);
+}
+BENCHMARK(BM_RedrawPagesPreset3WithPhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+QList<TPageRecord> RecordedPages() {
+  TFixedPaperSource printer;
+  TPageDocument front;
+  TPageDocument back;
+  front.UsePrinterOptions = true;
+  back.UsePrinterOptions = true;
+  RedrawPages(front, back, printer, PresetTable()[2], Settings());
+  return front.Pages() + back.Pages();
+}
+
+// Both pages into a PDF in memory, as the export writes them.
+void BM_PaintPdfPreset3(benchmark::State &state) {
+  const QList<TPageRecord> pages = RecordedPages();
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(297, 210), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF()));
+    if (!PaintPages(writer, pages))
+      state.SkipWithError("the PDF was not written");
+    benchmark::DoNotOptimize(buffer.data().constData());
+  }
+}
+BENCHMARK(BM_PaintPdfPreset3)->Unit(benchmark::kMillisecond);
+
+// The front page into a pane-sized sheet, what the preview pane caches.
+void BM_PaintPanePreset3(benchmark::State &state) {
+  const TPageRecord page = RecordedPages().first();
+  QImage pane(382, 270, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    pane.fill(Qt::white);
+    QPainter painter(&pane);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    PaintPage(painter, page, QRectF(0, 0, pane.width(), pane.height()));
+    painter.end();
+    benchmark::DoNotOptimize(pane.constBits());
+  }
+}
+BENCHMARK(BM_PaintPanePreset3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,232 @@
+#include "TestMain.h"
+#include "shell/UCommandLine.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TResult {
+  int Status = -1;
+  QString Out;
+  QString Err;
+};
+
+QString Program() {
+  return QDir(qEnvironmentVariable("STEMPO_BUILD_DIR")).filePath(QStringLiteral("StempoCards"));
+}
+
+// Runs the real program with a display-less environment that names a platform it
+// could not use: export has to choose the offscreen platform by itself.
+TResult RunProgram(const QStringList &arguments, const QString &folder) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(folder);
+  process.start(Program(), arguments);
+  TResult result;
+  if (!process.waitForFinished(60000))
+    return result;
+  result.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+  result.Err = QString::fromLocal8Bit(process.readAllStandardError());
+  return result;
+}
+
+QString Tool(const QString &name, const QStringList &arguments) {
+  QProcess process;
+  process.start(name, arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words of a text, so that "1" is not found inside "11".
+QStringList Words(const QString &text) {
+  return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+QString WriteSettings(const QTemporaryDir &dir) {
+  const QString path = dir.filePath(QStringLiteral("cards.ini"));
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly))
+    file.write("[Settings]\r\nFrontMoveX=0\r\n");
+  return path;
+}
+
+} // namespace
+
+class TestExport : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY2(QFile::exists(Program()), qPrintable(Program()));
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+      QSKIP("poppler-utils is missing");
+  }
+
+  void helpers() {
+    QCOMPARE(BackPageFileName(QStringLiteral("/tmp/cards.png")),
+             QStringLiteral("/tmp/cards-back.png"));
+    QCOMPARE(BackPageFileName(QStringLiteral("a.b/cards.PNG")),
+             QStringLiteral("a.b/cards-back.PNG"));
+    QVERIFY(IsPortableSwitch(QStringLiteral("-portable")));
+    QVERIFY(IsPortableSwitch(QStringLiteral("/PORTABLE")));
+    QVERIFY(!IsPortableSwitch(QStringLiteral("--portable")));
+    QVERIFY(!IsPortableSwitch(QStringLiteral("portable")));
+  }
+
+  void pdfOfBothPages() {
+    QTemporaryDir dir;
+    const QString settings = WriteSettings(dir);
+    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                    QStringLiteral("--layout"), QStringLiteral("3"),
+                                    QStringLiteral("--settings"), settings},
+                                   dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
+    const QString info = Tool(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("Pages:           2")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info)); // A4 landscape
+    // Text stays text: the numbers of each page are found in it.
+    const auto pageWords = [&](int page) {
+      return Words(Tool(QStringLiteral("pdftotext"),
+                        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                         QString::number(page), file, QStringLiteral("-")}));
+    };
+    const QStringList front = pageWords(1);
+    const QStringList back = pageWords(2);
+    for (int n = 1; n <= 23; ++n)
+      QCOMPARE(front.count(QString::number(n)), 6);
+    for (int n = 24; n <= 50; ++n) {
+      QCOMPARE(back.count(QString::number(n)), 6);
+      QVERIFY(!front.contains(QString::number(n)));
+    }
+    QVERIFY(!back.contains(QStringLiteral("1")));
+    // Fonts are embedded, and only the glyphs used: the file stays small.
+    const QString fonts = Tool(QStringLiteral("pdffonts"), {file});
+    const QStringList fontLines = fonts.trimmed().split(u'\n').mid(2);
+    QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
+    for (const QString &line : fontLines)
+      QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(fonts));
+    QVERIFY2(QFileInfo(file).size() < 60 * 1024,
+             qPrintable(QString::number(QFileInfo(file).size())));
+  }
+
+  void pngPair() {
+    QTemporaryDir dir;
+    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.png"),
+                                    QStringLiteral("--dpi"), QStringLiteral("50"),
+                                    QStringLiteral("--settings"), WriteSettings(dir)},
+                                   dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QImage front(dir.filePath(QStringLiteral("cards.png")));
+    const QImage back(dir.filePath(QStringLiteral("cards-back.png")));
+    // A4 portrait at 50 dots per inch.
+    QCOMPARE(front.size(), QSize(413, 585));
+    QCOMPARE(back.size(), QSize(413, 585));
+    QCOMPARE(front.dotsPerMeterX(), 1969);
+    // The frame of the first column: its left edge at 86 of 2100 units, 8.6 mm.
+    const int x = qRound(86 * 50 / 254.0);
+    int darkest = 255;
+    for (int dx = -1; dx <= 1; ++dx)
+      darkest = std::min(darkest, qGray(front.pixel(x + dx, 300)));
+    QVERIFY2(darkest < 128, qPrintable(QString::number(darkest)));
+    QCOMPARE(front.pixel(5, 300), qRgb(255, 255, 255));
+  }
+
+  void singleSidedPngHasNoBack() {
+    QTemporaryDir dir;
+    const TResult run = RunProgram(
+        {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
+         QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
+         QStringLiteral("--paper"), QStringLiteral("letter"), QStringLiteral("-portable")},
+        dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("cards.png"))).size(), QSize(170, 220));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards-back.png"))));
+  }
+
+  void letterLandscapePdf() {
+    QTemporaryDir dir;
+    const TResult run =
+        RunProgram({QStringLiteral("/portable"), QStringLiteral("--export"),
+                    QStringLiteral("cards.pdf"), QStringLiteral("--paper"),
+                    QStringLiteral("Letter"), QStringLiteral("--layout"), QStringLiteral("8")},
+                   dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QString info =
+        Tool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cards.pdf"))});
+    QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("792 x 612")), qPrintable(info));
+  }
+
+  void badArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown paper")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--paper"), QStringLiteral("A99")};
+    QTest::newRow("layout 11") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                                              QStringLiteral("--layout"), QStringLiteral("11")};
+    QTest::newRow("layout 0") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                                             QStringLiteral("--layout=0")};
+    QTest::newRow("layout not a number")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--layout"), QStringLiteral("three")};
+    QTest::newRow("dpi too small")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"), QStringLiteral("--dpi"),
+                       QStringLiteral("5")};
+    QTest::newRow("unknown option") << QStringList{
+        QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("--bogus")};
+    QTest::newRow("unknown file type")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.txt")};
+    QTest::newRow("no file") << QStringList{QStringLiteral("--export")};
+    QTest::newRow("options without export")
+        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")};
+    QTest::newRow("stray argument") << QStringList{
+        QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("y.pdf")};
+    QTest::newRow("missing settings file")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--settings"), QStringLiteral("none.ini")};
+    QTest::newRow("unwritable pdf")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")};
+    QTest::newRow("unwritable png")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.png"),
+                       QStringLiteral("--dpi"), QStringLiteral("20")};
+    QTest::newRow("a folder in the way")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")};
+  }
+  void badArguments() {
+    QFETCH(QStringList, arguments);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    const TResult run = RunProgram(arguments, dir.path());
+    QCOMPARE(run.Status, 1);
+    // One line that says what is wrong (Qt may add its own notes above it).
+    const QStringList lines = run.Err.trimmed().split(u'\n');
+    QVERIFY2(lines.last().startsWith(QStringLiteral("StempoCards: ")), qPrintable(run.Err));
+    QVERIFY(lines.last().size() > 20);
+    // Nothing left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+  }
+
+  void helpAndVersion() {
+    QTemporaryDir dir;
+    const TResult help = RunProgram({QStringLiteral("--help")}, dir.path());
+    QCOMPARE(help.Status, 0);
+    for (const char *option : {"--export", "--layout", "--paper", "--settings", "--dpi"})
+      QVERIFY2(help.Out.contains(QLatin1String(option)), qPrintable(help.Out));
+    const TResult version = RunProgram({QStringLiteral("--version")}, dir.path());
+    QCOMPARE(version.Status, 0);
+    QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
+  }
+};
+
+STEMPO_TEST_MAIN(TestExport)
+#include "test_export.moc"

@@ -1,0 +1,143 @@
+#include "TestMain.h"
+#include "layouts/UStempoCartInfo.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UPrinterPaperSource.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+TSettings TestSettings() {
+  TSettings settings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+                                            QStringList(), QString()});
+  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
+  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
+  return settings;
+}
+
+QString Run(const QString &program, const QStringList &arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPrintPreview : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void sheetFitsThePaneCentred() {
+    TPrintPreview preview;
+    preview.resize(400, 600);
+    QVERIFY(preview.SheetRect().isEmpty()); // no page, no sheet
+    TFixedPaperSource printer;
+    preview.UsePrinterOptions = true;
+    DrawFrontPage(preview, printer, PresetTable()[0], TestSettings());
+    const QRect sheet = preview.SheetRect();
+    QCOMPARE(sheet.width(), 381); // 400 less the margins and the shadow
+    QVERIFY(qAbs(sheet.height() - 381 * 2970 / 2100) <= 1);
+    const int above = sheet.top();
+    const int below = 600 - 3 - sheet.bottom() - 1;
+    QVERIFY(qAbs(above - below) <= 1);
+
+    const QImage shot = preview.grab().toImage();
+    QCOMPARE(QColor(shot.pixel(sheet.center())).lightness() > 200, true);
+    QCOMPARE(shot.pixel(sheet.right() - 2, sheet.bottom() - 2), qRgb(255, 255, 255));
+    QVERIFY(shot.pixel(2, 2) != qRgb(255, 255, 255)); // the pane around the sheet
+    // The shadow below and right of the sheet.
+    QCOMPARE(shot.pixel(sheet.right() + 2, sheet.bottom() + 2), qRgb(96, 96, 96));
+    // The frame of the first column darkens its left edge (86 of 2100 units).
+    const int frameX = sheet.left() + 86 * sheet.width() / 2100;
+    int darkest = 255;
+    for (int x = frameX - 2; x <= frameX + 2; ++x)
+      darkest = std::min(darkest, qGray(shot.pixel(x, sheet.center().y())));
+    QVERIFY2(darkest < 160, qPrintable(QString::number(darkest)));
+  }
+
+  void repaintUsesTheCache() {
+    TPrintPreview preview;
+    preview.resize(300, 400);
+    TFixedPaperSource printer;
+    preview.UsePrinterOptions = true;
+    const TSettings settings = TestSettings();
+    DrawFrontPage(preview, printer, PresetTable()[0], settings);
+    preview.grab();
+    QCOMPARE(preview.SheetPaints(), 1);
+    preview.grab();
+    preview.repaint();
+    QCOMPARE(preview.SheetPaints(), 1);
+    preview.resize(320, 400);
+    preview.grab();
+    QCOMPARE(preview.SheetPaints(), 2);
+    DrawFrontPage(preview, printer, PresetTable()[2], settings);
+    preview.grab();
+    QCOMPARE(preview.SheetPaints(), 3);
+    // Landscape now: the sheet is wider than tall.
+    QVERIFY(preview.SheetRect().width() > preview.SheetRect().height());
+    preview.Clear();
+    preview.grab();
+    QCOMPARE(preview.SheetPaints(), 3);
+    QVERIFY(preview.SheetRect().isEmpty());
+  }
+
+  void printerPaper() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    TPrinterPaperSource source(printer);
+    QVERIFY(source.IsInstalled());
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    source.SetOrientation(0);
+    QCOMPARE(source.PaperSizeLoMetric(), QSize(2159, 2794));
+    source.SetOrientation(1);
+    QCOMPARE(source.Orientation(), 1);
+    QCOMPARE(source.PaperSizeLoMetric(), QSize(2794, 2159));
+    // A paper of no standard size: the physical sheet.
+    source.SetOrientation(0);
+    printer.setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter));
+    QCOMPARE(source.PaperSizeLoMetric(), QSize(1000, 1500));
+  }
+
+  void printSendsOneJob() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+      QSKIP("pdfinfo (poppler-utils) is missing");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("job.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setCopyCount(3);
+    printer.setDocName(QStringLiteral("left over"));
+    TPrinterPaperSource source(printer);
+
+    TPrintPreview preview;
+    preview.UsePrinterOptions = true;
+    preview.Print(printer); // no page: nothing
+    QVERIFY(!QFile::exists(file));
+
+    DrawFrontPage(preview, source, PresetTable()[2], TestSettings());
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    preview.Print(printer);
+    QVERIFY(QFile::exists(file));
+    const QString info = Run(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
+    QVERIFY2(!info.contains(QStringLiteral("left over")), qPrintable(info)); // empty job title
+    // The printer's settings are back for the next dialog.
+    QCOMPARE(printer.copyCount(), 3);
+    QCOMPARE(printer.docName(), QStringLiteral("left over"));
+    QCOMPARE(preview.State(), TDocumentState::Idle);
+    const QString text = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    for (int n = 1; n <= 23; ++n)
+      QVERIFY2(text.contains(QString::number(n)), qPrintable(text));
+  }
+};
+
+STEMPO_TEST_MAIN(TestPrintPreview)
+#include "test_print_preview.moc"
