@@ -14,7 +14,7 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=
   -DSTEMPO_FUZZ=ON >/dev/null
 cmake --build build-fuzz
 for f in build-fuzz/fuzz/fuzz_*; do
-  [[ -x "$f" ]] || continue
+  [[ -f "$f" && -x "$f" ]] || continue # not the autogen folders
   scripts/fuzz "$(basename "$f")" "${STEMPO_FUZZ_SECONDS:-4}" build-fuzz
 done
 echo "test.sh: all tests passed"

@@ -159,9 +159,12 @@ void TfrmStempoCard::FillLanguages() {
     ui->cmbLanguage->addItem(name.isEmpty() ? code
                                             : TranslateInDomain(QStringLiteral("languages"), name));
   }
+  // Codes are listed in lower case, while the start-up language reads like nl_NL; a language
+  // that is not listed (nl_NL with only nl installed) selects nothing.
+  const QString current = CurrentLanguage();
   int selected = -1;
   for (qsizetype i = 0; i < LanguageCodes->size() && selected < 0; ++i)
-    if (LanguageCodes->at(i).compare(CurrentLanguage(), Qt::CaseInsensitive) == 0)
+    if (LanguageCodes->at(i).compare(current, Qt::CaseInsensitive) == 0)
       selected = int(i);
   ui->cmbLanguage->setCurrentIndex(selected);
 }

@@ -1,0 +1,525 @@
+#include "CatalogueFixture.h"
+#include "i18n/UMoCatalogue.h"
+#include "i18n/UTranslate.h"
+#include "layouts/UStempoCartInfo.h"
+#include "layouts/UfrmCustomStempoCard.h"
+#include "render/UPageRecord.h"
+#include "settings/TSettings.h"
+#include "settings/UFontDialog.h"
+#include "settings/UfrmSettings.h"
+#include "shell/TPrintPreview.h"
+#include "shell/UPrintDialogs.h"
+#include "shell/UProgram.h"
+#include "shell/UStempoApplication.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmCustomStempoCard.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+using TNames = std::map<QString, QString>;
+Q_DECLARE_METATYPE(TNames)
+
+namespace {
+
+QString SourceFile(const QString &relative) {
+  return qEnvironmentVariable("STEMPO_SOURCE_DIR") + QLatin1Char('/') + relative;
+}
+
+// The shipped catalogue of a language, compiled by msgfmt from the source tree; empty when
+// the language is not shipped.
+QByteArray Shipped(const QString &poFile) {
+  QFile po(SourceFile(poFile));
+  if (!po.open(QIODevice::ReadOnly))
+    return {};
+  return fixture::Msgfmt(QString::fromUtf8(po.readAll()), {QStringLiteral("--check")});
+}
+
+// A language folder: the shipped catalogues of both domains when the language is shipped,
+// otherwise a small catalogue of the texts only.
+bool InstallLanguage(const QString &locale, const QString &folder) {
+  const QString code = folder.toLower();
+  if (QFile::exists(SourceFile(QStringLiteral("po/%1.po").arg(code))))
+    return fixture::Install(locale, folder, QStringLiteral("default"),
+                            Shipped(QStringLiteral("po/%1.po").arg(code))) &&
+           fixture::Install(locale, folder, QStringLiteral("languages"),
+                            Shipped(QStringLiteral("po/languages/%1.po").arg(code)));
+  return fixture::Install(
+      locale, folder, QStringLiteral("default"),
+      fixture::Msgfmt(fixture::PoText({{QStringLiteral("Close"), QStringLiteral("[Close]")}})));
+}
+
+// The codes of the folders that hold the texts' catalogue, in lower case, in the order the
+// file system gives them (read without Qt, so the program's own listing is not its own judge).
+QStringList FolderOrder(const QString &locale) {
+  QStringList codes;
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(locale.toStdString(), error)) {
+    const QString code = QString::fromStdString(entry.path().filename().string()).toLower();
+    if (std::filesystem::is_regular_file(entry.path() / "LC_MESSAGES" / "default.mo") &&
+        !codes.contains(code))
+      codes.append(code);
+  }
+  return codes;
+}
+
+QStringList ItemsOf(const QComboBox *combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i)
+    items.append(combo->itemText(i));
+  return items;
+}
+
+QStringList ItemsOf(const QListWidget *list) {
+  QStringList items;
+  for (int i = 0; i < list->count(); ++i)
+    items.append(list->item(i)->text());
+  return items;
+}
+
+// The row of a list whose item carries the value (the custom layout dialog keeps each offer's
+// value beside its text); -1 when none does.
+int RowOfValue(const QListWidget *list, int value) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toInt() == value)
+      return i;
+  return -1;
+}
+
+// Every text line a page shows.
+QStringList TextsOf(const TPageRecord &page) {
+  QStringList lines;
+  for (const TTextOp *text : page.OpsOf<TTextOp>())
+    lines += text->Lines;
+  return lines;
+}
+
+// The controls of a form with that name; the dialogs the main window owns are forms of their own.
+QList<QObject *> ControlsNamed(QObject *parent, const QString &name) {
+  QList<QObject *> found;
+  for (QObject *child : parent->children()) {
+    const auto *widget = qobject_cast<const QWidget *>(child);
+    if (widget && widget->isWindow() && widget->windowType() != Qt::Popup)
+      continue;
+    if (child->objectName() == name)
+      found.append(child);
+    found += ControlsNamed(child, name);
+  }
+  return found;
+}
+
+// Compares every text of a form's design that the catalogue translates with what the form
+// shows: each string property of each control, and the items of lists. The design is the form
+// built a second time, untranslated. Returns the number of texts compared, -1 at a mismatch.
+int CompareDesignTexts(QWidget &design, QWidget *form, const TMoCatalogue &catalogue) {
+  int compared = 0;
+  const auto counterpart = [form](const QObject *object) -> QObject * {
+    if (object->parent() == nullptr)
+      return form;
+    const QList<QObject *> found = ControlsNamed(form, object->objectName());
+    return found.size() == 1 ? found.first() : nullptr;
+  };
+  QList<QObject *> objects = design.findChildren<QObject *>();
+  objects.prepend(&design);
+  for (const QObject *object : std::as_const(objects)) {
+    if (object->objectName().isEmpty() || object->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    QObject *shown = counterpart(object);
+    if (!shown) {
+      qWarning("%s has no single counterpart", qPrintable(object->objectName()));
+      return -1;
+    }
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+      const QMetaProperty property = meta->property(i);
+      if (property.metaType().id() != QMetaType::QString || !property.isReadable())
+        continue;
+      const QString source = property.read(object).toString();
+      const std::optional<QString> translation = catalogue.Lookup(source);
+      if (source.isEmpty() || !translation)
+        continue;
+      ++compared;
+      const QString now = property.read(shown).toString();
+      if (now != *translation) {
+        qWarning("%s.%s shows \"%s\", not \"%s\"", qPrintable(object->objectName()),
+                 property.name(), qPrintable(now), qPrintable(*translation));
+        return -1;
+      }
+    }
+    QStringList sources;
+    QStringList shownItems;
+    if (const auto *combo = qobject_cast<const QComboBox *>(object)) {
+      sources = ItemsOf(combo);
+      shownItems = ItemsOf(qobject_cast<QComboBox *>(shown));
+    } else if (const auto *list = qobject_cast<const QListWidget *>(object)) {
+      sources = ItemsOf(list);
+      shownItems = ItemsOf(qobject_cast<QListWidget *>(shown));
+    }
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+      const std::optional<QString> translation = catalogue.Lookup(sources[i]);
+      if (!translation)
+        continue;
+      ++compared;
+      if (i >= shownItems.size() || shownItems[i] != *translation) {
+        qWarning("item %d of %s is not \"%s\"", int(i), qPrintable(object->objectName()),
+                 qPrintable(*translation));
+        return -1;
+      }
+    }
+  }
+  return compared;
+}
+
+} // namespace
+
+class TestLanguageSwitch : public QObject {
+  Q_OBJECT
+  QTemporaryDir Dir;
+  std::unique_ptr<TForms> Forms;
+  TfrmStempoCard *Main = nullptr;
+  int ListFolders = 0;
+
+  QString Path(const QString &name) const { return Dir.filePath(name); }
+  QString IniPath() const { return Path(QStringLiteral("StempoCards.ini")); }
+
+  // The program as it starts in a language: forms made, main window shown and its pages
+  // drawn, which creates the settings object.
+  void Start(const QString &locale, const std::optional<QString> &language) {
+    Forms.reset();
+    FreeSettings();
+    SetSettingsEnvironment({IniPath(), {}, {}});
+    SetLocaleDirectory(locale);
+    if (language)
+      SelectLanguage(*language);
+    Forms = std::make_unique<TForms>();
+    Main = Forms->Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main));
+  }
+
+  QComboBox *Languages() const {
+    return Main->findChild<QComboBox *>(QStringLiteral("cmbLanguage"));
+  }
+  QComboBox *Carts() const { return Main->findChild<QComboBox *>(QStringLiteral("cmbCarts")); }
+
+  // As the user's choice in the language list.
+  void ChooseLanguage(const QString &code) {
+    const int index = int(Main->LanguageCodes->indexOf(code));
+    QVERIFY(index >= 0);
+    Languages()->setCurrentIndex(index);
+    Q_EMIT Languages()->activated(index);
+  }
+
+  // Paints both panes now; a pane repaints its sheet from the record only when its document
+  // changed since it was last painted.
+  std::pair<int, int> PaintPanes() {
+    Main->FrontPreview->repaint();
+    Main->BackPreview->repaint();
+    return {Main->FrontPreview->SheetPaints(), Main->BackPreview->SheetPaints()};
+  }
+
+private Q_SLOTS:
+  void initTestCase() { QVERIFY(Dir.isValid()); }
+
+  void cleanupTestCase() {
+    Forms.reset();
+    FreeSettings();
+  }
+
+  // Runs first, while the language is still the start-up rule's (main sets LANG).
+  void startUpLanguageWithOnlyItsTwoLetterFolder() {
+    const QString locale = Path(QStringLiteral("only-nl"));
+    QVERIFY(InstallLanguage(locale, QStringLiteral("nl")));
+    Start(locale, std::nullopt);
+    QCOMPARE(CurrentLanguage(), QStringLiteral("nl_NL"));
+    QCOMPARE(*Main->LanguageCodes, QStringList{QStringLiteral("nl")});
+    QCOMPARE(ItemsOf(Languages()), QStringList{QStringLiteral("Nederlands")});
+    QCOMPARE(Languages()->currentIndex(), -1);
+    // Everything else is Dutch all the same.
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo-kaarten"));
+    QCOMPARE(Main->ui->btnPrintAll->text(), QStringLiteral("Voor- en achterkant afdrukken"));
+    QCOMPARE(Carts()->itemText(0),
+             QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels"));
+    QCOMPARE(Carts()->itemText(10), QStringLiteral("Aangepast..."));
+    QCOMPARE(frmSettings->windowTitle(), QStringLiteral("Instellingen"));
+    QCOMPARE(frmCustomStempoCard->windowTitle(), QStringLiteral("Eigen stempelkaart"));
+    QCOMPARE(GetSettings().HeaderText.first(), QStringLiteral("Stempelkaart"));
+  }
+
+  void languageList_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<TNames>("names");
+    QTest::addColumn<QString>("selected"); // empty: no item
+
+    const auto nl = QStringLiteral("nl");
+    QTest::newRow("nl and de, start-up language nl")
+        << QStringList{nl, QStringLiteral("de")} << nl
+        << TNames{{nl, QStringLiteral("Nederlands")},
+                  {QStringLiteral("de"), QStringLiteral("Duits")}}
+        << nl;
+    QTest::newRow("nl_NL with only nl selects nothing")
+        << QStringList{nl} << QStringLiteral("nl_NL") << TNames{{nl, QStringLiteral("Nederlands")}}
+        << QString();
+    QTest::newRow("pt_BR listed in lower case")
+        << QStringList{QStringLiteral("pt_BR")} << QStringLiteral("C")
+        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")}} << QString();
+    QTest::newRow("selection ignores letter case")
+        << QStringList{QStringLiteral("pt_BR"), nl} << QStringLiteral("PT_br")
+        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")},
+                  {nl, QStringLiteral("Dutch")}}
+        << QStringLiteral("pt_br");
+    QTest::newRow("de_LI by its first two letters")
+        << QStringList{QStringLiteral("de_LI")} << QStringLiteral("C")
+        << TNames{{QStringLiteral("de_li"), QStringLiteral("German")}} << QString();
+    QTest::newRow("unknown code shows itself")
+        << QStringList{QStringLiteral("xx")} << QStringLiteral("C")
+        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}} << QString();
+    // The empty text would find the header of the Dutch names' catalogue.
+    QTest::newRow("unknown code among translated names")
+        << QStringList{QStringLiteral("xx"), nl} << nl
+        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}, {nl, QStringLiteral("Nederlands")}}
+        << nl;
+    QTest::newRow("no locale folder") << QStringList() << nl << TNames() << QString();
+  }
+  void languageList() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, language);
+    QFETCH(TNames, names);
+    QFETCH(QString, selected);
+    const QString locale = Path(QStringLiteral("list-%1").arg(++ListFolders));
+    for (const QString &folder : std::as_const(folders))
+      QVERIFY(InstallLanguage(locale, folder));
+    Start(locale, language);
+
+    const QStringList codes = FolderOrder(locale);
+    QCOMPARE(codes.size(), qsizetype(names.size()));
+    QCOMPARE(*Main->LanguageCodes, codes);
+    QStringList expected;
+    for (const QString &code : codes)
+      expected.append(names.at(code));
+    QCOMPARE(ItemsOf(Languages()), expected);
+    QCOMPARE(Languages()->currentIndex(), selected.isEmpty() ? -1 : int(codes.indexOf(selected)));
+
+    if (codes.isEmpty()) {
+      // Nothing to choose: the handler leaves the language alone.
+      Main->cmbLanguageSelect();
+      QCOMPARE(CurrentLanguage(), language);
+    }
+  }
+
+  void switchRetranslatesEverythingAndRedrawsNothing_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("layout"); // item of the layout list; the custom entry applies one
+    QTest::addColumn<TNames>("names");
+    QTest::addColumn<QString>("firstLayout");
+    QTest::addColumn<QString>("startHeader"); // first header line, made at start-up
+
+    const TNames dutch{{QStringLiteral("nl"), QStringLiteral("Nederlands")},
+                       {QStringLiteral("de"), QStringLiteral("Duits")},
+                       {QStringLiteral("fr"), QStringLiteral("Frans")}};
+    const TNames german{{QStringLiteral("nl"), QStringLiteral("Niederländisch")},
+                        {QStringLiteral("de"), QStringLiteral("Deutsch")},
+                        {QStringLiteral("fr"), QStringLiteral("Französisch")}};
+    const TNames french{{QStringLiteral("nl"), QStringLiteral("Néerlandais")},
+                        {QStringLiteral("de"), QStringLiteral("Allemand")},
+                        {QStringLiteral("fr"), QStringLiteral("Français")}};
+    QTest::newRow("English to Dutch, preset 4")
+        << QStringLiteral("C") << QStringLiteral("nl") << 3 << dutch
+        << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
+        << QStringLiteral("Stempo Card");
+    QTest::newRow("Dutch to German, preset 7")
+        << QStringLiteral("nl") << QStringLiteral("de") << 6 << german
+        << QStringLiteral("Doppelseitig hoch, 3 Karten mit 50 Stempeln")
+        << QStringLiteral("Stempelkaart");
+    QTest::newRow("German to French, custom layout")
+        << QStringLiteral("de") << QStringLiteral("fr") << 10 << french
+        << QStringLiteral("Recto-verso en portrait, 3 cartes de 50 tampons")
+        << QStringLiteral("Stempelkarte");
+    QTest::newRow("French to Dutch, first preset")
+        << QStringLiteral("fr") << QStringLiteral("nl") << 0 << dutch
+        << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
+        << QStringLiteral("Carte à tampons");
+  }
+  void switchRetranslatesEverythingAndRedrawsNothing() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, layout);
+    QFETCH(TNames, names);
+    QFETCH(QString, firstLayout);
+    QFETCH(QString, startHeader);
+
+    const QString locale = Path(QStringLiteral("shipped"));
+    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
+      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+        QVERIFY(InstallLanguage(locale, code));
+    Start(locale, from);
+
+    // The layout in use: a preset chosen in the list, or one made in the custom layout dialog,
+    // which the custom entry opens modally: double landscape, the second offer of stamps.
+    const bool custom = layout == Carts()->count() - 1;
+    if (custom)
+      QTimer::singleShot(0, frmCustomStempoCard, [] {
+        frmCustomStempoCard->ui->lbPrintSides->setCurrentRow(
+            RowOfValue(frmCustomStempoCard->ui->lbPrintSides, 3));
+        frmCustomStempoCard->ui->lbStampsCount->setCurrentRow(1);
+        frmCustomStempoCard->ui->btnClose->click();
+      });
+    Carts()->setCurrentIndex(layout);
+    Q_EMIT Carts()->activated(layout);
+    QVERIFY(!frmCustomStempoCard->isVisible());
+    const TStempoCartInfo card = Main->CurrentCard;
+    // The settings dialog fills its controls from the settings when it opens.
+    frmSettings->show();
+    frmSettings->hide();
+    if (custom) {
+      QCOMPARE(card.DoubleSided, quint8(1));
+      QCOMPARE(card.Orientation, quint8(1));
+      QVERIFY(frmCustomStempoCard->ui->lblDescription->text() == CardDescription(card));
+    }
+    const QStringList headerText = GetSettings().HeaderText;
+    const QStringList frontTexts = TextsOf(Main->FrontPreview->Pages().first());
+    const auto painted = PaintPanes();
+
+    ChooseLanguage(to);
+
+    QCOMPARE(CurrentLanguage(), to);
+    const QStringList codes = FolderOrder(locale);
+    QCOMPARE(*Main->LanguageCodes, codes);
+    QStringList expected;
+    for (const QString &code : codes)
+      expected.append(names.at(code));
+    QCOMPARE(ItemsOf(Languages()), expected);
+    QCOMPARE(Languages()->currentIndex(), int(codes.indexOf(to)));
+
+    // The layout list in the new language, with the same item selected and the same layout.
+    QCOMPARE(Carts()->count(), 11);
+    QCOMPARE(Carts()->itemText(0), firstLayout);
+    for (int i = 0; i < 10; ++i)
+      QCOMPARE(Carts()->itemText(i), CardDescription(PresetTable()[i]));
+    QCOMPARE(Carts()->itemText(10), Translate(QStringLiteral("Custom...")));
+    QVERIFY(Carts()->itemText(10) != QLatin1String("Custom..."));
+    QCOMPARE(Carts()->currentIndex(), layout);
+    QCOMPARE(Main->CurrentCard, card);
+
+    // Every design text of the three forms, as the new language's catalogue has it.
+    const TMoCatalogue::TLoad load =
+        TMoCatalogue::FromFile(locale + QStringLiteral("/%1/LC_MESSAGES/default.mo").arg(to));
+    QVERIFY(load.Catalogue);
+    const TMoCatalogue &catalogue = *load.Catalogue;
+    QWidget mainDesign;
+    Ui::TfrmStempoCard().setupUi(&mainDesign);
+    QVERIFY(CompareDesignTexts(mainDesign, Main, catalogue) >= 10);
+    QDialog settingsDesign;
+    Ui::TfrmSettings().setupUi(&settingsDesign);
+    QVERIFY(CompareDesignTexts(settingsDesign, frmSettings, catalogue) >= 15);
+    QDialog customDesign;
+    Ui::TfrmCustomStempoCard().setupUi(&customDesign);
+    QVERIFY(CompareDesignTexts(customDesign, frmCustomStempoCard, catalogue) >= 6);
+
+    // Neither pane was drawn again: same record, no new sheet; kept texts stay as made.
+    QCOMPARE(PaintPanes(), painted);
+    QCOMPARE(TextsOf(Main->FrontPreview->Pages().first()), frontTexts);
+    QCOMPARE(GetSettings().HeaderText, headerText);
+    QCOMPARE(headerText.first(), startHeader);
+    // Nothing was saved.
+    QVERIFY(!QFile::exists(IniPath()));
+
+    // Opened again, the settings dialog shows the header lines as they were made.
+    frmSettings->show();
+    QCOMPARE(frmSettings->ui->mmoHeaderText->toPlainText().section(QLatin1Char('\n'), 0, 0),
+             startHeader);
+    frmSettings->hide();
+
+    if (custom) {
+      // Shown again, the dialog offers its lists in the new language, keeps its choice and
+      // describes it anew; the layout is the same.
+      frmCustomStempoCard->show();
+      QListWidget *sides = frmCustomStempoCard->ui->lbPrintSides;
+      const std::optional<QString> doubleLandscape =
+          catalogue.Lookup(QStringLiteral("double landscape"));
+      QVERIFY(doubleLandscape);
+      QCOMPARE(sides->count(), 4);
+      QCOMPARE(sides->currentRow(), RowOfValue(sides, 3));
+      QCOMPARE(sides->currentItem()->text(), *doubleLandscape);
+      QCOMPARE(frmCustomStempoCard->ui->lblDescription->text(), CardDescription(card));
+      QCOMPARE(Main->CurrentCard, card);
+      frmCustomStempoCard->hide();
+    }
+  }
+
+  // Dialogs made on demand after a switch (the font dialog of the settings, the printer setup)
+  // speak the new language: every caption, button and label is a text of its catalogue.
+  void dialogsMadeAfterASwitch_data() {
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Dutch") << QStringLiteral("nl");
+    QTest::newRow("German") << QStringLiteral("de");
+    QTest::newRow("French") << QStringLiteral("fr");
+  }
+  void dialogsMadeAfterASwitch() {
+    QFETCH(QString, to);
+    const QString locale = Path(QStringLiteral("shipped"));
+    Start(locale, QStringLiteral("C"));
+    ChooseLanguage(to);
+    const TMoCatalogue::TLoad load =
+        TMoCatalogue::FromFile(locale + QStringLiteral("/%1/LC_MESSAGES/default.mo").arg(to));
+    QVERIFY(load.Catalogue);
+    QSet<QString> translations;
+    for (quint32 i = 1; i < load.Catalogue->Count(); ++i)
+      translations.insert(QString::fromUtf8(load.Catalogue->TranslationAt(i)));
+
+    TFontDialog font(Main);
+    TfrmPrinterSetup setup(Main->Printer(), Main);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&font, &setup}) {
+      QStringList texts{dialog->windowTitle()};
+      for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        texts.append(button->text());
+      for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+      for (const QGroupBox *box : dialog->findChildren<QGroupBox *>())
+        texts.append(box->title());
+      texts.removeAll(QString());
+      QVERIFY(texts.size() >= 6);
+      for (const QString &text : std::as_const(texts))
+        QVERIFY2(translations.contains(text), qPrintable(text));
+    }
+  }
+
+  // The check above would see a redrawing: a redraw makes each pane paint a new sheet.
+  void redrawingIsSeenByThePanes() {
+    QVERIFY(Main);
+    const auto before = PaintPanes();
+    QCOMPARE(PaintPanes(), before);
+    Main->RedrawPages();
+    const auto after = PaintPanes();
+    QCOMPARE(after.first, before.first + 1);
+    QCOMPARE(after.second, before.second + 1);
+  }
+};
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The start-up language of the first test; the later ones choose their own.
+  qputenv("LANG", "nl_NL.UTF-8");
+  QLocale::setDefault(QLocale::c());
+  TStempoApplication app(argc, argv);
+  TestLanguageSwitch test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_language_switch.moc"
