@@ -1,5 +1,6 @@
 // Fading and loading a 24-megapixel photo, the largest picture the program accepts.
 // The loads are measured against a bare QImageReader::read() of the same file.
+#include "BenchPhoto.h"
 #include "render/UPictures.h"
 
 #include <QCoreApplication>
@@ -10,28 +11,8 @@
 
 namespace {
 
-constexpr int PhotoWidth = 6000;
-constexpr int PhotoHeight = 4000;
-
 QString JpegPath;
 QString PngPath;
-
-// Smooth gradients with fine noise, roughly what a camera photo costs to decode.
-QImage MakePhoto() {
-  QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
-  quint32 state = 1;
-  for (int y = 0; y < PhotoHeight; ++y) {
-    auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
-    for (int x = 0; x < PhotoWidth; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const int noise = int(state >> 28) - 8;
-      row[x] = qRgb(qBound(0, x * 255 / PhotoWidth + noise, 255),
-                    qBound(0, y * 255 / PhotoHeight + noise, 255),
-                    qBound(0, ((x + y) >> 5) % 256 + noise, 255));
-    }
-  }
-  return photo;
-}
 
 QImage MakeFadeInput() {
   QImage bitmap(PhotoWidth, PhotoHeight, QImage::Format_ARGB32);

@@ -1,6 +1,7 @@
 // The settings dialog's picture preview for a 24-megapixel photo: every move of the
 // opacity track bar reloads, converts and fades the picture. Measured whole, and in
 // its parts: the load, and the two ways to fade for a preview-sized view.
+#include "BenchPhoto.h"
 #include "render/UPictures.h"
 #include "settings/UfrmSettings.h"
 #include "ui_UfrmSettings.h"
@@ -13,28 +14,9 @@
 
 namespace {
 
-constexpr int PhotoWidth = 6000;
-constexpr int PhotoHeight = 4000;
 const QSize PreviewBox(350, 313);
 
 QString JpegPath;
-
-// Smooth gradients with fine noise, roughly what a camera photo costs to decode.
-QImage MakePhoto() {
-  QImage photo(PhotoWidth, PhotoHeight, QImage::Format_RGB32);
-  quint32 state = 1;
-  for (int y = 0; y < PhotoHeight; ++y) {
-    auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
-    for (int x = 0; x < PhotoWidth; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const int noise = int(state >> 28) - 8;
-      row[x] = qRgb(qBound(0, x * 255 / PhotoWidth + noise, 255),
-                    qBound(0, y * 255 / PhotoHeight + noise, 255),
-                    qBound(0, ((x + y) >> 5) % 256 + noise, 255));
-    }
-  }
-  return photo;
-}
 
 TBitmap32 LoadedPhoto() {
   auto bitmap = LoadPictureAsBitmap(JpegPath, false);
