@@ -14,12 +14,14 @@
 #include "ui_UfrmStempoCard.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 TfrmStempoCard *frmStempoCard = nullptr;
 
@@ -147,6 +149,13 @@ void TfrmStempoCard::FillCards() {
     ui->cmbCarts->addItem(CardDescription(p));
   ui->cmbCarts->addItem(Translate(QStringLiteral("Custom...")));
   ui->cmbCarts->setCurrentIndex(index);
+  // The list keeps its designed width, which cuts the longer descriptions; the open
+  // list is made wide enough to read them whole.
+  int widest = 0;
+  for (int i = 0; i < ui->cmbCarts->count(); ++i)
+    widest =
+        std::max(widest, ui->cmbCarts->fontMetrics().horizontalAdvance(ui->cmbCarts->itemText(i)));
+  ui->cmbCarts->view()->setMinimumWidth(widest + 40);
 }
 
 void TfrmStempoCard::FillLanguages() {
