@@ -24,6 +24,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -138,13 +139,29 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
   }
 }
 
-int Export(const TExportRequest &request, const QStringList &settingsArguments) {
+// Runs a command-line job with the settings of settingsFile (or the window's file) loaded;
+// any error ends it with its message on stderr and exit status 1.
+int RunWithSettings(const QString &settingsFile, const QStringList &settingsArguments,
+                    const std::function<void(const TSettings &)> &job) {
   try {
     TSettings::Environment environment;
-    environment.IniPath = request.SettingsFile;
+    environment.IniPath = settingsFile;
     environment.Arguments = settingsArguments;
     SetSettingsEnvironment(environment);
-    const TSettings &settings = GetSettings();
+    job(GetSettings());
+  } catch (const TUserError &error) {
+    FreeSettings();
+    return Fail(error.Message);
+  } catch (const std::exception &error) {
+    FreeSettings();
+    return Fail(QString::fromLocal8Bit(error.what()));
+  }
+  FreeSettings();
+  return 0;
+}
+
+int Export(const TExportRequest &request, const QStringList &settingsArguments) {
+  return RunWithSettings(request.SettingsFile, settingsArguments, [&](const TSettings &settings) {
     const TStempoCartInfo card =
         request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
     TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
@@ -158,15 +175,7 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
       WritePdf(request.Output, pages);
     else
       WritePngs(request.Output, pages, request.Dpi);
-  } catch (const TUserError &error) {
-    FreeSettings();
-    return Fail(error.Message);
-  } catch (const std::exception &error) {
-    FreeSettings();
-    return Fail(QString::fromLocal8Bit(error.what()));
-  }
-  FreeSettings();
-  return 0;
+  });
 }
 
 struct TPrintRequest {
@@ -194,12 +203,7 @@ private:
 // The window's print-all command without the window: the same jobs in the same
 // order, with the same check after each one.
 int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
-  try {
-    TSettings::Environment environment;
-    environment.IniPath = request.SettingsFile;
-    environment.Arguments = settingsArguments;
-    SetSettingsEnvironment(environment);
-    const TSettings &settings = GetSettings();
+  return RunWithSettings(request.SettingsFile, settingsArguments, [&](const TSettings &settings) {
     QPrinter printer(QPrinter::HighResolution);
     if (!request.Printer.isEmpty()) {
       // Qt keeps its default printer when given a name it does not know, which would
@@ -219,15 +223,7 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
                             TPrintSide{&back, {}}, [] {},
                             std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate));
     commands.PrintAll();
-  } catch (const TUserError &error) {
-    FreeSettings();
-    return Fail(error.Message);
-  } catch (const std::exception &error) {
-    FreeSettings();
-    return Fail(QString::fromLocal8Bit(error.what()));
-  }
-  FreeSettings();
-  return 0;
+  });
 }
 
 } // namespace
