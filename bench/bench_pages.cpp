@@ -1,6 +1,7 @@
 // Drawing both pages of preset 3 (6 cards of 27 rows, double sided) into two page
 // documents, without a picture and with a faded 24-megapixel photo as background;
 // then replaying the recorded pages onto the devices they go to.
+#include "BenchPhoto.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
@@ -23,20 +24,7 @@ TSettings Settings() {
 }
 
 QImage FadedPhoto() {
-  constexpr int width = 6000;
-  constexpr int height = 4000;
-  QImage photo(width, height, QImage::Format_ARGB32);
-  quint32 state = 1;
-  for (int y = 0; y < height; ++y) {
-    auto *row = reinterpret_cast<quint32 *>(photo.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const int noise = int(state >> 28) - 8;
-      row[x] =
-          qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height + noise, 255),
-               qBound(0, ((x + y) >> 5) % 256 + noise, 255));
-    }
-  }
+  QImage photo = MakePhoto().convertToFormat(QImage::Format_ARGB32);
   ApplyOpacity(photo, 51); // the default 20 %
   return photo;
 }
