@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets everything up on a fresh Debian 12 machine, builds (Release) and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 24-megapixel photo the benchmarks load and fade: the largest picture the program
 // accepts, made at run time so no large file sits in the tree.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing both pages of preset 3 (6 cards of 27 rows, double sided) into two page
 // documents, without a picture and with a faded 24-megapixel photo as background;
 // then replaying the recorded pages onto the devices they go to.

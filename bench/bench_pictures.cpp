@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fading and loading a 24-megapixel photo, the largest picture the program accepts.
 // The loads are measured against a bare QImageReader::read() of the same file.
 #include "BenchPhoto.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog's picture preview for a 24-megapixel photo: every move of the
 // opacity track bar reloads, converts and fades the picture. Measured whole, and in
 // its parts: the load, and the two ways to fade for a preview-sized view.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process time of `StempoCards --export x.pdf --layout 3` against a program that
 # only starts an offscreen Qt application and writes an empty one-page PDF, run
 # alternately; prints both medians and their ratio, then the export's peak memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the export's whole-process time: a program that only starts an
 // offscreen Qt application and writes an empty one-page PDF.
 #include <QGuiApplication>

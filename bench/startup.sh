@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time: from starting the process to both panes showing their first page, under a
 # private X server. The program ends itself after that paint (STEMPO_QUIT_AFTER_FIRST_PAINT),
 # so each figure also holds its short teardown: an upper bound.

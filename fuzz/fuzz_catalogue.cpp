@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a message catalogue: loading never reads outside the bytes, never hangs,
 // and a catalogue it accepts answers every plain entry of its own with that entry's
 // translation (so the bisection finds what the checks let through).

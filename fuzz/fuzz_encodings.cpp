@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes through the settings value encodings, checking that what is read
 // writes back to the same thing.
 #include "util/UUtils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the settings file: Load, Save, Load again. The second load must
 // give the fields of the first.
 #include "settings/TSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Catalogues for tests, compiled by the real msgfmt from small PO texts written here.
 #include <QByteArray>

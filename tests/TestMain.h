@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one main of every test executable: a fixed platform and locale, so that a
 // test's outcome does not depend on the machine or the developer's desktop.

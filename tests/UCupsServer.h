@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private CUPS server for the tests and the benchmark: its own configuration,
 // spool and logs in a temporary folder, listening on a socket there only, with

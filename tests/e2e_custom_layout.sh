@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built program's --custom: an offered layout is exported with exit status 0 and
 # draws exactly what the equal preset draws; a layout the custom layout dialog does
 # not offer is refused with exit status 1, a message that lists the offers, and no file.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in English under a private X server, with the built catalogues
 # beside it, and switches through the language list to Dutch, German and French with the
 # keyboard, as a user would; after each switch the main window's caption and the settings

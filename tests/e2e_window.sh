@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under a private X server, waits for its main window, checks
 # that it is mapped with its caption, presses Esc and expects a clean exit.
 set -uo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "i18n/UMoCatalogue.h"
 #include "i18n/UTranslate.h"

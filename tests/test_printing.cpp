@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print commands against a real CUPS server of the test's own: which jobs
 // reach the server, one sheet each, in which order, and what happens when the
 // queue refuses them. Also the busy cursor and a PDF file as the destination.

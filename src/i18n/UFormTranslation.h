@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Translation of a form's design texts, and the mirroring of a form for right-to-left reading.
 class QWidget;

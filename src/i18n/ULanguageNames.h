@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // English names of languages by their code, as the language list shows them (translated
 // through the domain "languages").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A GNU gettext message catalogue (MO file), read whole and checked before any look-up.
 // A catalogue comes from outside the program, so every offset, length and count in it is

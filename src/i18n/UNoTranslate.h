@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The translation function that uic is told to call (--tr StempoNoTranslate): the design texts
 // of the forms stay English when the form is built, because TranslateComponent translates them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run-time translation of the program's texts from GNU gettext catalogues, found at
 // <locale folder>/<code>/LC_MESSAGES/<domain>.mo. One current language for all domains.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A custom layout named on the command line as SIDES,STAMPS,HEADER,CARDS, for
 // example "double-landscape,10,2,1". It is built through the custom layout model,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The model behind the custom layout dialog: four choices that together make a
 // layout, each offered only with values that give a valid layout with the others.

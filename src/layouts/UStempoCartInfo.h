@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card layout record, the preset catalogue and the one-line description.
 #include <QList>

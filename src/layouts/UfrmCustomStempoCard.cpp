@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "layouts/UfrmCustomStempoCard.h"
 
 #include "i18n/UFormTranslation.h"

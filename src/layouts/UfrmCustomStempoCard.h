@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The custom layout dialog: four lists that only offer valid combinations; every
 // complete choice is applied to the main window at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A document of recorded pages without any window: the operations the page
 // renderers use (units, begin, canvas, end, paper size, unit conversion). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recording canvas of a page: pen, brush and font state and the drawing calls
 // the page renderers make. Every call appends operations to a page record; text is

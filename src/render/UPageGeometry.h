@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where everything stands on a card page: one pure function of the paper, the
 // layout and the page shift, shared by the front and the back page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded page: device-independent drawing operations in page units, with the
 // origin at the paper's top-left corner and y growing downward. Text is stored

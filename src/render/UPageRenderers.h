@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The front and the back page of a card layout, recorded into a page document.
 // Each renderer turns the document's paper source (the current printer) to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a page document takes its paper from when it begins: the current printer
 // in the program, a fixed sheet for the command line and the tests.

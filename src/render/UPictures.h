@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Background picture routines. A 32-bit bitmap is a QImage in
 // QImage::Format_ARGB32: per pixel, memory order blue, green, red, alpha on

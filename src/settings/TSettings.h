@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one settings object of the program and its INI file beside the program.
 #include "util/UUtils.h"

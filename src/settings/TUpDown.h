@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pair of arrow buttons attached to a line edit that holds an integer: the arrows
 // (and the Up/Down keys in the edit) step its value within a range and write it as a

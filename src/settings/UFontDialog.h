@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The font dialog of the settings: face, size, bold, italic, underline, strike-out and
 // one of the 16 standard colours, with a sample in the chosen font. The character set

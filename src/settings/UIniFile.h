@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One section of an INI file, read and edited in place the way the Windows profile
 // functions read such files, so that a file shared with older copies and other programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a multi-line edit and back, read the way a list of lines takes a text:
 // a line break ends a line, so every line is followed by one and a final break does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file dialog for the background picture: the kinds the picture loader reads, and a
 // preview of the picture under the cursor.

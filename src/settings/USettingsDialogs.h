@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal dialogs that the settings dialog opens over itself. A test replaces them
 // with scripted answers; the program uses the real ones from MakeSettingsDialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: edits copies of the settings in its controls; only OK stores them.
 #include "render/UPictures.h"

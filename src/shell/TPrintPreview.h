@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview pane: a page document shown scaled to fit the pane, centred, as a
 // white sheet with a thin shadow. The painted sheet is kept at the pane's size and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps controls at fixed distances from the edges they are anchored to while their
 // parent is resized, measured from the designed client size.

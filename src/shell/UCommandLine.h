@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line's own work, done before any window exists: writing the cards of
 // a layout to a PDF or PNG file (--export), printing them (--print), --help and

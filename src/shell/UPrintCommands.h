@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print commands without the window: which sheets go out in which order, the
 // dialogs they ask (behind an interface a test answers), sending the sheets as

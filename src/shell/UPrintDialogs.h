@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real dialogs of the print commands: Qt's print dialog, and a printer setup
 // dialog of ours (printer, paper, orientation), since Qt's page setup dialog offers

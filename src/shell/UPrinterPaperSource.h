@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current printer as the page documents see it. With no printer installed Qt
 // still offers a printer object (PDF output on the locale's default paper); it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: it catches any error that leaves an event handler, shows
 // it in the standard error box, and lets the program go on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The busy cursor: a guard that shows a cursor for as long as someone holds it.
 #include <Qt>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the two preview panes, the layout and language lists, the print
 // commands, and the page drawing methods that the dialogs call back into.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class of the drive a path lives on; portable mode asks whether it is removable.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exception type of ours that carries a text to show the user as it stands.
 #include <QString>

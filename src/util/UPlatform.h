@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few facts the program asks of the operating system, behind one interface in
 // standard C++ only, so that each side compiles without Qt. Texts are UTF-8.

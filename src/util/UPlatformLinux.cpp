@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux side of the platform layer: POSIX, /proc and sysfs, standard library only.
 #include "UPlatform.h"
 

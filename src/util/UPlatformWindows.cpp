@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows side of the platform layer: Win32 and the standard library only.
 #include "UPlatform.h"
 

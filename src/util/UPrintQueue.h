@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the print system says about a printer queue and the job sent last. The
 // painter that sends a job reports success even when the queue refused it, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "UPrintQueue.h"
 
 // The spooler refuses a job while it is being opened, which the painter reports by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small shared helpers: the font value held by the settings with its text form,
 // and the file test used by the picture loader and the settings store.

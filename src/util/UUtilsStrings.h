@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text forms of the settings values that are not plain numbers: splitting at a
 // separator, the radix-64 text encoding, and the TAB-delimited form of the header lines.
