@@ -2,8 +2,15 @@
 #pragma once
 // The one main of every test executable: a fixed platform and locale, so that a
 // test's outcome does not depend on the machine or the developer's desktop.
-#include <QApplication>
 #include <QLocale>
+// A window-free test links the core alone and gets no Widgets to create an application of.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 #include <QTest>
 
 #define STEMPO_TEST_MAIN(TestClass)                                                                \
@@ -12,7 +19,7 @@
       qputenv("QT_QPA_PLATFORM", "offscreen");                                                     \
     qputenv("LANG", "C");                                                                          \
     QLocale::setDefault(QLocale::c());                                                             \
-    QApplication app(argc, argv);                                                                  \
+    TTestApplication app(argc, argv);                                                              \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
     TestClass tc;                                                                                  \
     QTEST_SET_MAIN_SOURCE_PATH                                                                     \

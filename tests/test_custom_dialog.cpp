@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
-#include "i18n/UFormTranslation.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UCustomStempoCard.h"
-#include "layouts/UfrmCustomStempoCard.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UFormTranslation.h"
 #include "shell/UProgram.h"
+#include "shell/UfrmCustomStempoCard.h"
 #include "shell/UfrmStempoCard.h"
 
 #include <QComboBox>

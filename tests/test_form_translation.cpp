@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
-#include "i18n/UFormTranslation.h"
 #include "i18n/UTranslate.h"
+#include "shell/UFormTranslation.h"
 
 #include <QAction>
 #include <QComboBox>

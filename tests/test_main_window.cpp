@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
-#include "layouts/UfrmCustomStempoCard.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
-#include "settings/UfrmSettings.h"
 #include "shell/TPrintPreview.h"
 #include "shell/UProgram.h"
 #include "shell/UStempoApplication.h"
+#include "shell/UfrmCustomStempoCard.h"
+#include "shell/UfrmSettings.h"
 #include "shell/UfrmStempoCard.h"
 #include "ui_UfrmStempoCard.h"
 

@@ -12,13 +12,13 @@
 #include "settings/TSettings.h"
 #include "shell/UPrintCommands.h"
 #include "shell/UPrintDialogs.h"
+#include "shell/UPrintQueue.h"
 #include "shell/UPrinterPaperSource.h"
 #include "shell/UProgram.h"
 #include "shell/UTempActions.h"
 #include "shell/UfrmStempoCard.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
-#include "util/UPrintQueue.h"
 
 #include <QComboBox>
 #include <QCursor>

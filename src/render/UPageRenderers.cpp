@@ -62,18 +62,25 @@ void DrawFrame(TPageCanvas &canvas, TPageRect box) {
   }
 }
 
-void BeginPage(TPageDocument &preview, const TPaperSource &printer) {
+// The set-up both pages share: a printer to take the paper from, turned to the
+// layout's orientation before BeginDoc (the document takes the paper as the printer
+// then states it), page units, and a canvas that fills nothing.
+void BeginCardPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card) {
+  CheckPrinter(printer);
+  printer.SetOrientation(card.Orientation);
+  preview.SetUnits(TUnits::mmLoMetric);
   preview.BeginDoc(&printer);
   if (preview.State() != TDocumentState::Recording)
     throw std::logic_error("a page cannot begin while the document is busy");
+  preview.PageCanvas().Brush.Style = TBrushStyle::Clear;
 }
 
 QString NumberText(int number) {
   return QStringLiteral(" ") + QString::number(number);
 }
 
-std::optional<TBitmap32> PictureFor(const TSettings &settings, int width) {
-  return ScaledBackground(settings.BackgroundBitmap, width);
+std::optional<TBitmap32> PictureFor(const TPageStyle &style, int width) {
+  return ScaledBackground(style.BackgroundBitmap, width);
 }
 
 } // namespace
@@ -87,32 +94,36 @@ QString HeaderTextOf(const QStringList &lines) {
   return text;
 }
 
-int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
+namespace {
+
+// The one size search of both fits: up from 2 points until outgrown says the size
+// no longer fits; the canvas font is left at the last size that did (1 when 2
+// points does not).
+template <typename Outgrown> int LargestFittingSize(TPageCanvas &canvas, Outgrown outgrown) {
   int size = 1;
-  bool outgrown = false;
-  while (!outgrown && size < MaxFontSearchPoints) {
+  bool tooLarge = false;
+  while (!tooLarge && size < MaxFontSearchPoints) {
     ++size;
     canvas.Font.Size = size;
-    TPageRect measured = box;
-    canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
-    outgrown = measured.Bottom > box.Bottom || measured.Right > box.Right;
+    tooLarge = outgrown();
   }
-  const int fitting = outgrown ? size - 1 : size;
+  const int fitting = tooLarge ? size - 1 : size;
   canvas.Font.Size = fitting;
   return fitting;
 }
 
+} // namespace
+
+int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
+  return LargestFittingSize(canvas, [&] {
+    TPageRect measured = box;
+    canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
+    return measured.Bottom > box.Bottom || measured.Right > box.Right;
+  });
+}
+
 int FitNumberFont(TPageCanvas &canvas, int limit) {
-  int size = 1;
-  bool outgrown = false;
-  while (!outgrown && size < MaxFontSearchPoints) {
-    ++size;
-    canvas.Font.Size = size;
-    outgrown = canvas.TextHeight(NumberProbe) > limit;
-  }
-  const int fitting = outgrown ? size - 1 : size;
-  canvas.Font.Size = fitting;
-  return fitting;
+  return LargestFittingSize(canvas, [&] { return canvas.TextHeight(NumberProbe) > limit; });
 }
 
 std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
@@ -143,20 +154,15 @@ std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
 }
 
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                   const TSettings &settings) {
+                   const TPageStyle &style) {
   CheckLayout(card);
-  CheckPrinter(printer);
-  // Before BeginDoc: the document takes the paper as the printer now states it.
-  printer.SetOrientation(card.Orientation);
-  preview.SetUnits(TUnits::mmLoMetric);
-  BeginPage(preview, printer);
+  BeginCardPage(preview, printer, card);
   TRecording recording(preview);
   TPageCanvas &canvas = preview.PageCanvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
-                                       settings.FrontMoveX, settings.FrontMoveY);
-  canvas.Brush.Style = TBrushStyle::Clear;
-  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
-  const QString header = HeaderTextOf(settings.HeaderText);
+                                       style.FrontMoveX, style.FrontMoveY);
+  const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth);
+  const QString header = HeaderTextOf(style.HeaderText);
   const int stampsTop = g.RowTop(card.HeaderRows);
   const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
 
@@ -167,12 +173,12 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
       TileBackground(canvas, *picture, x, stampsTop, g.ColumnWidth, stampsHeight);
     DrawFrame(canvas, g.ColumnBox(k));
 
-    canvas.Font = settings.HeaderFont;
+    canvas.Font = style.HeaderFont;
     TPageRect box = g.HeaderBox(k);
     FitHeaderFont(canvas, box, header);
     canvas.TextRect(box, header, TTextFormat::WordBreak);
 
-    canvas.Font = settings.NumberFont;
+    canvas.Font = style.NumberFont;
     FitNumberFont(canvas, g.NumberLimit());
     const int offset = (g.RowHeight - canvas.TextHeight(NumberProbe)) / 2;
 
@@ -187,22 +193,18 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
 }
 
 void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                  const TSettings &settings) {
+                  const TPageStyle &style) {
   CheckLayout(card);
   if (card.DoubleSided == 0) {
     preview.Clear();
     return;
   }
-  CheckPrinter(printer);
-  printer.SetOrientation(card.Orientation);
-  preview.SetUnits(TUnits::mmLoMetric);
-  BeginPage(preview, printer);
+  BeginCardPage(preview, printer, card);
   TRecording recording(preview);
   TPageCanvas &canvas = preview.PageCanvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
-                                       settings.BackMoveX, settings.BackMoveY);
-  canvas.Brush.Style = TBrushStyle::Clear;
-  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
+                                       style.BackMoveX, style.BackMoveY);
+  const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth);
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];
@@ -211,7 +213,7 @@ void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCa
       TileBackground(canvas, *picture, x, g.Top, g.ColumnWidth, card.RowCount * g.RowHeight);
     DrawFrame(canvas, g.ColumnBox(k));
 
-    canvas.Font = settings.NumberFont;
+    canvas.Font = style.NumberFont;
     FitNumberFont(canvas, g.NumberLimit());
     const int offset = (g.RowHeight - canvas.TextHeight(NumberProbe)) / 2;
 
@@ -226,7 +228,7 @@ void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCa
 }
 
 void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printer,
-                 const TStempoCartInfo &card, const TSettings &settings) {
-  DrawFrontPage(front, printer, card, settings);
-  DrawBackPage(back, printer, card, settings);
+                 const TStempoCartInfo &card, const TPageStyle &style) {
+  DrawFrontPage(front, printer, card, style);
+  DrawBackPage(back, printer, card, style);
 }

@@ -3,11 +3,11 @@
 // The front and the back page of a card layout, recorded into a page document.
 // Each renderer turns the document's paper source (the current printer) to the
 // layout's orientation, begins a one-page document that takes its paper from it,
-// and draws with the settings' fonts, header lines, shifts and background picture.
+// and draws with the style's fonts, header lines, shifts and background picture.
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
+#include "render/UPageStyle.h"
 #include "render/UPictures.h"
-#include "settings/TSettings.h"
 
 #include <QStringList>
 #include <optional>
@@ -23,12 +23,12 @@ inline constexpr int MaxFontSearchPoints = 1000;
 // document holds exactly one page (the back page of a single-sided layout: none,
 // and the printer's orientation is left alone).
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                   const TSettings &settings);
+                   const TPageStyle &style);
 void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                  const TSettings &settings);
+                  const TPageStyle &style);
 // DrawFrontPage on front, then DrawBackPage on back.
 void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printer,
-                 const TStempoCartInfo &card, const TSettings &settings);
+                 const TStempoCartInfo &card, const TPageStyle &style);
 
 // picture scaled to exactly width pixels, nearest neighbour, opaque; none when
 // there is no picture, when scaling fails, or when the scaled picture would have

@@ -387,6 +387,10 @@ void SetAlpha(TBitmap32 &bitmap, quint8 value) {
   }
 }
 
+quint8 OpacityLevel(qint64 percent) {
+  return static_cast<quint8>(std::clamp<qint64>(percent, 0, 100) * 255 / 100);
+}
+
 void ApplyOpacity(TBitmap32 &bitmap, quint8 opacity) {
   if (bitmap.isNull())
     return;

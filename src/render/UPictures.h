@@ -28,6 +28,9 @@ std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showE
                                              const TShowMessage &showMessage = {});
 // Both convert the bitmap to QImage::Format_ARGB32 first when it is in another format.
 void SetAlpha(TBitmap32 &bitmap, quint8 value);
+// The fading level (0..255) of an opacity in percent, the percent brought into 0..100
+// first: the settings' background and the settings dialog's preview fade alike.
+quint8 OpacityLevel(qint64 percent);
 // Fades every pixel toward (254, 254, 254) by its alpha and the opacity; alpha stays.
 void ApplyOpacity(TBitmap32 &bitmap, quint8 opacity);
 // Nearest-neighbour stretch of source (in bitmap pixels) into destination (in the

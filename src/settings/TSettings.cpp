@@ -184,8 +184,6 @@ void TSettings::ReloadBackground() {
   }
   if (!picture)
     return;
-  // An opacity outside 0..100 from the file must not wrap around the 8-bit level.
-  const qint64 level = std::clamp<qint64>(qint64(Opacity) * 255 / 100, 0, 255);
-  ApplyOpacity(*picture, static_cast<quint8>(level));
+  ApplyOpacity(*picture, OpacityLevel(Opacity));
   BackgroundBitmap = std::move(*picture);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one settings object of the program and its INI file beside the program.
-#include "util/UUtils.h"
+#include "render/UPageStyle.h"
 
 #include <QImage>
 #include <QString>
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class TSettings {
+class TSettings : public TPageStyle {
 public:
   // Where the object reads and writes, and the command line that decides portable
   // mode. The program uses the defaults; tests and the command-line tools set their own.
@@ -35,15 +35,6 @@ public:
 
   QString MachineKey;
   bool Portable = false;
-  TFontValue HeaderFont;
-  TFontValue NumberFont;
-  QStringList HeaderText;
-  qint32 FrontMoveX = 0;
-  qint32 FrontMoveY = 0;
-  qint32 BackMoveX = 0;
-  qint32 BackMoveY = 0;
-  // The picture with the opacity applied (QImage::Format_ARGB32); null when there is none.
-  QImage BackgroundBitmap;
   QString ImageName;
   qint32 Opacity = 20;
 

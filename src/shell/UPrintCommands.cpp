@@ -3,9 +3,9 @@
 
 #include "i18n/UTranslate.h"
 #include "render/UPageRecord.h"
+#include "shell/UPrintQueue.h"
 #include "shell/UTempActions.h"
 #include "util/UErrors.h"
-#include "util/UPrintQueue.h"
 
 #include <QPrinter>
 #include <algorithm>

@@ -2,11 +2,11 @@
 #include "shell/UProgram.h"
 
 #include "i18n/UTranslate.h"
-#include "layouts/UfrmCustomStempoCard.h"
 #include "settings/TSettings.h"
-#include "settings/UfrmSettings.h"
 #include "shell/TPrintPreview.h"
 #include "shell/UStempoApplication.h"
+#include "shell/UfrmCustomStempoCard.h"
+#include "shell/UfrmSettings.h"
 #include "shell/UfrmStempoCard.h"
 
 #include <QIcon>
@@ -20,6 +20,7 @@ TForms::TForms() {
   Settings = std::make_unique<TfrmSettings>(Main.get());
   frmSettings = Settings.get();
   Custom = std::make_unique<TfrmCustomStempoCard>(Main.get());
+  Custom->OnApplyCard = [main = Main.get()](const TStempoCartInfo &info) { main->ApplyCard(info); };
   frmCustomStempoCard = Custom.get();
 }
 

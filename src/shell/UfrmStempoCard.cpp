@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/UfrmStempoCard.h"
 
-#include "i18n/UFormTranslation.h"
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
-#include "layouts/UfrmCustomStempoCard.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "settings/UfrmSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UFormTranslation.h"
 #include "shell/UPrintCommands.h"
 #include "shell/UPrintDialogs.h"
 #include "shell/UPrinterPaperSource.h"
+#include "shell/UfrmCustomStempoCard.h"
+#include "shell/UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
 
 #include <QAbstractEventDispatcher>

@@ -74,7 +74,5 @@ QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
 // The two halves of it: the picture fitted into box, and that faded and made opaque.
 QImage ShrunkForPreview(TBitmap32 bitmap, QSize box);
 QImage FadedPreview(QImage preview, quint8 level);
-// The fading level of an opacity in percent, the percent brought into 0..100 first.
-quint8 OpacityLevel(int percent);
 
 extern TfrmSettings *frmSettings;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "i18n/UFormTranslation.h"
+#include "shell/UFormTranslation.h"
 
 #include "i18n/UTranslate.h"
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "layouts/UfrmCustomStempoCard.h"
+#include "shell/UfrmCustomStempoCard.h"
 
-#include "i18n/UFormTranslation.h"
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
-#include "shell/UfrmStempoCard.h"
+#include "shell/UFormTranslation.h"
 #include "ui_UfrmCustomStempoCard.h"
 
 #include <QShowEvent>
@@ -148,8 +147,8 @@ void TfrmCustomStempoCard::UpdateDescription() {
     return;
   const TStempoCartInfo info = CustomCard->GetCartInfo();
   ui->lblDescription->setText(CardDescription(info));
-  if (frmStempoCard)
-    frmStempoCard->ApplyCard(info);
+  if (OnApplyCard)
+    OnApplyCard(info);
 }
 
 void TfrmCustomStempoCard::btnCloseClick() {

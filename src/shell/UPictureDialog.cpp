@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/UPictureDialog.h"
+#include "shell/UPictureDialog.h"
 
 #include "i18n/UTranslate.h"
 #include "util/UUtils.h"

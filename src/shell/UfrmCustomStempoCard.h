@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The custom layout dialog: four lists that only offer valid combinations; every
-// complete choice is applied to the main window at once.
+// complete choice is applied at once through OnApplyCard.
+#include "layouts/UStempoCartInfo.h"
+
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -35,6 +38,10 @@ public:
   void RefillCardsCount();
   // When the choice is complete: shows its description and applies it to the main window.
   void UpdateDescription();
+
+  // Takes every complete choice; the main window hands in its ApplyCard, so the
+  // dialog knows nothing of the window it serves.
+  std::function<void(const TStempoCartInfo &)> OnApplyCard;
 
   std::unique_ptr<TCustomStempoCard> CustomCard;
   std::unique_ptr<Ui::TfrmCustomStempoCard> ui;

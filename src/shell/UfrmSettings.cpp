@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/UfrmSettings.h"
+#include "shell/UfrmSettings.h"
 
-#include "i18n/UFormTranslation.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
-#include "settings/USettingsDialogs.h"
+#include "shell/UFormTranslation.h"
+#include "shell/USettingsDialogs.h"
 #include "ui_UfrmSettings.h"
 #include "util/UUtilsStrings.h"
 
@@ -38,10 +38,6 @@ void SetLabelFont(QLabel &label, const TFontValue &font) {
 
 TFontValue LabelFont(const QLabel &label) {
   return label.property(FontValueProperty).value<TFontValue>();
-}
-
-quint8 OpacityLevel(int percent) {
-  return quint8(std::clamp(percent, 0, 100) * 255 / 100);
 }
 
 QImage ShrunkForPreview(TBitmap32 bitmap, QSize box) {

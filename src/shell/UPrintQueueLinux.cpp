@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/UPrintQueue.h"
+#include "shell/UPrintQueue.h"
 
 #include <cups/cups.h>
 

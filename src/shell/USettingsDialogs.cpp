@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/USettingsDialogs.h"
+#include "shell/USettingsDialogs.h"
 
 #include "i18n/UTranslate.h"
-#include "settings/UFontDialog.h"
-#include "settings/UPictureDialog.h"
+#include "shell/UFontDialog.h"
+#include "shell/UPictureDialog.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settings/TUpDown.h"
+#include "shell/TUpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
