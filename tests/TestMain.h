@@ -11,6 +11,7 @@ using TTestApplication = QApplication;
 #include <QGuiApplication>
 using TTestApplication = QGuiApplication;
 #endif
+#include <QTemporaryDir>
 #include <QTest>
 
 #define STEMPO_TEST_MAIN(TestClass)                                                                \
@@ -18,6 +19,10 @@ using TTestApplication = QGuiApplication;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                            \
       qputenv("QT_QPA_PLATFORM", "offscreen");                                                     \
     qputenv("LANG", "C");                                                                          \
+    /* A private runtime folder, as a desktop session has one: no warning about its absence. */    \
+    QTemporaryDir runtimeDir;                                                                      \
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))                                            \
+      qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());                                 \
     QLocale::setDefault(QLocale::c());                                                             \
     TTestApplication app(argc, argv);                                                              \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \

@@ -98,7 +98,7 @@ private Q_SLOTS:
     QString escaped = Data;
     escaped.replace(QLatin1Char(' '), QStringLiteral("\\040"));
     const QString table = Root.filePath(QStringLiteral("mountinfo"));
-    QVERIFY(write(table, mounts.arg(escaped).toUtf8()));
+    QVERIFY(write(table, QString(mounts).replace(QStringLiteral("%1"), escaped).toUtf8()));
     const QString asked = path.isEmpty() ? Data : Data + QLatin1Char('/') + path;
     QCOMPARE(platform::DriveTypeOf(asked.toStdString(), table.toStdString(), Sysfs.toStdString()),
              type);
