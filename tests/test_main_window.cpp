@@ -67,14 +67,20 @@ private Q_SLOTS:
     QVERIFY(Dir.isValid());
     SetLocaleDirectory(Dir.filePath(QStringLiteral("locale")));
     SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
+  }
+
+  // Every case starts from a new program, so that none depends on what another left.
+  void init() {
     Forms = std::make_unique<TForms>();
     Main = Forms->Main.get();
     Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(Main));
   }
 
-  void cleanupTestCase() {
+  void cleanup() {
+    TStempoApplication::SetErrorBox({});
     Forms.reset();
+    Main = nullptr;
     FreeSettings();
   }
 
@@ -115,7 +121,6 @@ private Q_SLOTS:
     QCOMPARE(Main->CurrentCard, PresetTable()[4]);
     QCOMPARE(Main->BackPreview->PageCount(), 0);
     QCOMPARE(NumbersOf(Main->FrontPreview->Pages().first()), Range(1, 25));
-    Select(0);
   }
 
   void panesShareTheWidth_data() {
@@ -159,7 +164,6 @@ private Q_SLOTS:
     QCOMPARE(Main->ui->btnClose->pos(), QPoint(701, 671));
     QCOMPARE(Main->ui->lblCredit->y(), 675);
     QCOMPARE(Main->ui->btnPrintAll->pos(), QPoint(8, 8));
-    Main->resize(784, 604);
   }
 
   void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
@@ -178,8 +182,6 @@ private Q_SLOTS:
     Select(1);
     QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(12, 25));
     QCOMPARE(shown.size(), 1);
-    TStempoApplication::SetErrorBox({});
-    Select(0);
   }
 
   void escapeClosesTheWindow() {
