@@ -246,6 +246,31 @@ private Q_SLOTS:
              (QSet<QString>{QStringLiteral("nl"), QStringLiteral("fr")}));
   }
 
+  void formatText_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("expected");
+    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("in order") << QStringLiteral("%d of %s") << ab << QStringLiteral("a of b");
+    QTest::newRow("positional, swapped")
+        << QStringLiteral("%2$s before %1$d") << ab << QStringLiteral("b before a");
+    QTest::newRow("a value is not scanned again")
+        << QStringLiteral("%s and %s") << QStringList{QStringLiteral("%s"), QStringLiteral("x")}
+        << QStringLiteral("%s and x");
+    QTest::newRow("too few values")
+        << QStringLiteral("%s, %s, %3$s") << QStringList{QStringLiteral("a")}
+        << QStringLiteral("a, %s, %3$s");
+    QTest::newRow("other conversions stay")
+        << QStringLiteral("100%% %x %s %") << QStringList{QStringLiteral("a")}
+        << QStringLiteral("100%% %x a %");
+  }
+  void formatText() {
+    QFETCH(QString, format);
+    QFETCH(QStringList, values);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatText(format, values), expected);
+  }
+
   void webAddresses_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("accepted");

@@ -184,17 +184,38 @@ bool IsWebAddress(const QString &address) {
 }
 
 QString FormatText(QString format, const QStringList &values) {
-  qsizetype from = 0;
-  for (const QString &value : values) {
-    qsizetype at = from;
-    while ((at = format.indexOf(QLatin1Char('%'), at)) >= 0 && at + 1 < format.size() &&
-           format[at + 1] != QLatin1Char('d') && format[at + 1] != QLatin1Char('s'))
-      at += 2;
-    if (at < 0 || at + 1 >= format.size())
-      break;
-    // A value's own text is not scanned again.
-    format.replace(at, 2, value);
-    from = at + value.size();
+  // One pass, so that a value's own text is never scanned again. "%N$s" (gettext's
+  // positional form) lets a translation put the values in another order.
+  QString out;
+  out.reserve(format.size());
+  qsizetype next = 0;
+  qsizetype i = 0;
+  const auto isConversion = [](QChar c) { return c == u'd' || c == u's'; };
+  while (i < format.size()) {
+    if (format[i] != u'%' || i + 1 >= format.size()) {
+      out += format[i++];
+      continue;
+    }
+    if (isConversion(format[i + 1]) && next < values.size()) {
+      out += values[next++];
+      i += 2;
+      continue;
+    }
+    qsizetype j = i + 1;
+    while (j < format.size() && format[j].isDigit())
+      ++j;
+    if (j > i + 1 && j + 1 < format.size() && format[j] == u'$' && isConversion(format[j + 1])) {
+      const qsizetype index = QStringView(format).sliced(i + 1, j - i - 1).toInt() - 1;
+      if (index >= 0 && index < values.size()) {
+        out += values[index];
+        i = j + 2;
+        continue;
+      }
+    }
+    // Anything else ("%%", a placeholder without a value) stays as written.
+    out += format[i];
+    out += format[i + 1];
+    i += 2;
   }
-  return format;
+  return out;
 }
