@@ -2,51 +2,98 @@
 #include "shell/UPrintQueue.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <iterator>
 #include <memory>
 
 namespace {
 
+// libcups is opened on the first question, not linked: it pulls in some thirty
+// libraries (TLS, Kerberos, service discovery) that an export would map and never use.
+// The print dialog's own CUPS support loads the same library, so both share one
+// instance and with it the per-thread status of the last request.
+struct TCups {
+  void *Handle = nullptr;
+  decltype(&::cupsLastError) cupsLastError = nullptr;
+  decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
+  decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
+  decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
+  decltype(&::ippNewRequest) ippNewRequest = nullptr;
+  decltype(&::ippAddString) ippAddString = nullptr;
+  decltype(&::ippAddStrings) ippAddStrings = nullptr;
+  decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
+  decltype(&::ippGetString) ippGetString = nullptr;
+  decltype(&::ippGetBoolean) ippGetBoolean = nullptr;
+  decltype(&::ippGetInteger) ippGetInteger = nullptr;
+  decltype(&::ippDelete) ippDelete = nullptr;
+
+  template <typename F> bool Bind(F &function, const char *name) {
+    function = reinterpret_cast<F>(dlsym(Handle, name));
+    return function != nullptr;
+  }
+  bool Open() {
+    Handle = dlopen("libcups.so.2", RTLD_NOW);
+    return Handle && Bind(cupsLastError, "cupsLastError") &&
+           Bind(cupsLastErrorString, "cupsLastErrorString") &&
+           Bind(cupsDoRequest, "cupsDoRequest") && Bind(httpAssembleURIf, "httpAssembleURIf") &&
+           Bind(ippNewRequest, "ippNewRequest") && Bind(ippAddString, "ippAddString") &&
+           Bind(ippAddStrings, "ippAddStrings") && Bind(ippFindAttribute, "ippFindAttribute") &&
+           Bind(ippGetString, "ippGetString") && Bind(ippGetBoolean, "ippGetBoolean") &&
+           Bind(ippGetInteger, "ippGetInteger") && Bind(ippDelete, "ippDelete");
+  }
+};
+
+// The library, or none when it cannot be loaded (then no queue can be asked).
+const TCups *Cups() {
+  static const std::unique_ptr<TCups> cups = [] {
+    auto opened = std::make_unique<TCups>();
+    return opened->Open() ? std::move(opened) : nullptr;
+  }();
+  return cups.get();
+}
+
+const TPrintQueueProblem NoLibrary{TPrintQueueFault::Unreachable, "libcups.so.2 cannot be loaded"};
+
 struct TIppDeleter {
-  void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+  void operator()(ipp_t *ipp) const { Cups()->ippDelete(ipp); }
 };
 using TIpp = std::unique_ptr<ipp_t, TIppDeleter>;
 
-std::string LastErrorText() {
-  const char *text = cupsLastErrorString();
+std::string LastErrorText(const TCups &cups) {
+  const char *text = cups.cupsLastErrorString();
   return text ? std::string(text) : std::string();
 }
 
 // Asks the server for the queue's own attributes. A direct request rather than
 // cupsGetNamedDest: that one may go looking for network printers when the name is
 // unknown, which takes seconds, and it reads the user's option files.
-std::optional<TPrintQueueProblem> AskQueue(const std::string &queue) {
+std::optional<TPrintQueueProblem> AskQueue(const TCups &cups, const std::string &queue) {
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s", queue.c_str());
-  ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                        "/printers/%s", queue.c_str());
+  ipp_t *request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs",
                                        "printer-state-message"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                int(std::size(wanted)), nullptr, wanted);
-  const TIpp response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-  if (!response || cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return TPrintQueueProblem{TPrintQueueFault::Unreachable, LastErrorText()};
+  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     int(std::size(wanted)), nullptr, wanted);
+  const TIpp response(cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  if (!response || cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return TPrintQueueProblem{TPrintQueueFault::Unreachable, LastErrorText(cups)};
 
   std::string message;
   if (ipp_attribute_t *attr =
-          ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
-    if (const char *text = ippGetString(attr, 0, nullptr))
+          cups.ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
+    if (const char *text = cups.ippGetString(attr, 0, nullptr))
       message = text;
   }
   ipp_attribute_t *accepting =
-      ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (accepting && !ippGetBoolean(accepting, 0))
+      cups.ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting && !cups.ippGetBoolean(accepting, 0))
     return TPrintQueueProblem{TPrintQueueFault::NotAccepting, message};
-  ipp_attribute_t *state = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
-  if (state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+  ipp_attribute_t *state = cups.ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+  if (state && cups.ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
     return TPrintQueueProblem{TPrintQueueFault::Stopped, message};
   return std::nullopt;
 }
@@ -54,13 +101,19 @@ std::optional<TPrintQueueProblem> AskQueue(const std::string &queue) {
 } // namespace
 
 std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &queue) {
-  return AskQueue(queue);
+  const TCups *cups = Cups();
+  if (!cups)
+    return NoLibrary;
+  return AskQueue(*cups, queue);
 }
 
 std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &queue) {
+  const TCups *cups = Cups();
+  if (!cups)
+    return NoLibrary;
   // libcups keeps the status of the last request per thread, and the painter sent
   // the job on this thread through the same library: its status is the job's.
-  if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return TPrintQueueProblem{TPrintQueueFault::Refused, LastErrorText()};
-  return AskQueue(queue);
+  if (cups->cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return TPrintQueueProblem{TPrintQueueFault::Refused, LastErrorText(*cups)};
+  return AskQueue(*cups, queue);
 }
