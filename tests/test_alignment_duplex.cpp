@@ -21,12 +21,12 @@
 #include "util/UErrors.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cups/cups.h>
 
 namespace {
@@ -63,12 +63,12 @@ QList<TPdfPage> ReadPdf(const QString &file) {
       QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
                      "yMax=\"([\\d.]+)\">([^<]*)</word>"));
   QList<TPdfPage> pages;
-  const QString xml = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file,
-                                                         QStringLiteral("-")});
+  const QString xml =
+      Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
   for (const QString &line : xml.split(u'\n')) {
     if (const auto page = pageTag.match(line); page.hasMatch()) {
-      pages.append({QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()) * MmPerPoint,
-                    {}});
+      pages.append(
+          {QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()) * MmPerPoint, {}});
     } else if (const auto word = wordTag.match(line); word.hasMatch() && !pages.isEmpty()) {
       const QPointF centre((word.captured(1).toDouble() + word.captured(3).toDouble()) / 2,
                            (word.captured(2).toDouble() + word.captured(4).toDouble()) / 2);
@@ -236,18 +236,14 @@ class TestAlignmentDuplex : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    ServerUp = Server.Start() && Server.AddPrinter(Duplexer, true);
-    // A printer without a duplex unit: the sample driver's DeskJet has none.
+    // The generic driver's duplex unit is an installable option: installed on one
+    // queue, left out (its default) on the other.
     const QString lpadmin = QStandardPaths::findExecutable(
         QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
-    ServerUp = ServerUp &&
-               Server.Run(lpadmin, {QStringLiteral("-p"), Simplex, QStringLiteral("-E"),
-                                    QStringLiteral("-v"),
-                                    QStringLiteral("file://%1/out/simplex.ps").arg(Server.Folder()),
-                                    QStringLiteral("-o"),
-                                    QStringLiteral("job-hold-until-default=indefinite"),
-                                    QStringLiteral("-m"),
-                                    QStringLiteral("drv:///sample.drv/deskjet.ppd")});
+    ServerUp = Server.Start() && Server.AddPrinter(Duplexer, true) &&
+               Server.AddPrinter(Simplex, false) &&
+               Server.Run(lpadmin, {QStringLiteral("-p"), Duplexer, QStringLiteral("-o"),
+                                    QStringLiteral("Option1=True")});
     if (!ServerUp)
       qWarning("%s", qPrintable(Server.Reason()));
     QVERIFY(Work.isValid());
@@ -361,8 +357,7 @@ private Q_SLOTS:
     QTest::newRow("portrait, collated") << DoublePortrait << true << "two-sided-long-edge";
     QTest::newRow("portrait, not collated") << DoublePortrait << false << "two-sided-long-edge";
     QTest::newRow("landscape, collated") << DoubleLandscape << true << "two-sided-short-edge";
-    QTest::newRow("landscape, not collated")
-        << DoubleLandscape << false << "two-sided-short-edge";
+    QTest::newRow("landscape, not collated") << DoubleLandscape << false << "two-sided-short-edge";
   }
   void duplexJobs() {
     QFETCH(int, preset);
@@ -412,8 +407,7 @@ private Q_SLOTS:
       const QSizeF size = pages[1].Size;
       for (const QPointF &p : {*first, *last}) {
         const QPointF behind = BehindFront(p, size, JobSides(JobId(job)));
-        QVERIFY2(qAbs(behind.x() - (size.width() - p.x())) < 0.5 &&
-                     qAbs(behind.y() - p.y()) < 0.5,
+        QVERIFY2(qAbs(behind.x() - (size.width() - p.x())) < 0.5 && qAbs(behind.y() - p.y()) < 0.5,
                  qPrintable(QStringLiteral("(%1, %2) lands behind (%3, %4)")
                                 .arg(p.x())
                                 .arg(p.y())
@@ -458,9 +452,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("jobs");
     QTest::addColumn<int>("pagesPerJob");
-    QTest::newRow("double sided")
-        << QStringList{QStringLiteral("--layout=3"), QStringLiteral("--copies=2")} << 0 << ""
-        << 2 << 2;
+    QTest::newRow("double sided") << QStringList{QStringLiteral("--layout=3"),
+                                                 QStringLiteral("--copies=2")}
+                                  << 0 << "" << 2 << 2;
     QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5")} << 1
                                   << "--duplex needs a double-sided layout." << 0 << 0;
     QTest::newRow("no duplex unit")

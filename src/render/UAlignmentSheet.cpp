@@ -146,8 +146,8 @@ QList<TRulerTick> RulerTicks(int length, int shiftMillimetres) {
   return ticks;
 }
 
-void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation,
-                        bool back, int shiftXMillimetres, int shiftYMillimetres) {
+void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation, bool back,
+                        int shiftXMillimetres, int shiftYMillimetres) {
   if (!printer.IsInstalled())
     throw TUserError(Translate(QStringLiteral("There is no default printer currently selected")));
   const int shiftX = std::clamp(shiftXMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);

@@ -45,8 +45,8 @@ QList<TRulerTick> RulerTicks(int length, int shiftMillimetres);
 // One side of the sheet on the printer's paper, turned to orientation (0 portrait,
 // 1 landscape), moved by the shift in millimetres; back adds the instruction for
 // the look against the light. Throws TUserError when no printer is installed.
-void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation,
-                        bool back, int shiftXMillimetres, int shiftYMillimetres);
+void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation, bool back,
+                        int shiftXMillimetres, int shiftYMillimetres);
 
 // The front in front; the back in back for a double-sided layout, else back is
 // left empty: the same sides the card pages have.

@@ -40,12 +40,24 @@ constexpr int MaxCopies = 999;
 // The names that make the command line ours; anything else (Qt's own options
 // such as -platform, or nothing at all) starts the window.
 const QStringList OwnOptionNames = {
-    QStringLiteral("export"),   QStringLiteral("layout"),  QStringLiteral("paper"),
-    QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
-    QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
-    QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("custom"),
-    QStringLiteral("print"),    QStringLiteral("printer"), QStringLiteral("copies"),
-    QStringLiteral("collate"),  QStringLiteral("alignment-sheet"), QStringLiteral("duplex"),
+    QStringLiteral("export"),
+    QStringLiteral("layout"),
+    QStringLiteral("paper"),
+    QStringLiteral("settings"),
+    QStringLiteral("dpi"),
+    QStringLiteral("help"),
+    QStringLiteral("help-all"),
+    QStringLiteral("version"),
+    QStringLiteral("h"),
+    QStringLiteral("?"),
+    QStringLiteral("v"),
+    QStringLiteral("custom"),
+    QStringLiteral("print"),
+    QStringLiteral("printer"),
+    QStringLiteral("copies"),
+    QStringLiteral("collate"),
+    QStringLiteral("alignment-sheet"),
+    QStringLiteral("duplex"),
 };
 
 bool NamesOwnOption(const QString &argument) {

@@ -200,8 +200,8 @@ void TPrintCommands::PrintAll() {
     // Each sheet copy is one job of front and back; collated or not, every job is a
     // whole sheet, so the order of the jobs is the same.
     const TPrintSide sheet{Front.Document, [this](QPrinter &printer) {
-                             PrintTwoSided(printer, Front.Document->Pages() +
-                                                        Back.Document->Pages());
+                             PrintTwoSided(printer,
+                                           Front.Document->Pages() + Back.Document->Pages());
                            }};
     SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, sheet));
     return;

@@ -309,10 +309,11 @@ void TfrmStempoCard::btnPrintSetupClick() {
 
 void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
   const TStempoCartInfo card = CurrentCard;
-  PrintCommands->PrintAlignmentSheet([this, card, shifts](TPageDocument &front, TPageDocument &back) {
-    Printer();
-    DrawAlignmentSheets(front, back, *PaperSource, card, shifts);
-  });
+  PrintCommands->PrintAlignmentSheet(
+      [this, card, shifts](TPageDocument &front, TPageDocument &back) {
+        Printer();
+        DrawAlignmentSheets(front, back, *PaperSource, card, shifts);
+      });
 }
 
 void TfrmStempoCard::ApplicationEvents1Idle() {
