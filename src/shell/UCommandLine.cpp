@@ -5,6 +5,7 @@
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
+#include "render/UAlignmentSheet.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "settings/TSettings.h"
@@ -39,12 +40,24 @@ constexpr int MaxCopies = 999;
 // The names that make the command line ours; anything else (Qt's own options
 // such as -platform, or nothing at all) starts the window.
 const QStringList OwnOptionNames = {
-    QStringLiteral("export"),   QStringLiteral("layout"),  QStringLiteral("paper"),
-    QStringLiteral("settings"), QStringLiteral("dpi"),     QStringLiteral("help"),
-    QStringLiteral("help-all"), QStringLiteral("version"), QStringLiteral("h"),
-    QStringLiteral("?"),        QStringLiteral("v"),       QStringLiteral("custom"),
-    QStringLiteral("print"),    QStringLiteral("printer"), QStringLiteral("copies"),
+    QStringLiteral("export"),
+    QStringLiteral("layout"),
+    QStringLiteral("paper"),
+    QStringLiteral("settings"),
+    QStringLiteral("dpi"),
+    QStringLiteral("help"),
+    QStringLiteral("help-all"),
+    QStringLiteral("version"),
+    QStringLiteral("h"),
+    QStringLiteral("?"),
+    QStringLiteral("v"),
+    QStringLiteral("custom"),
+    QStringLiteral("print"),
+    QStringLiteral("printer"),
+    QStringLiteral("copies"),
     QStringLiteral("collate"),
+    QStringLiteral("alignment-sheet"),
+    QStringLiteral("duplex"),
 };
 
 bool NamesOwnOption(const QString &argument) {
@@ -75,6 +88,7 @@ struct TExportRequest {
   QString SettingsFile;
   int Dpi = DefaultDpi;
   bool Pdf = true;
+  bool AlignmentSheet = false; // the alignment sheet instead of the cards
 };
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
@@ -170,7 +184,10 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
     TPageDocument back;
     front.UsePrinterOptions = true;
     back.UsePrinterOptions = true;
-    RedrawPages(front, back, printer, card, settings);
+    if (request.AlignmentSheet)
+      DrawAlignmentSheets(front, back, printer, card, ShiftsOf(settings));
+    else
+      RedrawPages(front, back, printer, card, settings);
     const QList<TPageRecord> pages = front.Pages() + back.Pages();
     if (request.Pdf)
       WritePdf(request.Output, pages);
@@ -183,6 +200,8 @@ struct TPrintRequest {
   QString Printer; // empty: the default printer
   int Copies = 1;
   bool Collate = false;
+  bool Duplex = false;
+  bool AlignmentSheet = false;
   TStempoCartInfo Card;
   QString SettingsFile;
 };
@@ -190,15 +209,19 @@ struct TPrintRequest {
 // The print dialog's part on the command line: its answer is given up front.
 class TCommandLineAnswer : public TPrintDialogs {
 public:
-  TCommandLineAnswer(int copies, bool collate)
+  TCommandLineAnswer(int copies, bool collate, bool duplex)
       : Copies(copies)
-      , Collate(collate) {}
-  TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override { return {true, Copies, Collate}; }
+      , Collate(collate)
+      , Duplex(duplex) {}
+  TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override {
+    return {true, Copies, Collate, Duplex};
+  }
   bool ExecPrinterSetup(QPrinter &) override { return false; }
 
 private:
   int Copies;
   bool Collate;
+  bool Duplex;
 };
 
 // The window's print-all command without the window: the same jobs in the same
@@ -214,15 +237,26 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
             Translate(QStringLiteral("There is no printer named \"%1\".")).arg(request.Printer));
       printer.setPrinterName(request.Printer);
     }
+    if (request.Duplex && !CanPrintTwoSided(printer))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
+          {printer.printerName()}));
     TPrinterPaperSource paper(printer);
     TPageDocument front;
     TPageDocument back;
     front.UsePrinterOptions = true;
     back.UsePrinterOptions = true;
+    TPrintCommands commands(
+        [&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+        TPrintSide{&back, {}}, [] {},
+        std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
+    if (request.AlignmentSheet) {
+      commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
+        DrawAlignmentSheets(sheetFront, sheetBack, paper, request.Card, ShiftsOf(settings));
+      });
+      return;
+    }
     RedrawPages(front, back, paper, request.Card, settings);
-    TPrintCommands commands([&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {},
-                            std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate));
     commands.PrintAll();
   });
 }
@@ -318,8 +352,17 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   const QCommandLineOption collateOption(
       QStringLiteral("collate"),
       Translate(QStringLiteral("Print all front pages first, then all back pages.")));
+  const QCommandLineOption alignmentOption(
+      QStringLiteral("alignment-sheet"),
+      Translate(QStringLiteral("With --export or --print: the alignment sheet of the layout "
+                               "instead of its cards, with the shifts of the settings.")));
+  const QCommandLineOption duplexOption(
+      QStringLiteral("duplex"),
+      Translate(QStringLiteral("With --print and a double-sided layout: each sheet as one "
+                               "two-sided job, on a printer that prints both sides.")));
   parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption,
-                     customOption, printOption, printerOption, copiesOption, collateOption});
+                     customOption, printOption, printerOption, copiesOption, collateOption,
+                     alignmentOption, duplexOption});
 
   if (!parser.parse(QStringList{QCoreApplication::arguments().value(0)} + ours))
     return Fail(parser.errorText());
@@ -340,6 +383,12 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   if (!printing &&
       (parser.isSet(printerOption) || parser.isSet(copiesOption) || parser.isSet(collateOption)))
     return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
+  if (!printing && parser.isSet(duplexOption))
+    return Fail(Translate(QStringLiteral("--duplex needs --print.")));
+  if (parser.isSet(duplexOption) && parser.isSet(alignmentOption))
+    return Fail(Translate(
+        QStringLiteral("--duplex and --alignment-sheet cannot be used together: the alignment "
+                       "sheet prints one job per side.")));
   if (printing && (parser.isSet(paperOption) || parser.isSet(dpiOption)))
     return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
   if (!printing && !parser.isSet(exportOption))
@@ -382,6 +431,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     print.Collate = parser.isSet(collateOption);
     print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
+    print.AlignmentSheet = parser.isSet(alignmentOption);
+    print.Duplex = parser.isSet(duplexOption);
+    if (print.Duplex && print.Card.DoubleSided == 0)
+      return Fail(Translate(QStringLiteral("--duplex needs a double-sided layout.")));
     return Print(print, arguments);
   }
 
@@ -395,6 +448,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Layout = layout;
   request.Custom = customCard;
   request.SettingsFile = settingsFile;
+  request.AlignmentSheet = parser.isSet(alignmentOption);
 
   const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
   if (!paper || !StandardPaperLoMetric(*paper))

@@ -8,6 +8,7 @@
 #include "util/UErrors.h"
 
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <algorithm>
 
 QList<TSheetSide> PrintAllOrder(int copies, bool collate) {
@@ -90,6 +91,37 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   }
 }
 
+bool CanPrintTwoSided(const QPrinter &printer) {
+  if (!printer.outputFileName().isEmpty() || printer.outputFormat() == QPrinter::PdfFormat)
+    return false;
+  const QList<QPrinter::DuplexMode> modes = QPrinterInfo(printer).supportedDuplexModes();
+  return modes.contains(QPrinter::DuplexLongSide) && modes.contains(QPrinter::DuplexShortSide);
+}
+
+void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
+  if (pages.isEmpty())
+    return;
+  // A portrait sheet turns over its long edge; a landscape page lies across the sheet
+  // as it is fed, so the back turned over the page's left or right edge is turned over
+  // the sheet's short edge.
+  const bool landscape = pages.first().Width > pages.first().Height;
+  const QPrinter::DuplexMode wanted =
+      landscape ? QPrinter::DuplexShortSide : QPrinter::DuplexLongSide;
+  const QPrinter::DuplexMode before = printer.duplex();
+  struct TRestore {
+    QPrinter &Printer;
+    QPrinter::DuplexMode Mode;
+    ~TRestore() { Printer.setDuplex(Mode); }
+  } restore{printer, before};
+  // Qt ignores a mode the printer does not offer, and would print one-sided.
+  printer.setDuplex(wanted);
+  if (printer.duplex() != wanted)
+    throw TUserError(FormatText(
+        Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
+        {QueueName(printer)}));
+  PrintPages(printer, pages);
+}
+
 void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
@@ -148,20 +180,32 @@ bool TPrintCommands::CanPrintBack() const {
   return Back.Document->PageCount() > 0;
 }
 
-bool TPrintCommands::ExecPrintDialog() {
+bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
+  Dialogs->OfferDuplex(offerDuplex);
   const TPrintDialogAnswer answer = Dialogs->ExecPrint(Printer(), DialogCopies, DialogCollate);
   if (!answer.Accepted)
     return false;
   DialogCopies = std::max(1, answer.Copies);
   DialogCollate = answer.Collate;
+  DialogDuplex = offerDuplex && answer.Duplex;
   return true;
 }
 
 void TPrintCommands::PrintAll() {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   DialogCopies = 1;
-  if (!ExecPrintDialog())
+  if (!ExecPrintDialog(CanPrintBack()))
     return;
+  if (DialogDuplex && CanPrintBack() && Printer().outputFileName().isEmpty()) {
+    // Each sheet copy is one job of front and back; collated or not, every job is a
+    // whole sheet, so the order of the jobs is the same.
+    const TPrintSide sheet{Front.Document, [this](QPrinter &printer) {
+                             PrintTwoSided(printer,
+                                           Front.Document->Pages() + Back.Document->Pages());
+                           }};
+    SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, sheet));
+    return;
+  }
   QList<TPrintSide> jobs;
   for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
     jobs.append(side == TSheetSide::Front ? Front : Back);
@@ -182,6 +226,24 @@ void TPrintCommands::PrintFront() {
 
 void TPrintCommands::PrintBack() {
   PrintSide(Back);
+}
+
+void TPrintCommands::PrintAlignmentSheet(
+    const std::function<void(TPageDocument &, TPageDocument &)> &draw) {
+  const auto cursor = WaitCursor(Qt::WaitCursor);
+  DialogCopies = 1;
+  if (!ExecPrintDialog())
+    return;
+  // Drawn after the dialog, on the paper of the printer chosen there.
+  TPageDocument front;
+  TPageDocument back;
+  front.UsePrinterOptions = true;
+  back.UsePrinterOptions = true;
+  draw(front, back);
+  QList<TPrintSide> jobs;
+  for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
+    jobs.append(TPrintSide{side == TSheetSide::Front ? &front : &back, {}});
+  SendPrintJobs(Printer(), jobs);
 }
 
 void TPrintCommands::PrintSetup() {

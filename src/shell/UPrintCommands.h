@@ -22,6 +22,8 @@ struct TPrintDialogAnswer {
   bool Accepted = false;
   int Copies = 1;
   bool Collate = false;
+  // Both sides of each sheet in one job (only when the dialog offered it).
+  bool Duplex = false;
 };
 
 class TPrintDialogs {
@@ -34,6 +36,9 @@ public:
   // Printer, paper and orientation. True on OK, and the printer then holds the
   // choice; on Cancel the printer is left as it was.
   virtual bool ExecPrinterSetup(QPrinter &printer) = 0;
+  // Whether the next print dialog offers two-sided printing (a double-sided layout);
+  // the dialog offers it only for a printer with a duplex unit.
+  virtual void OfferDuplex(bool offered) { (void)offered; }
 };
 
 // What a print command needs of a side: its recorded pages, and how they go to
@@ -54,6 +59,13 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 // that one file in the same order instead, so no job overwrites the one before.
 void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs);
 
+// Whether the printer (a queue, not a file) can print both sides of a sheet.
+bool CanPrintTwoSided(const QPrinter &printer);
+// Sends pages as one two-sided job, as PrintPages does, with the sides value that
+// turns the back upright behind the front: long edge for portrait pages, short edge
+// for landscape. Throws TUserError when the printer cannot print both sides.
+void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages);
+
 // The three print commands and the printer setup. The copy count and the collate
 // choice live here between commands, as a dialog's last values would.
 class TPrintCommands {
@@ -68,6 +80,9 @@ public:
   void PrintBack();
   // No busy cursor; OK redraws both pages for the chosen paper.
   void PrintSetup();
+  // The alignment sheet through the same print dialog: draw records its sides on the
+  // paper of the printer chosen there; one job per side and copy, in print-all order.
+  void PrintAlignmentSheet(const std::function<void(TPageDocument &, TPageDocument &)> &draw);
 
   // Whether the back page command has a page to print.
   bool CanPrintBack() const;
@@ -77,7 +92,7 @@ public:
   void SetDialogs(std::unique_ptr<TPrintDialogs> dialogs);
 
 private:
-  bool ExecPrintDialog();
+  bool ExecPrintDialog(bool offerDuplex = false);
   void PrintSide(const TPrintSide &side);
 
   std::function<QPrinter &()> Printer;
@@ -87,4 +102,5 @@ private:
   std::unique_ptr<TPrintDialogs> Dialogs;
   int DialogCopies = 1;
   bool DialogCollate = false;
+  bool DialogDuplex = false;
 };

@@ -23,13 +23,20 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   printer.setCopyCount(copies);
   printer.setCollateCopies(collate);
   printer.setPrintRange(QPrinter::AllPages);
+  // Two-sided is the user's choice each time, whatever the printer's default.
+  printer.setDuplex(QPrinter::DuplexNone);
   QPrintDialog dialog(&printer, Parent);
   // All pages only; printing to a PDF file stays, for a user without a printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
+  // Qt's own box of two-sided choices; for a printer without a duplex unit Qt
+  // disables its choices itself.
+  if (auto *duplex = dialog.findChild<QWidget *>(QStringLiteral("duplex")))
+    duplex->setVisible(DuplexOffered);
   if (dialog.exec() != QDialog::Accepted)
     return {};
-  return {true, printer.copyCount(), printer.collateCopies()};
+  return {true, printer.copyCount(), printer.collateCopies(),
+          DuplexOffered && printer.duplex() != QPrinter::DuplexNone};
 }
 
 bool TQtPrintDialogs::ExecPrinterSetup(QPrinter &printer) {

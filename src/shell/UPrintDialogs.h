@@ -18,9 +18,11 @@ public:
 
   TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override;
   bool ExecPrinterSetup(QPrinter &printer) override;
+  void OfferDuplex(bool offered) override { DuplexOffered = offered; }
 
 private:
   QWidget *Parent;
+  bool DuplexOffered = false;
 };
 
 // Shows the printers (and a PDF file as the last entry), the papers of the chosen

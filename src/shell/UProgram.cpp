@@ -19,6 +19,9 @@ TForms::TForms() {
   frmStempoCard = Main.get();
   Settings = std::make_unique<TfrmSettings>(Main.get());
   frmSettings = Settings.get();
+  Settings->PrintAlignmentSheet = [main = Main.get()](const TPageShifts &shifts) {
+    main->PrintAlignmentSheet(shifts);
+  };
   Custom = std::make_unique<TfrmCustomStempoCard>(Main.get());
   Custom->OnApplyCard = [main = Main.get()](const TStempoCartInfo &info) { main->ApplyCard(info); };
   frmCustomStempoCard = Custom.get();

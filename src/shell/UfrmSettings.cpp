@@ -101,6 +101,8 @@ void TfrmSettings::FormCreate() {
     btnOkClick();
   });
   connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui->btnPrintAlignmentSheet, &QPushButton::clicked, this,
+          [this] { btnPrintAlignmentSheetClick(); });
 }
 
 void TfrmSettings::SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs) {
@@ -222,4 +224,18 @@ void TfrmSettings::tbOpacityChange() {
 void TfrmSettings::btnOkClick() {
   ControlsToSettings();
   GetSettings().Save();
+}
+
+TPageShifts TfrmSettings::ShiftsInControls() const {
+  TPageShifts shifts = ShiftsOf(GetSettings());
+  ReadOffset(*ui->edtMoveFrontX, shifts.FrontX);
+  ReadOffset(*ui->edtMoveFrontY, shifts.FrontY);
+  ReadOffset(*ui->edtMoveBackX, shifts.BackX);
+  ReadOffset(*ui->edtMoveBackY, shifts.BackY);
+  return shifts;
+}
+
+void TfrmSettings::btnPrintAlignmentSheetClick() {
+  if (PrintAlignmentSheet)
+    PrintAlignmentSheet(ShiftsInControls());
 }

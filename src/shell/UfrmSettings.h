@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: edits copies of the settings in its controls; only OK stores them.
+#include "render/UAlignmentSheet.h"
 #include "render/UPictures.h"
 #include "util/UUtils.h"
 
 #include <QDateTime>
 #include <QDialog>
 #include <QImage>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -34,6 +36,13 @@ public:
   void edtImageNameExit();
   void tbOpacityChange();
   void btnOkClick();
+  // Prints the alignment sheet with the shifts typed in the edits, not yet stored.
+  void btnPrintAlignmentSheetClick();
+  // The shifts as the edits hold them; an edit that is not an integer gives the
+  // stored value.
+  TPageShifts ShiftsInControls() const;
+  // Set by the main window: prints the alignment sheet of its layout with these shifts.
+  std::function<void(const TPageShifts &)> PrintAlignmentSheet;
 
   // Replaces the font dialog, the picture dialog and the message box.
   void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);

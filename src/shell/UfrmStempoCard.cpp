@@ -307,6 +307,15 @@ void TfrmStempoCard::btnPrintSetupClick() {
   PrintCommands->PrintSetup();
 }
 
+void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
+  const TStempoCartInfo card = CurrentCard;
+  PrintCommands->PrintAlignmentSheet(
+      [this, card, shifts](TPageDocument &front, TPageDocument &back) {
+        Printer();
+        DrawAlignmentSheets(front, back, *PaperSource, card, shifts);
+      });
+}
+
 void TfrmStempoCard::ApplicationEvents1Idle() {
   ui->btnPrintBack->setEnabled(BackPreview->PageCount() > 0);
 }

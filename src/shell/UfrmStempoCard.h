@@ -3,6 +3,7 @@
 // The main window: the two preview panes, the layout and language lists, the print
 // commands, and the page drawing methods that the dialogs call back into.
 #include "layouts/UStempoCartInfo.h"
+#include "render/UAlignmentSheet.h"
 #include "shell/UAnchors.h"
 
 #include <QStringList>
@@ -47,6 +48,8 @@ public:
   void btnPrintFrontClick();
   void btnPrintBackClick();
   void btnPrintSetupClick();
+  // The alignment sheet of CurrentCard with the given shifts, through the print dialog.
+  void PrintAlignmentSheet(const TPageShifts &shifts);
   // Run whenever the event loop is about to wait: the back page command is enabled
   // exactly while the back pane holds a page.
   void ApplicationEvents1Idle();

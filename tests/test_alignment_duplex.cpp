@@ -1,0 +1,513 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The alignment sheet and two-sided jobs against a real CUPS server of the test's
+// own: the rulers read back from each job with pdftotext -bbox, the pages and the
+// `sides` attribute of each two-sided job, and where the back lands behind the front
+// once the sheet is fed and turned as that `sides` value says.
+#include "TestMain.h"
+#include "UCupsServer.h"
+
+#include "i18n/UTranslate.h"
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
+#include "render/UAlignmentSheet.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
+#include "shell/UfrmSettings.h"
+#include "shell/UPrintCommands.h"
+#include "shell/UPrinterPaperSource.h"
+#include "shell/UProgram.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmSettings.h"
+#include "util/UErrors.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cups/cups.h>
+
+namespace {
+
+const QString Duplexer = QStringLiteral("StempoDuplex");
+const QString Simplex = QStringLiteral("StempoSimplex");
+constexpr int DoublePortrait = 0;  // fronts 1-23, backs 24-50
+constexpr int DoubleLandscape = 2; // fronts 1-23, backs 24-50
+constexpr int SinglePortrait = 4;
+constexpr qreal MmPerPoint = 25.4 / 72.0;
+
+struct TWord {
+  QPointF Centre; // millimetres from the page's top-left corner
+  QString Text;
+};
+
+struct TPdfPage {
+  QSizeF Size; // millimetres, as displayed
+  QList<TWord> Words;
+};
+
+QString Tool(const QString &program, const QStringList &arguments) {
+  QProcess tool;
+  tool.start(program, arguments);
+  tool.waitForFinished(60000);
+  return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// Every page of a PDF file with its words, as pdftotext -bbox reads them.
+QList<TPdfPage> ReadPdf(const QString &file) {
+  static const QRegularExpression pageTag(
+      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression wordTag(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<TPdfPage> pages;
+  const QString xml =
+      Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+  for (const QString &line : xml.split(u'\n')) {
+    if (const auto page = pageTag.match(line); page.hasMatch()) {
+      pages.append(
+          {QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()) * MmPerPoint, {}});
+    } else if (const auto word = wordTag.match(line); word.hasMatch() && !pages.isEmpty()) {
+      const QPointF centre((word.captured(1).toDouble() + word.captured(3).toDouble()) / 2,
+                           (word.captured(2).toDouble() + word.captured(4).toDouble()) / 2);
+      pages.last().Words.append({centre * MmPerPoint, word.captured(5)});
+    }
+  }
+  return pages;
+}
+
+// The job number of a spool file d<job>-<document>.
+int JobId(const QString &file) {
+  return QFileInfo(file).fileName().mid(1).section(u'-', 0, 0).toInt();
+}
+
+// The job's `sides` attribute as the print server keeps it.
+QString JobSides(int job) {
+  ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  QString sides;
+  if (ipp_attribute_t *attribute = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD))
+    sides = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
+  ippDelete(response);
+  return sides;
+}
+
+// What the alignment sheet's rulers say on a page moved by (shiftX, shiftY) mm:
+// every label must lie its own value in millimetres from the sheet's centre.
+struct TRulerReading {
+  QList<int> Horizontal;
+  QList<int> Vertical;
+  QStringList Misplaced;
+};
+
+TRulerReading ReadRulers(const TPdfPage &page, int shiftX, int shiftY) {
+  static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
+  const qreal w = page.Size.width();
+  const qreal h = page.Size.height();
+  TRulerReading reading;
+  for (const TWord &word : page.Words) {
+    if (!integer.match(word.Text).hasMatch())
+      continue;
+    const int label = word.Text.toInt();
+    const QPointF c = word.Centre;
+    if (qAbs(c.y() - (h / 4 + shiftY)) < 12) {
+      reading.Horizontal.append(label);
+      if (qAbs(c.x() - (w / 2 + label)) > 0.2)
+        reading.Misplaced << QStringLiteral("across %1 at %2 mm").arg(label).arg(c.x() - w / 2);
+    } else if (qAbs(c.x() - (w / 4 + shiftX)) < 14 && c.y() > h / 4 + shiftY + 10) {
+      reading.Vertical.append(label);
+      if (qAbs(c.y() - (h / 2 + label)) > 0.2)
+        reading.Misplaced << QStringLiteral("down %1 at %2 mm").arg(label).arg(c.y() - h / 2);
+    }
+  }
+  return reading;
+}
+
+// The labels a ruler across length (page units) with the shift must show.
+QList<int> ExpectedLabels(int lengthMm, int shift) {
+  QList<int> labels;
+  for (const TRulerTick &tick : RulerTicks(lengthMm * 10, shift))
+    if (tick.Numbered)
+      labels.append(tick.Label);
+  return labels;
+}
+
+// Where a point of the back page (mm, as displayed) lies behind the front page once
+// the sheet is printed with `sides`: a landscape page is turned onto the sheet as it
+// is fed (portrait), and the duplex unit turns the sheet over its long or short edge.
+QPointF BehindFront(QPointF back, QSizeF page, const QString &sides) {
+  const bool landscape = page.width() > page.height();
+  // Onto the fed sheet; either turning direction gives the same result, since front
+  // and back are turned alike.
+  QPointF sheet = landscape ? QPointF(back.y(), page.width() - back.x()) : back;
+  const QSizeF fed = landscape ? page.transposed() : page;
+  if (sides == u"two-sided-long-edge")
+    sheet.setX(fed.width() - sheet.x());
+  else if (sides == u"two-sided-short-edge")
+    sheet.setY(fed.height() - sheet.y());
+  else
+    return {-1000, -1000};
+  return landscape ? QPointF(page.width() - sheet.y(), sheet.x()) : sheet;
+}
+
+// The print dialog's answer, given up front.
+class TAnswer : public TPrintDialogs {
+public:
+  int Copies = 1;
+  bool Collate = false;
+  bool Duplex = false;
+  QList<bool> Offered;
+  TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override {
+    return {true, Copies, Collate, Duplex};
+  }
+  bool ExecPrinterSetup(QPrinter &) override { return false; }
+  void OfferDuplex(bool offered) override { Offered.append(offered); }
+};
+
+} // namespace
+
+class TestAlignmentDuplex : public QObject {
+  Q_OBJECT
+
+  TCupsServer Server;
+  bool ServerUp = false;
+  QTemporaryDir Work;
+  std::unique_ptr<TSettings> Settings;
+
+  bool NeedServer() {
+    if (ServerUp)
+      return true;
+    const QString why = QStringLiteral("no private CUPS server: ") + Server.Reason();
+    if (qEnvironmentVariable("CI") == u"true") {
+      QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+      return false;
+    }
+    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+    return false;
+  }
+
+  int JobCount() const { return int(Server.JobFiles().size()); }
+  QStringList JobsSince(int before) const { return Server.JobFiles().mid(before); }
+
+  QString Program() const {
+    return qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
+  }
+
+  // A settings file with the given shifts.
+  QString SettingsFile(const TPageShifts &s) {
+    const QString ini = Work.filePath(QStringLiteral("shifts.ini"));
+    QFile file(ini);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QStringLiteral("[Settings]\nFrontMoveX=%1\nFrontMoveY=%2\nBackMoveX=%3\n"
+                              "BackMoveY=%4\n")
+                   .arg(s.FrontX)
+                   .arg(s.FrontY)
+                   .arg(s.BackX)
+                   .arg(s.BackY)
+                   .toUtf8());
+    return ini;
+  }
+
+  int RunProgram(const QStringList &arguments, QString *error = nullptr) {
+    QProcess run;
+    run.start(Program(), arguments);
+    run.waitForFinished(60000);
+    if (error)
+      *error = QString::fromLocal8Bit(run.readAllStandardError());
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+  }
+
+  void CheckRulers(const TPdfPage &page, int shiftX, int shiftY) {
+    const TRulerReading reading = ReadRulers(page, shiftX, shiftY);
+    QVERIFY2(reading.Misplaced.isEmpty(), qPrintable(reading.Misplaced.join(u", ")));
+    QList<int> horizontal = reading.Horizontal;
+    QList<int> vertical = reading.Vertical;
+    std::sort(horizontal.begin(), horizontal.end());
+    std::sort(vertical.begin(), vertical.end());
+    QCOMPARE(horizontal, ExpectedLabels(qRound(page.Size.width()), shiftX));
+    QCOMPARE(vertical, ExpectedLabels(qRound(page.Size.height()), shiftY));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    // The generic driver's duplex unit is an installable option: installed on one
+    // queue, left out (its default) on the other.
+    const QString lpadmin = QStandardPaths::findExecutable(
+        QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    ServerUp = Server.Start() && Server.AddPrinter(Duplexer, true) &&
+               Server.AddPrinter(Simplex, false) &&
+               Server.Run(lpadmin, {QStringLiteral("-p"), Duplexer, QStringLiteral("-o"),
+                                    QStringLiteral("Option1=True")});
+    if (!ServerUp)
+      qWarning("%s", qPrintable(Server.Reason()));
+    QVERIFY(Work.isValid());
+    TSettings::Environment environment;
+    environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
+    Settings = std::make_unique<TSettings>(environment);
+  }
+
+  void cleanupTestCase() { Server.Stop(); }
+
+  // The rulers as printed: front and back, both orientations, several shifts.
+  void rulersInPrintJobs_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("frontX");
+    QTest::addColumn<int>("frontY");
+    QTest::addColumn<int>("backX");
+    QTest::addColumn<int>("backY");
+    QTest::newRow("portrait, no shift") << DoublePortrait << 0 << 0 << 0 << 0;
+    QTest::newRow("portrait, shifted") << DoublePortrait << 3 << -4 << -2 << 7;
+    QTest::newRow("landscape, shifted") << DoubleLandscape << -6 << 2 << 5 << -3;
+    QTest::newRow("landscape, large shift") << DoubleLandscape << 15 << 11 << -12 << 0;
+  }
+  void rulersInPrintJobs() {
+    QFETCH(int, preset);
+    QFETCH(int, frontX);
+    QFETCH(int, frontY);
+    QFETCH(int, backX);
+    QFETCH(int, backY);
+    if (!NeedServer())
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(Duplexer);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    auto answer = std::make_unique<TAnswer>();
+    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    const int before = JobCount();
+    const TPageShifts shifts{frontX, frontY, backX, backY};
+    commands.PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
+      DrawAlignmentSheets(f, b, paper, PresetTable().at(preset), shifts);
+    });
+    const QStringList jobs = JobsSince(before);
+    QCOMPARE(jobs.size(), 2); // one job per side
+    const QList<TPdfPage> frontPages = ReadPdf(jobs[0]);
+    const QList<TPdfPage> backPages = ReadPdf(jobs[1]);
+    QCOMPARE(frontPages.size(), 1);
+    QCOMPARE(backPages.size(), 1);
+    QCOMPARE(frontPages[0].Size.width() > frontPages[0].Size.height(), preset == DoubleLandscape);
+    CheckRulers(frontPages[0], frontX, frontY);
+    CheckRulers(backPages[0], backX, backY);
+    QCOMPARE(JobSides(JobId(jobs[0])), QStringLiteral("one-sided"));
+  }
+
+  // The settings dialog prints with the shifts typed in it, stores nothing, and a
+  // single-sided layout gives the front alone.
+  void settingsDialogButton() {
+    if (!NeedServer())
+      return;
+    SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
+    SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
+    struct TFree {
+      ~TFree() { FreeSettings(); }
+    } freeSettings;
+    TForms forms;
+    forms.Main->CurrentCard = PresetTable().at(SinglePortrait);
+    forms.Main->Printer().setPrinterName(Duplexer);
+    forms.Main->Printer().setPageSize(QPageSize(QPageSize::A4));
+    forms.Main->PrintCommands->SetDialogs(std::make_unique<TAnswer>());
+    TfrmSettings &dialog = *forms.Settings;
+    dialog.SettingsToControls();
+    dialog.ui->edtMoveFrontX->setText(QStringLiteral("4"));
+    dialog.ui->edtMoveFrontY->setText(QStringLiteral("-3"));
+    const int before = JobCount();
+    QTest::mouseClick(dialog.ui->btnPrintAlignmentSheet, Qt::LeftButton);
+    const QStringList jobs = JobsSince(before);
+    QCOMPARE(jobs.size(), 1);
+    const QList<TPdfPage> pages = ReadPdf(jobs[0]);
+    QCOMPARE(pages.size(), 1);
+    CheckRulers(pages[0], 4, -3);
+    QCOMPARE(GetSettings().FrontMoveX, 0);
+    QCOMPARE(GetSettings().FrontMoveY, 0);
+  }
+
+  // --alignment-sheet with --export: the same sheet, in a file.
+  void commandLineExport() {
+    if (!QFileInfo(Program()).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    const QString pdf = Work.filePath(QStringLiteral("sheet.pdf"));
+    const QString ini = SettingsFile({2, -5, -1, 3});
+    QString error;
+    QCOMPARE(RunProgram({QStringLiteral("--alignment-sheet"), QStringLiteral("--export"), pdf,
+                         QStringLiteral("--layout=3"), QStringLiteral("--settings"), ini},
+                        &error),
+             0);
+    const QList<TPdfPage> pages = ReadPdf(pdf);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].Size.width() > pages[0].Size.height()); // layout 3 is landscape
+    CheckRulers(pages[0], 2, -5);
+    CheckRulers(pages[1], -1, 3);
+  }
+
+  // Two-sided printing: one job of front then back per sheet copy, collated or not,
+  // with the sides value that puts the back upright behind the front.
+  void duplexJobs_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("sides");
+    QTest::newRow("portrait, collated") << DoublePortrait << true << "two-sided-long-edge";
+    QTest::newRow("portrait, not collated") << DoublePortrait << false << "two-sided-long-edge";
+    QTest::newRow("landscape, collated") << DoubleLandscape << true << "two-sided-short-edge";
+    QTest::newRow("landscape, not collated") << DoubleLandscape << false << "two-sided-short-edge";
+  }
+  void duplexJobs() {
+    QFETCH(int, preset);
+    QFETCH(bool, collate);
+    QFETCH(QString, sides);
+    if (!NeedServer())
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(Duplexer);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QVERIFY(CanPrintTwoSided(printer));
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, paper, PresetTable().at(preset), *Settings);
+    auto answer = std::make_unique<TAnswer>();
+    answer->Copies = 2;
+    answer->Collate = collate;
+    answer->Duplex = true;
+    TAnswer &script = *answer;
+    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    const int before = JobCount();
+    commands.PrintAll();
+    QCOMPARE(script.Offered, QList<bool>{true});
+    const QStringList jobs = JobsSince(before);
+    QCOMPARE(jobs.size(), 2);
+    for (const QString &job : jobs) {
+      QCOMPARE(JobSides(JobId(job)), sides);
+      const QList<TPdfPage> pages = ReadPdf(job);
+      QCOMPARE(pages.size(), 2);
+      const auto word = [](const TPdfPage &page, const QString &text) {
+        for (const TWord &w : page.Words)
+          if (w.Text == text)
+            return std::optional<QPointF>(w.Centre);
+        return std::optional<QPointF>();
+      };
+      // Front first (stamp 1), then the back (its first stamp is 24).
+      QVERIFY(word(pages[0], QStringLiteral("1")) && !word(pages[0], QStringLiteral("24")));
+      const std::optional<QPointF> first = word(pages[1], QStringLiteral("24"));
+      const std::optional<QPointF> last = word(pages[1], QStringLiteral("50"));
+      QVERIFY(first && last);
+      // Turned over the page's side edge, as a reader turns a card, a back point
+      // (x, y) lies behind the front point (width - x, y).
+      const QSizeF size = pages[1].Size;
+      for (const QPointF &p : {*first, *last}) {
+        const QPointF behind = BehindFront(p, size, JobSides(JobId(job)));
+        QVERIFY2(qAbs(behind.x() - (size.width() - p.x())) < 0.5 && qAbs(behind.y() - p.y()) < 0.5,
+                 qPrintable(QStringLiteral("(%1, %2) lands behind (%3, %4)")
+                                .arg(p.x())
+                                .arg(p.y())
+                                .arg(behind.x())
+                                .arg(behind.y())));
+      }
+    }
+  }
+
+  // Front-only prints and single-sided layouts stay one page per job; the dialog
+  // offers two-sided printing for a double-sided layout's print-all only.
+  void duplexNotOffered() {
+    if (!NeedServer())
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(Duplexer);
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, paper, PresetTable().at(SinglePortrait), *Settings);
+    auto answer = std::make_unique<TAnswer>();
+    answer->Duplex = true;
+    TAnswer &script = *answer;
+    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    const int before = JobCount();
+    commands.PrintAll();
+    commands.PrintFront();
+    QCOMPARE(script.Offered, (QList<bool>{false, false}));
+    const QStringList jobs = JobsSince(before);
+    QCOMPARE(jobs.size(), 2);
+    for (const QString &job : jobs)
+      QCOMPARE(ReadPdf(job).size(), 1);
+  }
+
+  // --duplex on the command line: the jobs of the window, or a clear error.
+  void commandLineDuplex_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<int>("pagesPerJob");
+    QTest::newRow("double sided") << QStringList{QStringLiteral("--layout=3"),
+                                                 QStringLiteral("--copies=2")}
+                                  << 0 << "" << 2 << 2;
+    QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5")} << 1
+                                  << "--duplex needs a double-sided layout." << 0 << 0;
+    QTest::newRow("no duplex unit")
+        << QStringList{QStringLiteral("--layout=1"), QStringLiteral("--printer=") + Simplex} << 1
+        << "cannot print on both sides" << 0 << 0;
+    QTest::newRow("with the alignment sheet")
+        << QStringList{QStringLiteral("--alignment-sheet")} << 1
+        << "--duplex and --alignment-sheet cannot be used together" << 0 << 0;
+  }
+  void commandLineDuplex() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+    QFETCH(int, jobs);
+    QFETCH(int, pagesPerJob);
+    if (!NeedServer())
+      return;
+    if (!QFileInfo(Program()).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    const int before = JobCount();
+    QString stderrText;
+    QCOMPARE(RunProgram(QStringList{QStringLiteral("--print"), QStringLiteral("--duplex"),
+                                    QStringLiteral("--settings"), SettingsFile({})} +
+                            arguments,
+                        &stderrText),
+             status);
+    QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+    const QStringList sent = JobsSince(before);
+    QCOMPARE(sent.size(), jobs);
+    for (const QString &job : sent) {
+      QCOMPARE(ReadPdf(job).size(), pagesPerJob);
+      QCOMPARE(JobSides(JobId(job)), QStringLiteral("two-sided-short-edge"));
+    }
+  }
+
+  // --alignment-sheet with --print: one job per side on the default printer.
+  void commandLinePrint() {
+    if (!NeedServer())
+      return;
+    if (!QFileInfo(Program()).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    const int before = JobCount();
+    QString stderrText;
+    QCOMPARE(RunProgram({QStringLiteral("--print"), QStringLiteral("--alignment-sheet"),
+                         QStringLiteral("--settings"), SettingsFile({1, 2, 3, 4})},
+                        &stderrText),
+             0);
+    const QStringList sent = JobsSince(before);
+    QCOMPARE(sent.size(), 2);
+    CheckRulers(ReadPdf(sent[0]).value(0), 1, 2);
+    CheckRulers(ReadPdf(sent[1]).value(0), 3, 4);
+  }
+};
+
+STEMPO_TEST_MAIN(TestAlignmentDuplex)
+#include "test_alignment_duplex.moc"
