@@ -28,7 +28,8 @@ void ListLanguages(const QString &domain, QStringList &codes);
 // language_COUNTRY with Norwegian "no" as "nb"; everything from the first "." dropped.
 QString StartupLanguage(const QString &lang, const QLocale &system);
 
-// The locale folder; empty (the default) means the folder "locale" beside the program.
+// The locale folder; empty (the default) means the folder "locale" beside the program, or
+// for an installed copy without one, <prefix>/share/stempocards/locale.
 // Setting it forgets every opened and every refused catalogue.
 void SetLocaleDirectory(const QString &path);
 QString LocaleDirectory();
