@@ -22,8 +22,7 @@ int main(int argc, char **argv) {
     QImageReader reader(arguments[1], "svg");
     reader.setScaledSize(QSize(size, size));
     const QImage image = reader.read();
-    const QString folder =
-        QStringLiteral("%1/%2x%2/apps").arg(arguments[2]).arg(size);
+    const QString folder = QStringLiteral("%1/%2x%2/apps").arg(arguments[2]).arg(size);
     const QString file = folder + u'/' + arguments[3] + QStringLiteral(".png");
     if (image.isNull() || !QDir().mkpath(folder) || !image.save(file, "PNG")) {
       std::fprintf(stderr, "render-icons: cannot make %s: %s\n", qPrintable(file),

@@ -7,7 +7,7 @@ set(STEMPO_MAINTAINER "StempoCards developers <stempocards@example.org>" CACHE S
 
 # Debian wants a changelog beside the copyright file, compressed without a time stamp.
 find_program(GZIP gzip)
-if(GZIP AND NOT WIN32)
+if(GZIP AND NOT STEMPO_FUZZ)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
       COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/packaging/changelog

@@ -169,12 +169,15 @@ QString LocaleDirectory() {
   const TState &s = State();
   if (!s.Directory.isEmpty())
     return s.Directory;
+  return DefaultLocaleDirectory(QCoreApplication::applicationDirPath());
+}
+
+QString DefaultLocaleDirectory(const QString &programDirectory) {
   // Beside the program first: a build tree or an unpacked copy; then the data folder of
   // an installed copy.
-  const QString program = QCoreApplication::applicationDirPath();
-  const QString beside = program + QStringLiteral("/locale");
+  const QString beside = programDirectory + QStringLiteral("/locale");
   if (!QFileInfo(beside).isDir())
-    if (const std::optional<QString> data = InstalledDataDirectory(program))
+    if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
       return *data + QStringLiteral("/locale");
   return beside;
 }

@@ -33,6 +33,8 @@ QString StartupLanguage(const QString &lang, const QLocale &system);
 // Setting it forgets every opened and every refused catalogue.
 void SetLocaleDirectory(const QString &path);
 QString LocaleDirectory();
+// The locale folder of a program in programDirectory when none is set.
+QString DefaultLocaleDirectory(const QString &programDirectory);
 
 // Called once for each refused catalogue with a message for the user that names the file and
 // the reason. Without one, the message goes to the Qt warning log.

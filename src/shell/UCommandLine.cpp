@@ -90,8 +90,8 @@ QList<QCommandLineOption> OwnOptions() {
 // The options whose work needs no window: with one of them the program never asks
 // for a display.
 const QStringList WindowlessOptionNames = {
-    QStringLiteral("export"), QStringLiteral("print"),    QStringLiteral("help"),
-    QStringLiteral("h"),      QStringLiteral("?"),        QStringLiteral("help-all"),
+    QStringLiteral("export"),  QStringLiteral("print"), QStringLiteral("help"),
+    QStringLiteral("h"),       QStringLiteral("?"),     QStringLiteral("help-all"),
     QStringLiteral("version"), QStringLiteral("v"),
 };
 
@@ -103,16 +103,26 @@ bool NamesWindowlessOption(const QString &argument) {
   return WindowlessOptionNames.contains(name);
 }
 
-// Whether the window could find a screen; Qt itself aborts without one. A platform
-// named by QT_QPA_PLATFORM or -platform is trusted (offscreen needs no screen).
+// Whether the window could find a screen; Qt itself aborts without one. The platform
+// is the one named by -platform or QT_QPA_PLATFORM, else X11 or Wayland; a platform
+// that needs no screen (offscreen, vnc, ...) is trusted.
 bool HasDisplay(int argc, char **argv) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-      !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    return true;
-  for (int i = 1; i < argc; ++i)
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  for (int i = 1; i + 1 < argc; ++i)
     if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+      platform = argv[i + 1];
+  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (platform.isEmpty())
+    return x11 || wayland;
+  // "xcb:option" and "wayland;xcb" name the platforms the same way Qt reads them.
+  for (const QByteArray &name : platform.split(';')) {
+    const qsizetype colon = name.indexOf(':');
+    const QByteArray plugin = (colon < 0 ? name : name.left(colon)).trimmed();
+    if (plugin == "xcb" ? x11 : plugin.startsWith("wayland") ? wayland : true)
       return true;
+  }
   return false;
 #else
   Q_UNUSED(argc);
@@ -176,8 +186,9 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
   const bool exporting = parser.isSet(QStringLiteral("export"));
   if (printing && exporting)
     return Fail(Translate(QStringLiteral("--print and --export cannot be used together.")));
-  if (!printing && (parser.isSet(QStringLiteral("printer")) ||
-                    parser.isSet(QStringLiteral("copies")) || parser.isSet(QStringLiteral("collate"))))
+  if (!printing &&
+      (parser.isSet(QStringLiteral("printer")) || parser.isSet(QStringLiteral("copies")) ||
+       parser.isSet(QStringLiteral("collate"))))
     return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
   if (!exporting && (parser.isSet(QStringLiteral("paper")) || parser.isSet(QStringLiteral("dpi"))))
     return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
@@ -385,10 +396,11 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     // A mistyped option is reported as such before the missing display; the
     // application object lets the messages find their catalogue.
     QCoreApplication app(argc, argv);
-    if (const std::optional<int> status = CheckWindowArguments(QCoreApplication::arguments().mid(1)))
+    if (const std::optional<int> status =
+            CheckWindowArguments(QCoreApplication::arguments().mid(1)))
       return status;
-    return Fail(
-        Translate(QStringLiteral("no display: use --export or --print, or start a graphical session")));
+    return Fail(Translate(
+        QStringLiteral("no display: use --export or --print, or start a graphical session")));
   }
 
   // No window and no display: the pages are drawn the same on any platform plugin.
@@ -462,7 +474,8 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Custom = customCard;
   request.SettingsFile = settingsFile;
 
-  const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(QStringLiteral("paper")));
+  const std::optional<QPageSize::PageSizeId> paper =
+      StandardPaperByName(parser.value(QStringLiteral("paper")));
   if (!paper || !StandardPaperLoMetric(*paper))
     return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
                                          "A5, Letter or Legal."))
