@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "settings/TSettings.h"
 #include "shell/UCommandLine.h"
 
 #include <QDir>
@@ -21,13 +22,18 @@ QString Program() {
 }
 
 // Runs the real program with a display-less environment that names a platform it
-// could not use: export has to choose the offscreen platform by itself.
-TResult RunProgram(const QStringList &arguments, const QString &folder) {
+// could not use (by default): export has to choose the offscreen platform by itself.
+// An empty platform leaves QT_QPA_PLATFORM unset. A window that opens quits once painted.
+TResult RunProgram(const QStringList &arguments, const QString &folder,
+                   const QString &platform = QStringLiteral("xcb")) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  if (!platform.isEmpty())
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  environment.insert(QStringLiteral("STEMPO_QUIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(folder);
   process.start(Program(), arguments);
@@ -208,8 +214,11 @@ private Q_SLOTS:
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
     const TResult run = RunProgram(arguments, dir.path());
     QCOMPARE(run.Status, 1);
-    // One line that says what is wrong (Qt may add its own notes above it).
-    const QStringList lines = run.Err.trimmed().split(u'\n');
+    // One line that says what is wrong (Qt may add its own notes above it, and a command
+    // line that could not be read gets the usage hint below it).
+    QStringList lines = run.Err.trimmed().split(u'\n');
+    if (lines.last() == QStringLiteral("Try 'StempoCards --help' for more information."))
+      lines.removeLast();
     QVERIFY2(lines.last().startsWith(QStringLiteral("StempoCards: ")), qPrintable(run.Err));
     QVERIFY(lines.last().size() > 20);
     // Nothing left behind.
@@ -219,13 +228,78 @@ private Q_SLOTS:
 
   void helpAndVersion() {
     QTemporaryDir dir;
-    const TResult help = RunProgram({QStringLiteral("--help")}, dir.path());
-    QCOMPARE(help.Status, 0);
-    for (const char *option : {"--export", "--layout", "--paper", "--settings", "--dpi"})
-      QVERIFY2(help.Out.contains(QLatin1String(option)), qPrintable(help.Out));
+    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+      const TResult help = RunProgram({option}, dir.path());
+      QCOMPARE(help.Status, 0);
+      for (const char *text : {"--export", "--layout", "--paper", "--settings", "--dpi",
+                               "--help-all", "-portable", "Without options, opens the window"})
+        QVERIFY2(help.Out.contains(QLatin1String(text)), qPrintable(help.Out));
+    }
     const TResult version = RunProgram({QStringLiteral("--version")}, dir.path());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
+  }
+
+  // What the command line does when it is not export or print: errors are told before any
+  // window and before the missing display; without a display the window is not tried.
+  void windowCommandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("errorLines");
+    const QString hint = QStringLiteral("Try 'StempoCards --help' for more information.");
+    const QString noDisplay = QStringLiteral(
+        "StempoCards: no display: use --export or --print, or start a graphical session");
+    QTest::newRow("mistyped option, no display")
+        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")} << QString()
+        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
+    QTest::newRow("mistyped option, a display")
+        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")}
+        << QStringLiteral("offscreen")
+        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
+    QTest::newRow("single dash, portable kept")
+        << QStringList{QStringLiteral("/Portable"), QStringLiteral("-exprt")}
+        << QStringLiteral("offscreen")
+        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
+    QTest::newRow("stray word")
+        << QStringList{QStringLiteral("cards")} << QStringLiteral("offscreen")
+        << QStringList{QStringLiteral("StempoCards: Unexpected argument: cards"), hint};
+    QTest::newRow("no display") << QStringList() << QString() << QStringList{noDisplay};
+    QTest::newRow("X11 named, no display") << QStringList{QStringLiteral("-PORTABLE")}
+                                           << QStringLiteral("xcb") << QStringList{noDisplay};
+    QTest::newRow("layout without export or print")
+        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")}
+        << QStringLiteral("offscreen")
+        << QStringList{
+               QStringLiteral("StempoCards: --layout and --custom need --export FILE or --print.")};
+    QTest::newRow("missing settings file for the window")
+        << QStringList{QStringLiteral("--settings"), QStringLiteral("none.ini")}
+        << QStringLiteral("offscreen")
+        << QStringList{QStringLiteral("StempoCards: Settings file not found: none.ini")};
+  }
+  void windowCommandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QStringList, errorLines);
+    QTemporaryDir dir;
+    const TResult run = RunProgram(arguments, dir.path(), platform);
+    QCOMPARE(run.Status, 1);
+    QStringList lines = run.Err.trimmed().split(u'\n');
+    // Qt's own notes (such as a missing runtime folder) may come first.
+    lines = lines.mid(lines.size() - qMin(lines.size(), errorLines.size()));
+    QCOMPARE(lines, errorLines);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+  }
+
+  // The window takes --settings FILE as its settings file, for reading and for saving.
+  void windowSettingsFile() {
+    QTemporaryDir dir;
+    const QString settings = WriteSettings(dir);
+    QVERIFY(!CheckWindowArguments(
+        {QStringLiteral("-portable"), QStringLiteral("--settings"), settings}));
+    QCOMPARE(GetSettings().IniPath(), settings);
+    FreeSettings();
+    SetSettingsEnvironment({});
+    QCOMPARE(CheckWindowArguments({QStringLiteral("--dpi"), QStringLiteral("20")}), 1);
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QTemporaryDir>
 
@@ -29,6 +30,28 @@ QString loadedVerdana() {
              ? QStringLiteral("Verdana")
              : QStringLiteral("Arial");
 }
+
+// Puts an environment variable back as it was when the test ends, pass or fail.
+class TRestoreVariable {
+public:
+  explicit TRestoreVariable(const char *name)
+      : Name(name)
+      , Was(qEnvironmentVariableIsSet(name))
+      , Value(qgetenv(name)) {}
+  ~TRestoreVariable() {
+    if (Was)
+      qputenv(Name, Value);
+    else
+      qunsetenv(Name);
+  }
+  TRestoreVariable(const TRestoreVariable &) = delete;
+  TRestoreVariable &operator=(const TRestoreVariable &) = delete;
+
+private:
+  const char *Name;
+  bool Was;
+  QByteArray Value;
+};
 
 } // namespace
 
@@ -404,6 +427,70 @@ private Q_SLOTS:
     QFETCH(QString, program);
     QFETCH(QString, ini);
     QCOMPARE(TSettings({QString(), QStringList(), program}).IniPath(), ini);
+  }
+
+  // Made-up copies: a build tree, an unpacked folder and an installed prefix under a fresh root.
+  void iniPathByCopy_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("xdgConfigHome"); // "-": unset
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("build tree") << "build/StempoCards" << QStringList() << QByteArray("cfg")
+                                << "build/StempoCards.ini";
+    QTest::newRow("bin without data") << "home/bin/StempoCards" << QStringList()
+                                      << QByteArray("cfg") << "home/bin/StempoCards.ini";
+    QTest::newRow("installed") << "usr/bin/StempoCards" << QStringList() << QByteArray("cfg")
+                               << "cfg/stempocards/StempoCards.ini";
+    QTest::newRow("installed, no XDG_CONFIG_HOME")
+        << "usr/bin/StempoCards" << QStringList() << QByteArray("-")
+        << "home/.config/stempocards/StempoCards.ini";
+    QTest::newRow("installed, relative XDG_CONFIG_HOME")
+        << "usr/bin/StempoCards" << QStringList() << QByteArray("relative/cfg")
+        << "home/.config/stempocards/StempoCards.ini";
+    QTest::newRow("installed, portable")
+        << "usr/bin/StempoCards" << QStringList{QStringLiteral("/PORTABLE")} << QByteArray("cfg")
+        << "usr/bin/StempoCards.ini";
+  }
+  void iniPathByCopy() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, ini);
+    QTemporaryDir root;
+    QDir dir(root.path());
+    for (const char *folder : {"build", "home/bin", "usr/bin", "usr/share/stempocards"})
+      QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
+    const TRestoreVariable home("HOME");
+    const TRestoreVariable config("XDG_CONFIG_HOME");
+    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    if (xdgConfigHome == "-")
+      qunsetenv("XDG_CONFIG_HOME");
+    else if (xdgConfigHome.startsWith("relative"))
+      qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    else
+      qputenv("XDG_CONFIG_HOME", dir.filePath(QString::fromLatin1(xdgConfigHome)).toLocal8Bit());
+    QCOMPARE(TSettings({QString(), arguments, dir.filePath(program)}).IniPath(), dir.filePath(ini));
+  }
+
+  // OK in the settings dialog of an installed copy: the user's folder is made and the file
+  // written there; nothing appears beside the program.
+  void installedCopySavesUnderXdg() {
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(dir.mkpath(QStringLiteral("usr/share/stempocards")));
+    const TRestoreVariable config("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    TSettings settings(
+        {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
+    settings.Opacity = 55;
+    settings.Save();
+    TSettings again(
+        {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
+    again.Load();
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("config/stempocards/StempoCards.ini"))).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("usr/bin/StempoCards.ini"))));
+    QCOMPARE(again.Opacity, 55);
   }
 
   void iniPathOfThisProgram() {

@@ -158,6 +158,36 @@ private Q_SLOTS:
              QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/locale")));
   }
 
+  // Made-up program folders: a build tree, an installed copy, and one that has both.
+  void defaultLocaleDirectory_data() {
+    QTest::addColumn<QStringList>("folders"); // made under a fresh root
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("build tree") << QStringList{QStringLiteral("build/locale")} << "build"
+                                << "build/locale";
+    QTest::newRow("installed") << QStringList{QStringLiteral("usr/bin"),
+                                              QStringLiteral("usr/share/stempocards/locale")}
+                               << "usr/bin"
+                               << "usr/share/stempocards/locale";
+    QTest::newRow("beside the program wins")
+        << QStringList{QStringLiteral("usr/bin/locale"),
+                       QStringLiteral("usr/share/stempocards/locale")}
+        << "usr/bin"
+        << "usr/bin/locale";
+    // A bin folder that is no installation (~/bin) looks beside the program only.
+    QTest::newRow("bin without data") << QStringList{QStringLiteral("home/bin")} << "home/bin"
+                                      << "home/bin/locale";
+  }
+  void defaultLocaleDirectory() {
+    QFETCH(QStringList, folders);
+    QFETCH(QString, program);
+    QFETCH(QString, locale);
+    QTemporaryDir root;
+    for (const QString &folder : folders)
+      QVERIFY(QDir(root.path()).mkpath(folder));
+    QCOMPARE(DefaultLocaleDirectory(root.filePath(program)), root.filePath(locale));
+  }
+
   void catalogueOpenedOncePerSelection() {
     const QString locale = NewLocale();
     QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),

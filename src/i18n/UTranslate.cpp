@@ -2,6 +2,7 @@
 #include "i18n/UTranslate.h"
 
 #include "i18n/UMoCatalogue.h"
+#include "util/UInstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -168,7 +169,17 @@ QString LocaleDirectory() {
   const TState &s = State();
   if (!s.Directory.isEmpty())
     return s.Directory;
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/locale");
+  return DefaultLocaleDirectory(QCoreApplication::applicationDirPath());
+}
+
+QString DefaultLocaleDirectory(const QString &programDirectory) {
+  // Beside the program first: a build tree or an unpacked copy; then the data folder of
+  // an installed copy.
+  const QString beside = programDirectory + QStringLiteral("/locale");
+  if (!QFileInfo(beside).isDir())
+    if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
+      return *data + QStringLiteral("/locale");
+  return beside;
 }
 
 void SetCatalogueWarning(std::function<void(const QString &)> warning) {

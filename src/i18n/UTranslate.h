@@ -28,10 +28,13 @@ void ListLanguages(const QString &domain, QStringList &codes);
 // language_COUNTRY with Norwegian "no" as "nb"; everything from the first "." dropped.
 QString StartupLanguage(const QString &lang, const QLocale &system);
 
-// The locale folder; empty (the default) means the folder "locale" beside the program.
+// The locale folder; empty (the default) means the folder "locale" beside the program, or
+// for an installed copy without one, <prefix>/share/stempocards/locale.
 // Setting it forgets every opened and every refused catalogue.
 void SetLocaleDirectory(const QString &path);
 QString LocaleDirectory();
+// The locale folder of a program in programDirectory when none is set.
+QString DefaultLocaleDirectory(const QString &programDirectory);
 
 // Called once for each refused catalogue with a message for the user that names the file and
 // the reason. Without one, the message goes to the Qt warning log.

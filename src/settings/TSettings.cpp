@@ -5,6 +5,7 @@
 #include "render/UPictures.h"
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
+#include "util/UInstallLayout.h"
 #include "util/UUtilsStrings.h"
 
 #include <QCoreApplication>
@@ -110,7 +111,12 @@ QString TSettings::IniPath() const {
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot > 0)
     name.truncate(dot);
-  return program.dir().filePath(name + QStringLiteral(".ini"));
+  name += QStringLiteral(".ini");
+  // An installed program's folder belongs to root and is shared by every user; each
+  // user keeps a file of their own instead. A portable copy stays with its program.
+  if (!Portable && InstalledDataDirectory(program.absolutePath()))
+    return UserConfigDirectory() + QStringLiteral("/stempocards/") + name;
+  return program.dir().filePath(name);
 }
 
 QString TSettings::MachineKeyNow() const {
@@ -168,6 +174,9 @@ void TSettings::Save() const {
   ini.WriteInteger(KeyBackMoveY, BackMoveY);
   ini.WriteInteger(KeyOpacity, Opacity);
   ini.WriteString(imageKey(machineKey), ImageName);
+  // The user's configuration folder may not exist yet; a failure here shows as the
+  // write failure Save reports.
+  QDir().mkpath(QFileInfo(IniPath()).absolutePath());
   ini.Save();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one settings object of the program and its INI file beside the program.
+// The one settings object of the program and its INI file: beside the program, or for an
+// installed copy in the user's XDG configuration folder.
 #include "render/UPageStyle.h"
 
 #include <QImage>
@@ -14,7 +15,9 @@ public:
   // Where the object reads and writes, and the command line that decides portable
   // mode. The program uses the defaults; tests and the command-line tools set their own.
   struct Environment {
-    QString IniPath; // empty: the program file's path with ".ini" for its extension
+    // Empty: the program file's path with ".ini" for its extension; for an installed copy
+    // not in portable mode, that name in <XDG configuration folder>/stempocards.
+    QString IniPath;
     // The parameters after the program path; none: those the program was started with.
     std::optional<QStringList> Arguments;
     QString ProgramPath; // empty: the running program's path

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -37,35 +38,104 @@ constexpr int MaxDpi = 1200;
 // The print dialog's upper bound.
 constexpr int MaxCopies = 999;
 
-// The names that make the command line ours; anything else (Qt's own options
-// such as -platform, or nothing at all) starts the window.
-const QStringList OwnOptionNames = {
-    QStringLiteral("export"),
-    QStringLiteral("layout"),
-    QStringLiteral("paper"),
-    QStringLiteral("settings"),
-    QStringLiteral("dpi"),
-    QStringLiteral("help"),
-    QStringLiteral("help-all"),
-    QStringLiteral("version"),
-    QStringLiteral("h"),
-    QStringLiteral("?"),
-    QStringLiteral("v"),
-    QStringLiteral("custom"),
-    QStringLiteral("print"),
-    QStringLiteral("printer"),
-    QStringLiteral("copies"),
-    QStringLiteral("collate"),
-    QStringLiteral("alignment-sheet"),
-    QStringLiteral("duplex"),
+// Every option of ours, in the order --help lists them. The command line takes these
+// and the "-portable" switch, nothing else; Qt's own options (-platform, -style, ...)
+// are taken out by the application object of the window before this list is asked.
+QList<QCommandLineOption> OwnOptions() {
+  return {
+      {{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+       Translate(QStringLiteral("Show this help and quit."))},
+      {QStringLiteral("help-all"), Translate(QStringLiteral("Show this help and quit."))},
+      {{QStringLiteral("v"), QStringLiteral("version")},
+       Translate(QStringLiteral("Show the version and quit."))},
+      {QStringLiteral("export"),
+       Translate(QStringLiteral("Write the pages of the layout to FILE and quit: a .pdf gets the "
+                                "front page and the back page as page 2, a .png the front page "
+                                "and FILE-back.png the back page.")),
+       QStringLiteral("FILE")},
+      {QStringLiteral("layout"), Translate(QStringLiteral("Preset layout N, 1 to 10 (default 1).")),
+       QStringLiteral("N"), QStringLiteral("1")},
+      {QStringLiteral("paper"),
+       Translate(QStringLiteral(
+           "Standard paper NAME such as A4, A5, Letter or Legal (default A4); the layout "
+           "decides the orientation.")),
+       QStringLiteral("NAME"), QStringLiteral("A4")},
+      {QStringLiteral("settings"),
+       Translate(QStringLiteral("Use the settings file FILE instead of the program's own; the "
+                                "window's settings dialog saves to it as well.")),
+       QStringLiteral("FILE")},
+      {QStringLiteral("dpi"),
+       Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
+                                "(default 300).")),
+       QStringLiteral("N"), QString::number(DefaultDpi)},
+      {QStringLiteral("custom"),
+       // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
+       Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
+                                "single-landscape, double-portrait or double-landscape), stamps "
+                                "per card, header rows and cards per sheet, as the custom layout "
+                                "dialog offers them; for example double-landscape,10,2,1.")),
+       QStringLiteral("SIDES,STAMPS,HEADER,CARDS")},
+      {QStringLiteral("print"),
+       Translate(QStringLiteral("Print the pages of the layout and quit, as \"Print Fore and "
+                                "Backpage\" does: one print job per sheet."))},
+      {QStringLiteral("printer"),
+       Translate(QStringLiteral("Print on printer NAME (default: the default printer).")),
+       QStringLiteral("NAME")},
+      {QStringLiteral("copies"), Translate(QStringLiteral("Print N copies, 1 to 999 (default 1).")),
+       QStringLiteral("N"), QStringLiteral("1")},
+      {QStringLiteral("collate"),
+       Translate(QStringLiteral("Print all front pages first, then all back pages."))},
+      {QStringLiteral("alignment-sheet"),
+       Translate(QStringLiteral("With --export or --print: the alignment sheet of the layout "
+                                "instead of its cards, with the shifts of the settings."))},
+      {QStringLiteral("duplex"),
+       Translate(QStringLiteral("With --print and a double-sided layout: each sheet as one "
+                                "two-sided job, on a printer that prints both sides."))},
+  };
+}
+
+// The options whose work needs no window: with one of them the program never asks
+// for a display.
+const QStringList WindowlessOptionNames = {
+    QStringLiteral("export"),  QStringLiteral("print"), QStringLiteral("help"),
+    QStringLiteral("h"),       QStringLiteral("?"),     QStringLiteral("help-all"),
+    QStringLiteral("version"), QStringLiteral("v"),
 };
 
-bool NamesOwnOption(const QString &argument) {
+bool NamesWindowlessOption(const QString &argument) {
   if (!argument.startsWith(u'-'))
     return false;
   QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
   name = name.section(u'=', 0, 0);
-  return OwnOptionNames.contains(name);
+  return WindowlessOptionNames.contains(name);
+}
+
+// Whether the window could find a screen; Qt itself aborts without one. The platform
+// is the one named by -platform or QT_QPA_PLATFORM, else X11 or Wayland; a platform
+// that needs no screen (offscreen, vnc, ...) is trusted.
+bool HasDisplay(int argc, char **argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  for (int i = 1; i + 1 < argc; ++i)
+    if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+      platform = argv[i + 1];
+  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (platform.isEmpty())
+    return x11 || wayland;
+  // "xcb:option" and "wayland;xcb" name the platforms the same way Qt reads them.
+  for (const QByteArray &name : platform.split(';')) {
+    const qsizetype colon = name.indexOf(':');
+    const QByteArray plugin = (colon < 0 ? name : name.left(colon)).trimmed();
+    if (plugin == "xcb" ? x11 : plugin.startsWith("wayland") ? wayland : true)
+      return true;
+  }
+  return false;
+#else
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
+  return true;
+#endif
 }
 
 void PrintLine(FILE *stream, const QString &text) {
@@ -78,6 +148,81 @@ void PrintLine(FILE *stream, const QString &text) {
 int Fail(const QString &message) {
   PrintLine(stderr, QStringLiteral("StempoCards: ") + message);
   return 1;
+}
+
+// A command line that could not be read: the reason and where to look.
+int FailWithUsage(const QString &message) {
+  Fail(message);
+  PrintLine(stderr, FormatText(Translate(QStringLiteral("Try '%s --help' for more information.")),
+                               {QStringLiteral("StempoCards")}));
+  return 1;
+}
+
+// Reads the arguments after the program name into the parser, leaving out the portable
+// switch; returns the exit status when they are not all ours.
+std::optional<int> Parse(QCommandLineParser &parser, const QStringList &arguments) {
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(
+      Translate(QStringLiteral("Stamp cards. Without options, opens the window. With --export, "
+                               "writes the pages of a layout to a PDF or PNG file without "
+                               "opening a window; with --print, prints them without opening a "
+                               "window. The switch -portable (also /portable, in any case) keeps "
+                               "the settings file beside the program and the background "
+                               "picture under a fixed key.")));
+  parser.addOptions(OwnOptions());
+  QStringList ours{QStringLiteral("StempoCards")};
+  for (const QString &argument : arguments)
+    if (!IsPortableSwitch(argument))
+      ours.append(argument);
+  if (!parser.parse(ours)) {
+    if (!parser.unknownOptionNames().isEmpty())
+      return FailWithUsage(FormatText(Translate(QStringLiteral("Unknown option '%s'.")),
+                                      {parser.unknownOptionNames().first()}));
+    return FailWithUsage(parser.errorText());
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return FailWithUsage(Translate(QStringLiteral("Unexpected argument: %1"))
+                             .arg(parser.positionalArguments().first()));
+  return std::nullopt;
+}
+
+// Checks the options that only some commands take; returns the exit status for a
+// combination that has no meaning.
+std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
+  const bool printing = parser.isSet(QStringLiteral("print"));
+  const bool exporting = parser.isSet(QStringLiteral("export"));
+  if (printing && exporting)
+    return Fail(Translate(QStringLiteral("--print and --export cannot be used together.")));
+  if (!printing &&
+      (parser.isSet(QStringLiteral("printer")) || parser.isSet(QStringLiteral("copies")) ||
+       parser.isSet(QStringLiteral("collate"))))
+    return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
+  if (!exporting && (parser.isSet(QStringLiteral("paper")) || parser.isSet(QStringLiteral("dpi"))))
+    return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
+  if (!printing && !exporting &&
+      (parser.isSet(QStringLiteral("layout")) || parser.isSet(QStringLiteral("custom"))))
+    return Fail(Translate(QStringLiteral("--layout and --custom need --export FILE or --print.")));
+  if (!printing && parser.isSet(QStringLiteral("duplex")))
+    return Fail(Translate(QStringLiteral("--duplex needs --print.")));
+  if (parser.isSet(QStringLiteral("duplex")) && parser.isSet(QStringLiteral("alignment-sheet")))
+    return Fail(Translate(
+        QStringLiteral("--duplex and --alignment-sheet cannot be used together: the alignment "
+                       "sheet prints one job per side.")));
+  if (!printing && !exporting && parser.isSet(QStringLiteral("alignment-sheet")))
+    return Fail(Translate(QStringLiteral("--alignment-sheet needs --export FILE or --print.")));
+  return std::nullopt;
+}
+
+// The absolute path of --settings FILE, empty without the option; the exit status when
+// the file is not there.
+std::variant<QString, int> SettingsFileOption(const QCommandLineParser &parser) {
+  if (!parser.isSet(QStringLiteral("settings")))
+    return QString();
+  const QString value = parser.value(QStringLiteral("settings"));
+  const QString path = QFileInfo(value).absoluteFilePath();
+  if (!QFileInfo(path).isFile())
+    return Fail(Translate(QStringLiteral("Settings file not found: %1")).arg(value));
+  return path;
 }
 
 struct TExportRequest {
@@ -278,11 +423,21 @@ QString BackPageFileName(const QString &fileName) {
 }
 
 std::optional<int> RunCommandLine(int &argc, char **argv) {
-  bool namesOwnOption = false;
-  for (int i = 1; i < argc && !namesOwnOption; ++i)
-    namesOwnOption = NamesOwnOption(QString::fromLocal8Bit(argv[i]));
-  if (!namesOwnOption)
-    return std::nullopt;
+  bool windowless = false;
+  for (int i = 1; i < argc && !windowless; ++i)
+    windowless = NamesWindowlessOption(QString::fromLocal8Bit(argv[i]));
+  if (!windowless) {
+    if (HasDisplay(argc, argv))
+      return std::nullopt;
+    // A mistyped option is reported as such before the missing display; the
+    // application object lets the messages find their catalogue.
+    QCoreApplication app(argc, argv);
+    if (const std::optional<int> status =
+            CheckWindowArguments(QCoreApplication::arguments().mid(1)))
+      return status;
+    return Fail(Translate(
+        QStringLiteral("no display: use --export or --print, or start a graphical session")));
+  }
 
   // No window and no display: the pages are drawn the same on any platform plugin.
   // The application object comes before the parsing all the same, so that messages
@@ -292,154 +447,64 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
   const QStringList arguments = QCoreApplication::arguments().mid(1);
-  QStringList ours;
-  for (const QString &argument : arguments)
-    if (!IsPortableSwitch(argument))
-      ours.append(argument);
 
   QCommandLineParser parser;
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      Translate(QStringLiteral("Stamp cards. With --export, writes the pages of a layout to a "
-                               "PDF or PNG file without opening a window; with --print, prints "
-                               "them without opening a window.")));
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  const QCommandLineOption exportOption(
-      QStringLiteral("export"),
-      Translate(QStringLiteral("Write the pages of the layout to FILE and quit: a .pdf gets the "
-                               "front page and the back page as page 2, a .png the front page "
-                               "and FILE-back.png the back page.")),
-      QStringLiteral("FILE"));
-  const QCommandLineOption layoutOption(
-      QStringLiteral("layout"), Translate(QStringLiteral("Preset layout N, 1 to 10 (default 1).")),
-      QStringLiteral("N"), QStringLiteral("1"));
-  const QCommandLineOption paperOption(
-      QStringLiteral("paper"),
-      Translate(QStringLiteral(
-          "Standard paper NAME such as A4, A5, Letter or Legal (default A4); the layout "
-          "decides the orientation.")),
-      QStringLiteral("NAME"), QStringLiteral("A4"));
-  const QCommandLineOption settingsOption(
-      QStringLiteral("settings"),
-      Translate(QStringLiteral("Read the settings from FILE instead of the program's settings "
-                               "file.")),
-      QStringLiteral("FILE"));
-  const QCommandLineOption dpiOption(
-      QStringLiteral("dpi"),
-      Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
-                               "(default 300).")),
-      QStringLiteral("N"), QString::number(DefaultDpi));
-  const QCommandLineOption customOption(
-      QStringLiteral("custom"),
-      // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
-      Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
-                               "single-landscape, double-portrait or double-landscape), stamps "
-                               "per card, header rows and cards per sheet, as the custom layout "
-                               "dialog offers them; for example double-landscape,10,2,1.")),
-      QStringLiteral("SIDES,STAMPS,HEADER,CARDS"));
-  const QCommandLineOption printOption(
-      QStringLiteral("print"),
-      Translate(QStringLiteral("Print the pages of the layout and quit, as \"Print Fore and "
-                               "Backpage\" does: one print job per sheet.")));
-  const QCommandLineOption printerOption(
-      QStringLiteral("printer"),
-      Translate(QStringLiteral("Print on printer NAME (default: the default printer).")),
-      QStringLiteral("NAME"));
-  const QCommandLineOption copiesOption(
-      QStringLiteral("copies"), Translate(QStringLiteral("Print N copies, 1 to 999 (default 1).")),
-      QStringLiteral("N"), QStringLiteral("1"));
-  const QCommandLineOption collateOption(
-      QStringLiteral("collate"),
-      Translate(QStringLiteral("Print all front pages first, then all back pages.")));
-  const QCommandLineOption alignmentOption(
-      QStringLiteral("alignment-sheet"),
-      Translate(QStringLiteral("With --export or --print: the alignment sheet of the layout "
-                               "instead of its cards, with the shifts of the settings.")));
-  const QCommandLineOption duplexOption(
-      QStringLiteral("duplex"),
-      Translate(QStringLiteral("With --print and a double-sided layout: each sheet as one "
-                               "two-sided job, on a printer that prints both sides.")));
-  parser.addOptions({exportOption, layoutOption, paperOption, settingsOption, dpiOption,
-                     customOption, printOption, printerOption, copiesOption, collateOption,
-                     alignmentOption, duplexOption});
-
-  if (!parser.parse(QStringList{QCoreApplication::arguments().value(0)} + ours))
-    return Fail(parser.errorText());
-  if (parser.isSet(help)) {
+  if (const std::optional<int> status = Parse(parser, arguments))
+    return status;
+  if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
     PrintLine(stdout, parser.helpText().trimmed());
     return 0;
   }
-  if (parser.isSet(version)) {
+  if (parser.isSet(QStringLiteral("version"))) {
     PrintLine(stdout, QStringLiteral("StempoCards ") + QStringLiteral(STEMPO_VERSION));
     return 0;
   }
-  if (!parser.positionalArguments().isEmpty())
-    return Fail(Translate(QStringLiteral("Unexpected argument: %1"))
-                    .arg(parser.positionalArguments().first()));
-  const bool printing = parser.isSet(printOption);
-  if (printing && parser.isSet(exportOption))
-    return Fail(Translate(QStringLiteral("--print and --export cannot be used together.")));
-  if (!printing &&
-      (parser.isSet(printerOption) || parser.isSet(copiesOption) || parser.isSet(collateOption)))
-    return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
-  if (!printing && parser.isSet(duplexOption))
-    return Fail(Translate(QStringLiteral("--duplex needs --print.")));
-  if (parser.isSet(duplexOption) && parser.isSet(alignmentOption))
-    return Fail(Translate(
-        QStringLiteral("--duplex and --alignment-sheet cannot be used together: the alignment "
-                       "sheet prints one job per side.")));
-  if (printing && (parser.isSet(paperOption) || parser.isSet(dpiOption)))
-    return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
-  if (!printing && !parser.isSet(exportOption))
-    return Fail(Translate(QStringLiteral("--layout, --paper, --settings and --dpi need --export "
-                                         "FILE.")));
+  if (const std::optional<int> status = CheckCombinations(parser))
+    return status;
+  const bool printing = parser.isSet(QStringLiteral("print"));
 
   bool ok = false;
-  const int layout = parser.value(layoutOption).toInt(&ok);
+  const int layout = parser.value(QStringLiteral("layout")).toInt(&ok);
   if (!ok || layout < 1 || layout > PresetTable().size())
     return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
                     .arg(PresetTable().size())
-                    .arg(parser.value(layoutOption)));
+                    .arg(parser.value(QStringLiteral("layout"))));
 
   std::optional<TStempoCartInfo> customCard;
-  if (parser.isSet(customOption)) {
-    if (parser.isSet(layoutOption))
+  if (parser.isSet(QStringLiteral("custom"))) {
+    if (parser.isSet(QStringLiteral("layout")))
       return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
-    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(customOption));
+    const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(QStringLiteral("custom")));
     if (!custom.Card)
       return Fail(custom.Error);
     customCard = custom.Card;
   }
 
-  QString settingsFile;
-  if (parser.isSet(settingsOption)) {
-    settingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
-    if (!QFileInfo(settingsFile).isFile())
-      return Fail(Translate(QStringLiteral("Settings file not found: %1"))
-                      .arg(parser.value(settingsOption)));
-  }
+  const std::variant<QString, int> settings = SettingsFileOption(parser);
+  if (const int *status = std::get_if<int>(&settings))
+    return *status;
+  const QString settingsFile = std::get<QString>(settings);
 
   if (printing) {
     TPrintRequest print;
-    print.Printer = parser.value(printerOption);
-    print.Copies = parser.value(copiesOption).toInt(&ok);
+    print.Printer = parser.value(QStringLiteral("printer"));
+    print.Copies = parser.value(QStringLiteral("copies")).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
       return Fail(Translate(QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"."))
                       .arg(MaxCopies)
-                      .arg(parser.value(copiesOption)));
-    print.Collate = parser.isSet(collateOption);
+                      .arg(parser.value(QStringLiteral("copies"))));
+    print.Collate = parser.isSet(QStringLiteral("collate"));
     print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
-    print.AlignmentSheet = parser.isSet(alignmentOption);
-    print.Duplex = parser.isSet(duplexOption);
+    print.AlignmentSheet = parser.isSet(QStringLiteral("alignment-sheet"));
+    print.Duplex = parser.isSet(QStringLiteral("duplex"));
     if (print.Duplex && print.Card.DoubleSided == 0)
       return Fail(Translate(QStringLiteral("--duplex needs a double-sided layout.")));
     return Print(print, arguments);
   }
 
   TExportRequest request;
-  request.Output = parser.value(exportOption);
+  request.Output = parser.value(QStringLiteral("export"));
   const QString suffix = QFileInfo(request.Output).suffix().toLower();
   if (request.Output.isEmpty() || (suffix != u"pdf" && suffix != u"png"))
     return Fail(Translate(QStringLiteral("The output file must end in .pdf or .png: %1"))
@@ -448,20 +513,36 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Layout = layout;
   request.Custom = customCard;
   request.SettingsFile = settingsFile;
-  request.AlignmentSheet = parser.isSet(alignmentOption);
+  request.AlignmentSheet = parser.isSet(QStringLiteral("alignment-sheet"));
 
-  const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
+  const std::optional<QPageSize::PageSizeId> paper =
+      StandardPaperByName(parser.value(QStringLiteral("paper")));
   if (!paper || !StandardPaperLoMetric(*paper))
     return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
                                          "A5, Letter or Legal."))
-                    .arg(parser.value(paperOption)));
+                    .arg(parser.value(QStringLiteral("paper"))));
   request.Paper = *paper;
 
-  request.Dpi = parser.value(dpiOption).toInt(&ok);
+  request.Dpi = parser.value(QStringLiteral("dpi")).toInt(&ok);
   if (!ok || request.Dpi < MinDpi || request.Dpi > MaxDpi)
     return Fail(Translate(QStringLiteral("--dpi takes a number from %1 to %2, not \"%3\"."))
                     .arg(MinDpi)
                     .arg(MaxDpi)
-                    .arg(parser.value(dpiOption)));
+                    .arg(parser.value(QStringLiteral("dpi"))));
   return Export(request, arguments);
+}
+
+std::optional<int> CheckWindowArguments(const QStringList &arguments) {
+  QCommandLineParser parser;
+  if (const std::optional<int> status = Parse(parser, arguments))
+    return status;
+  if (const std::optional<int> status = CheckCombinations(parser))
+    return status;
+  const std::variant<QString, int> settings = SettingsFileOption(parser);
+  if (const int *status = std::get_if<int>(&settings))
+    return *status;
+  TSettings::Environment environment;
+  environment.IniPath = std::get<QString>(settings);
+  SetSettingsEnvironment(environment);
+  return std::nullopt;
 }

@@ -2,15 +2,22 @@
 #pragma once
 // The command line's own work, done before any window exists: writing the cards of
 // a layout to a PDF or PNG file (--export), printing them (--print), --help and
-// --version.
+// --version; and the check of the window's command line. Every option of ours is
+// in one list (OwnOptions in the .cpp file); anything else is an error.
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 // Returns the exit status when the command line asked for work of its own, none
 // when the program should start its window. Call it before creating any
-// application object: export picks the offscreen platform itself.
+// application object: export picks the offscreen platform itself. Without a display
+// and without work of its own it reports that and returns 1.
 std::optional<int> RunCommandLine(int &argc, char **argv);
+
+// For the window, once its application object has taken Qt's own options out: checks
+// the arguments after the program name and makes --settings FILE the settings file of
+// the window. Returns the exit status when they are in error (the message is on stderr).
+std::optional<int> CheckWindowArguments(const QStringList &arguments);
 
 // "-portable" or "/portable" in any case: the settings file's switch, which is not
 // an option of the command-line parser.

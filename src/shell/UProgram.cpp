@@ -4,6 +4,7 @@
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UCommandLine.h"
 #include "shell/UStempoApplication.h"
 #include "shell/UfrmCustomStempoCard.h"
 #include "shell/UfrmSettings.h"
@@ -62,6 +63,11 @@ private:
 
 int RunProgram(int &argc, char **argv) {
   TStempoApplication app(argc, argv);
+  // Qt's own options are gone from the arguments now; the rest must all be ours.
+  if (const std::optional<int> status = CheckWindowArguments(QCoreApplication::arguments().mid(1)))
+    return *status;
+  // Ties the windows to the installed desktop entry (its icon and name in a task bar).
+  QGuiApplication::setDesktopFileName(QStringLiteral(STEMPO_APP_ID));
   // A refused catalogue is reported once, in a box, before any form asks for a text.
   SetCatalogueWarning([](const QString &text) {
     QMessageBox::warning(nullptr, QStringLiteral("Stempo Cards"), text);

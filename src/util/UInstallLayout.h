@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where an installed copy keeps its data and its users' settings. A copy counts as
+// installed when the program sits in <prefix>/bin and <prefix>/share/stempocards exists;
+// a build tree or an unpacked folder (a USB stick, a folder in the home directory) keeps
+// everything beside the program.
+#include <QString>
+
+#include <optional>
+
+// <prefix>/share/stempocards for a program in <prefix>/bin; none for any other copy.
+std::optional<QString> InstalledDataDirectory(const QString &programDirectory);
+
+// The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path (the
+// specification ignores a relative one), otherwise ~/.config.
+QString UserConfigDirectory();
