@@ -37,6 +37,12 @@ struct TTextLayout {
   int Height = 0; // lines times line height
 };
 
+// What of a text shows in a box: the lines it wraps into that reach into the box.
+struct TShownText {
+  QStringList Lines;
+  bool Complete = true; // the lines are the whole text, no line cut
+};
+
 class TPageCanvas {
 public:
   // Records into page, whose UnitsPerInch sets the page unit.
@@ -74,6 +80,10 @@ public:
   void CopyRect(const TPageRect &destination, const QImage &bitmap, const TPageRect &source);
 
   TTextLayout LayoutText(const QString &text, int boxWidth, bool wordBreak) const;
+  // At the current font, the lines text word-wraps into (as TextRect breaks them) that reach
+  // into rect, and the one below them; a word wider than the box is cut just past the box's
+  // right edge. The work is bounded by the box, not by the text.
+  TShownText ShownText(const QString &text, const TPageRect &rect) const;
 
 private:
   // A face as measured once at the reference size. Without hinting, outlines and

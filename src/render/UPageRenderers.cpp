@@ -72,8 +72,8 @@ QString NumberText(int number) {
   return QStringLiteral(" ") + QString::number(number);
 }
 
-std::optional<TBitmap32> PictureFor(const TSettings &settings, int width) {
-  return ScaledBackground(settings.BackgroundBitmap, width);
+std::optional<TBitmap32> PictureFor(const TSettings &settings, int width, int areaHeight) {
+  return ScaledBackground(settings.BackgroundBitmap, width, areaHeight);
 }
 
 } // namespace
@@ -102,6 +102,12 @@ int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text
   return fitting;
 }
 
+QString ShownHeaderText(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
+  canvas.Font.Size = 1;
+  const TShownText shown = canvas.ShownText(text, box);
+  return shown.Complete ? text : shown.Lines.join(QStringLiteral("\r\n"));
+}
+
 int FitNumberFont(TPageCanvas &canvas, int limit) {
   int size = 1;
   bool outgrown = false;
@@ -115,7 +121,7 @@ int FitNumberFont(TPageCanvas &canvas, int limit) {
   return fitting;
 }
 
-std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width, int areaHeight) {
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0 || width <= 0)
     return std::nullopt;
   try {
@@ -131,10 +137,9 @@ std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
     // height would divide the column), so it counts as no picture.
     if (height <= 0)
       return std::nullopt;
-    QImage scaled(width, height, QImage::Format_RGB32);
+    QImage scaled = StretchedTop(picture, QSize(width, height), std::max(areaHeight, 0) + 1);
     if (scaled.isNull())
       return std::nullopt;
-    DrawBitmapStretched(scaled, QRect(0, 0, width, height), picture.rect(), picture);
     return scaled;
   } catch (const std::exception &) {
     // A picture that cannot be scaled leaves the page without picture, silently.
@@ -155,10 +160,12 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        settings.FrontMoveX, settings.FrontMoveY);
   canvas.Brush.Style = TBrushStyle::Clear;
-  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
-  const QString header = HeaderTextOf(settings.HeaderText);
   const int stampsTop = g.RowTop(card.HeaderRows);
   const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
+  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth, stampsHeight);
+  // Every column's header box has the same size.
+  canvas.Font = settings.HeaderFont;
+  const QString header = ShownHeaderText(canvas, g.HeaderBox(0), HeaderTextOf(settings.HeaderText));
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];
@@ -202,7 +209,8 @@ void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCa
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        settings.BackMoveX, settings.BackMoveY);
   canvas.Brush.Style = TBrushStyle::Clear;
-  const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth);
+  const std::optional<TBitmap32> picture =
+      PictureFor(settings, g.ColumnWidth, card.RowCount * g.RowHeight);
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];

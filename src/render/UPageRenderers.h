@@ -10,6 +10,7 @@
 #include "settings/TSettings.h"
 
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 // Neither size search goes beyond this: no sheet needs a larger font, and an empty
@@ -32,8 +33,11 @@ void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printe
 
 // picture scaled to exactly width pixels, nearest neighbour, opaque; none when
 // there is no picture, when scaling fails, or when the scaled picture would have
-// no rows.
-std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width);
+// no rows. Only the rows that an area areaHeight high can show are made, and one
+// more, so that a picture taller than the area still tiles as taller: a thin
+// picture scaled wide costs no more than the area.
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width,
+                                          int areaHeight = std::numeric_limits<int>::max() - 1);
 
 // The header lines joined with CR LF, without the trailing characters whose code
 // is not above the space's.
@@ -41,6 +45,12 @@ QString HeaderTextOf(const QStringList &lines);
 // The largest size from 2 points upward at which text, word-wrapped, fits box in
 // height and width (1 when 2 points does not fit); leaves the canvas font at it.
 int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text);
+// The part of text that can show in box at the smallest size, 1 point: the text itself
+// when it fits there; otherwise the lines it wraps into at 1 point that reach into the box
+// (and the one below), a line of one word wider than the box cut just past its right edge.
+// Fitting and drawing that part looks the same as the whole text, at a cost bounded by the
+// box. Leaves the canvas font at 1 point.
+QString ShownHeaderText(TPageCanvas &canvas, const TPageRect &box, const QString &text);
 // The largest size from 2 points upward at which the probe text "WwQq" is at most
 // limit high (1 when 2 points is higher); leaves the canvas font at it.
 int FitNumberFont(TPageCanvas &canvas, int limit);

@@ -11,9 +11,11 @@
 #include "shell/UPrintCommands.h"
 #include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
+#include "util/UFileAccess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,7 +25,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -79,20 +80,18 @@ struct TExportRequest {
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+  TFileReplacement replacement;
+  QIODevice &device = replacement.Add(fileName);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("StempoCards"));
     const QPageSize paper(QSizeF(first.Width / 10.0, first.Height / 10.0), QPageSize::Millimeter,
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+      throw TUserError(UnableToWriteText(fileName));
   }
-  if (!file.commit())
-    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+  replacement.Commit();
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
@@ -116,27 +115,37 @@ QImage RenderPng(const TPageRecord &page, int dpi) {
 }
 
 void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
-  // Every file is written in full before any of them takes its name, so a failure
-  // leaves none behind.
-  std::vector<std::unique_ptr<QSaveFile>> files;
+  // Every file is written in full before any of them takes its name.
+  TFileReplacement replacement;
   for (qsizetype i = 0; i < pages.size(); ++i) {
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
-    auto file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
-    if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
-    files.push_back(std::move(file));
+    if (!RenderPng(pages[i], dpi).save(&replacement.Add(name), "PNG"))
+      throw TUserError(UnableToWriteText(name));
   }
-  QStringList committed;
-  for (const auto &file : files) {
-    if (!file->commit()) {
-      for (const QString &done : std::as_const(committed))
-        QFile::remove(done);
+  replacement.Commit();
+}
+
+// The files an export writes must not be the files it reads: the settings file, the
+// background picture, or the program itself.
+void CheckOutputs(const QStringList &outputs, const TSettings &settings) {
+  for (const QString &output : outputs) {
+    const QString shown = QDir::toNativeSeparators(output);
+    if (IsSameFile(output, settings.IniPath()))
       throw TUserError(
-          FormatText(Translate(QStringLiteral("Unable to write to %s")), {file->fileName()}));
-    }
-    committed.append(file->fileName());
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the settings file in use; nothing was written.")),
+                     {shown}));
+    if (IsSameFile(output, settings.ImageName))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral(
+              "The output file %s is the background picture of the settings; nothing was "
+              "written.")),
+          {shown}));
+    if (IsSameFile(output, QCoreApplication::applicationFilePath()))
+      throw TUserError(
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the program itself; nothing was written.")),
+                     {shown}));
   }
 }
 
@@ -148,6 +157,7 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
     TSettings::Environment environment;
     environment.IniPath = settingsFile;
     environment.Arguments = settingsArguments;
+    environment.Strict = !settingsFile.isEmpty();
     SetSettingsEnvironment(environment);
     job(GetSettings());
   } catch (const TUserError &error) {
@@ -165,6 +175,10 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
   return RunWithSettings(request.SettingsFile, settingsArguments, [&](const TSettings &settings) {
     const TStempoCartInfo card =
         request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
+    CheckOutputs(request.Pdf || card.DoubleSided == 0
+                     ? QStringList{request.Output}
+                     : QStringList{request.Output, BackPageFileName(request.Output)},
+                 settings);
     TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
     TPageDocument front;
     TPageDocument back;
@@ -363,13 +377,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     customCard = custom.Card;
   }
 
+  // A file named here must be read in full; whether it can be is found when it is read.
   QString settingsFile;
-  if (parser.isSet(settingsOption)) {
+  if (parser.isSet(settingsOption))
     settingsFile = QFileInfo(parser.value(settingsOption)).absoluteFilePath();
-    if (!QFileInfo(settingsFile).isFile())
-      return Fail(Translate(QStringLiteral("Settings file not found: %1"))
-                      .arg(parser.value(settingsOption)));
-  }
 
   if (printing) {
     TPrintRequest print;
