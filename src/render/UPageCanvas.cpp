@@ -276,7 +276,7 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
         ++i;
       const QStringView word = all.sliced(wordStart, i - wordStart);
       // What opens a line keeps the spaces before it; they may make it wide, too.
-      const QString opening = lineHasWord ? word.toString() : separator.toString() + word;
+      const QString opening = lineHasWord ? word.toString() : separator.toString().append(word);
       if (!lineHasWord && word.isEmpty()) {
         // A paragraph of spaces only keeps them.
         const std::optional<QString> cut = cutWhenWide(opening);
@@ -296,7 +296,7 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
         continue;
       }
       const QString shownWord = cut.value_or(opening);
-      const QString candidate = line + separator + shownWord;
+      const QString candidate = QString(line).append(separator).append(shownWord);
       if (!cut && TextWidth(candidate) <= boxWidth) {
         line = candidate;
         continue;

@@ -59,34 +59,64 @@ QString UnableToWriteText(const QString &path) {
                     {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
 }
 
+// Qt's file writes report a write cut short by a full disk as a success of fewer bytes, and
+// writers such as QPdfWriter do not look at the count. Every write through here either goes
+// through whole or marks the file as failed.
+class TFileReplacement::TCheckedWriter final : public QIODevice {
+public:
+  explicit TCheckedWriter(QSaveFile &file)
+      : File(file) {
+    open(QIODevice::WriteOnly);
+  }
+  bool Failed = false;
+
+protected:
+  qint64 readData(char *, qint64) override { return -1; }
+  qint64 writeData(const char *data, qint64 length) override {
+    if (!Failed && File.write(data, length) == length)
+      return length;
+    Failed = true;
+    return -1;
+  }
+
+private:
+  QSaveFile &File;
+};
+
 TFileReplacement::TFileReplacement() = default;
 
 // QSaveFile removes its temporary file when it is destroyed uncommitted.
-TFileReplacement::~TFileReplacement() = default;
+TFileReplacement::~TFileReplacement() {
+  // Each writer goes before the file it writes to.
+  for (TFile &entry : Files)
+    entry.Writer.reset();
+}
 
 QIODevice &TFileReplacement::Add(const QString &path) {
   auto file = std::make_unique<QSaveFile>(path);
   if (!file->open(QIODevice::WriteOnly))
     throw TUserError(UnableToWriteText(path));
-  Files.push_back(std::move(file));
-  return *Files.back();
+  auto writer = std::make_unique<TCheckedWriter>(*file);
+  Files.push_back(TFile{std::move(file), std::move(writer)});
+  return *Files.back().Writer;
 }
 
 void TFileReplacement::Commit() {
   // QSaveFile::commit() does not report a failed final flush (a full disk then gives an empty
   // file and success), so the flush is made and checked here; the data reaches the disk
   // before any rename, so that a power cut leaves the old file or the new one.
-  for (const auto &file : Files) {
-    if (file->error() != QFileDevice::NoError || !file->flush() ||
-        file->error() != QFileDevice::NoError || !platform::SyncFile(file->handle()))
-      throw TUserError(UnableToWriteText(file->fileName()));
+  for (const TFile &entry : Files) {
+    QSaveFile &file = *entry.File;
+    if (entry.Writer->Failed || file.error() != QFileDevice::NoError || !file.flush() ||
+        file.error() != QFileDevice::NoError || !platform::SyncFile(file.handle()))
+      throw TUserError(UnableToWriteText(file.fileName()));
   }
   // The renames come last and together. Should one of them still fail, the targets renamed
   // before it hold their complete new contents.
-  for (const auto &file : Files) {
-    if (!file->commit())
-      throw TUserError(UnableToWriteText(file->fileName()));
-    platform::SyncFolder(NativePath(QFileInfo(file->fileName()).absolutePath()));
+  for (const TFile &entry : Files) {
+    if (!entry.File->commit())
+      throw TUserError(UnableToWriteText(entry.File->fileName()));
+    platform::SyncFolder(NativePath(QFileInfo(entry.File->fileName()).absolutePath()));
   }
   Files.clear();
 }

@@ -37,13 +37,18 @@ public:
   TFileReplacement(const TFileReplacement &) = delete;
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
-  // The device to write path's new contents to. Write errors need not be checked there:
-  // Commit finds them.
+  // The device to write path's new contents to. Write errors need not be checked there,
+  // short writes on a full disk included: Commit finds them.
   QIODevice &Add(const QString &path);
   void Commit();
 
 private:
-  std::vector<std::unique_ptr<QSaveFile>> Files;
+  class TCheckedWriter;
+  struct TFile {
+    std::unique_ptr<QSaveFile> File;
+    std::unique_ptr<TCheckedWriter> Writer;
+  };
+  std::vector<TFile> Files;
 };
 
 // One file replaced by bytes, as above.
