@@ -7,6 +7,7 @@
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(TStempoCartInfo)
@@ -582,9 +583,15 @@ private Q_SLOTS:
     const auto images = pages.FrontPage().OpsOf<TImageOp>();
     QVERIFY(!images.isEmpty());
     QCOMPARE(images.first()->Image.size(), QSize(430, 430));
-    // One scaled picture serves every tile of the page.
-    for (const TImageOp *image : images)
-      QCOMPARE(image->Image.cacheKey(), images.first()->Image.cacheKey());
+    // One scaled picture serves every full tile of the page, and one copy of its top rows
+    // every partial tile: a PDF holds each once.
+    QSet<qint64> keys;
+    for (const TImageOp *image : images) {
+      if (image->Image.size() == QSize(430, 430))
+        QCOMPARE(image->Image.cacheKey(), images.first()->Image.cacheKey());
+      keys.insert(image->Image.cacheKey());
+    }
+    QCOMPARE(keys.size(), 2);
   }
 };
 

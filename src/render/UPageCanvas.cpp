@@ -315,6 +315,14 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
   return shown;
 }
 
+void TPageCanvas::TextLines(const TPageRect &rect, const QStringList &lines) {
+  if (lines.isEmpty())
+    return;
+  TTextOp op = TextOp(rect.Left, rect.Top, lines);
+  op.Clip = rect;
+  Page.Ops.append(op);
+}
+
 void TPageCanvas::TextRect(TPageRect &rect, const QString &text, TTextFormats formats) {
   const TTextLayout layout =
       LayoutText(text, rect.Width(), formats.testFlag(TTextFormat::WordBreak));
@@ -343,7 +351,15 @@ void TPageCanvas::CopyRect(const TPageRect &destination, const QImage &bitmap,
   // An empty copy leaves the page as it is, so it leaves no trace in the record.
   if (bitmap.isNull() || destination.IsEmpty() || source.IsEmpty())
     return;
-  Page.Ops.append(TImageOp{
-      Opaque(bitmap),
-      QRect(QPoint(source.Left, source.Top), QSize(source.Width(), source.Height())), destination});
+  const QRect part(QPoint(source.Left, source.Top), QSize(source.Width(), source.Height()));
+  if (!bitmap.rect().contains(part)) {
+    Page.Ops.append(TImageOp{Opaque(bitmap), part, destination});
+    return;
+  }
+  auto crop = std::find_if(Crops.begin(), Crops.end(), [&](const TCrop &c) {
+    return c.Key == bitmap.cacheKey() && c.Source == part;
+  });
+  if (crop == Crops.end())
+    crop = Crops.insert(Crops.end(), TCrop{bitmap.cacheKey(), part, Opaque(bitmap.copy(part))});
+  Page.Ops.append(TImageOp{crop->Image, QRect(QPoint(0, 0), part.size()), destination});
 }

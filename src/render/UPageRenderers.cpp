@@ -102,12 +102,6 @@ int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text
   return fitting;
 }
 
-QString ShownHeaderText(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
-  canvas.Font.Size = 1;
-  const TShownText shown = canvas.ShownText(text, box);
-  return shown.Complete ? text : shown.Lines.join(QStringLiteral("\r\n"));
-}
-
 int FitNumberFont(TPageCanvas &canvas, int limit) {
   int size = 1;
   bool outgrown = false;
@@ -163,9 +157,13 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
   const int stampsTop = g.RowTop(card.HeaderRows);
   const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
   const std::optional<TBitmap32> picture = PictureFor(settings, g.ColumnWidth, stampsHeight);
-  // Every column's header box has the same size.
+  const QString header = HeaderTextOf(settings.HeaderText);
+  // What the header box can show at the smallest size, 1 point; every column's box has the
+  // same size. A text that reaches past the box there is drawn at 1 point whatever its length
+  // (a larger size fits still less), so only the lines that show are laid out and drawn.
   canvas.Font = settings.HeaderFont;
-  const QString header = ShownHeaderText(canvas, g.HeaderBox(0), HeaderTextOf(settings.HeaderText));
+  canvas.Font.Size = 1;
+  const TShownText shown = canvas.ShownText(header, g.HeaderBox(0));
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];
@@ -176,8 +174,13 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
 
     canvas.Font = settings.HeaderFont;
     TPageRect box = g.HeaderBox(k);
-    FitHeaderFont(canvas, box, header);
-    canvas.TextRect(box, header, TTextFormat::WordBreak);
+    if (shown.Complete) {
+      FitHeaderFont(canvas, box, header);
+      canvas.TextRect(box, header, TTextFormat::WordBreak);
+    } else {
+      canvas.Font.Size = 1;
+      canvas.TextLines(box, shown.Lines);
+    }
 
     canvas.Font = settings.NumberFont;
     FitNumberFont(canvas, g.NumberLimit());

@@ -45,12 +45,6 @@ QString HeaderTextOf(const QStringList &lines);
 // The largest size from 2 points upward at which text, word-wrapped, fits box in
 // height and width (1 when 2 points does not fit); leaves the canvas font at it.
 int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text);
-// The part of text that can show in box at the smallest size, 1 point: the text itself
-// when it fits there; otherwise the lines it wraps into at 1 point that reach into the box
-// (and the one below), a line of one word wider than the box cut just past its right edge.
-// Fitting and drawing that part looks the same as the whole text, at a cost bounded by the
-// box. Leaves the canvas font at 1 point.
-QString ShownHeaderText(TPageCanvas &canvas, const TPageRect &box, const QString &text);
 // The largest size from 2 points upward at which the probe text "WwQq" is at most
 // limit high (1 when 2 points is higher); leaves the canvas font at it.
 int FitNumberFont(TPageCanvas &canvas, int limit);
