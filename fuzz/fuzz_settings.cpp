@@ -28,12 +28,22 @@ TSettings::Environment environment(bool portable) {
           folder->filePath(QStringLiteral("StempoCards"))};
 }
 
+// The lines without their ends (carriage returns before a line feed count as part of it): a
+// last line without an end gets one when lines follow it.
 QList<QByteArray> byteLines(const QByteArray &bytes) {
-  return bytes.split('\n');
+  QList<QByteArray> lines = bytes.split('\n');
+  for (QByteArray &line : lines)
+    while (line.endsWith('\r'))
+      line.chop(1);
+  return lines;
 }
 
 QStringList textLines(const QByteArray &bytes) {
-  return TIniFile::Decode(bytes).split(u'\n');
+  QStringList lines = TIniFile::Decode(bytes).split(u'\n');
+  for (QString &line : lines)
+    while (line.endsWith(u'\r'))
+      line.chop(1);
+  return lines;
 }
 
 // A line the program may have written: one of its keys, in any section.
