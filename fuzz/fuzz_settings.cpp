@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as the settings file: Load, Save, Load again. The second load must
-// give the fields of the first.
+// give the fields of the first, and every line of the file that is not one of the
+// program's keys must still be there, in order: byte for byte when the file kept its
+// encoding, character for character when it had to become UTF-16.
 #include "settings/TSettings.h"
+#include "settings/UIniFile.h"
 #include "util/UErrors.h"
 
 #include <QDir>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -22,6 +26,66 @@ TSettings::Environment environment(bool portable) {
   return {folder->filePath(QStringLiteral("StempoCards.ini")),
           portable ? QStringList{QStringLiteral("/portable")} : QStringList(),
           folder->filePath(QStringLiteral("StempoCards"))};
+}
+
+// The lines without their ends (carriage returns before a line feed count as part of it): a
+// last line without an end gets one when lines follow it.
+QList<QByteArray> byteLines(const QByteArray &bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  for (QByteArray &line : lines)
+    while (line.endsWith('\r'))
+      line.chop(1);
+  return lines;
+}
+
+QStringList textLines(const QByteArray &bytes) {
+  QStringList lines = TIniFile::Decode(bytes).split(u'\n');
+  for (QString &line : lines)
+    while (line.endsWith(u'\r'))
+      line.chop(1);
+  return lines;
+}
+
+// A line the program may have written: one of its keys, in any section.
+template <typename Line> bool isOurs(const Line &line) {
+  static const QStringList keys = {
+      QStringLiteral("HeaderFont"), QStringLiteral("NumberFont"), QStringLiteral("HeaderText"),
+      QStringLiteral("FrontMoveX"), QStringLiteral("FrontMoveY"), QStringLiteral("BackMoveX"),
+      QStringLiteral("BackMoveY"),  QStringLiteral("Opacity"),    QStringLiteral("ImageName_")};
+  QString text;
+  if constexpr (std::is_same_v<Line, QByteArray>)
+    text = TIniFile::Decode(line);
+  else
+    text = line;
+  text = text.trimmed();
+  for (const QString &key : keys)
+    if (text.startsWith(key, Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+// The foreign lines of before appear in after in the same order.
+template <typename Lines> bool keepsForeignLines(const Lines &before, const Lines &after) {
+  qsizetype at = 0;
+  for (const auto &line : before) {
+    if (isOurs(line))
+      continue;
+    while (at < after.size() && after[at] != line)
+      ++at;
+    if (at == after.size())
+      return false;
+    ++at;
+  }
+  return true;
+}
+
+bool isUtf16(const QByteArray &bytes) {
+  return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+QByteArray readAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TSettings withoutPicture(TSettings settings) {
@@ -61,5 +125,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   second.Load();
   if (!(withoutPicture(second) == withoutPicture(first)))
     std::abort();
+  const QByteArray before(reinterpret_cast<const char *>(data), qsizetype(size));
+  const QByteArray after = readAll(environment(portable).IniPath);
+  const bool sameEncoding = isUtf16(before) == isUtf16(after);
+  // A line of an 8-bit file must come back as its bytes; in UTF-16 the lines are compared
+  // as text, and an odd last byte of a UTF-16 file is no line.
+  if (sameEncoding && !isUtf16(before) && !keepsForeignLines(byteLines(before), byteLines(after)))
+    std::abort();
+  if (!sameEncoding || isUtf16(before)) {
+    QStringList lines = textLines(before);
+    if (!keepsForeignLines(lines, textLines(after)))
+      std::abort();
+  }
   return 0;
 }

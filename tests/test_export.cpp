@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "UTmpfs.h"
 #include "settings/TSettings.h"
 #include "shell/UCommandLine.h"
 
@@ -8,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +67,25 @@ QString WriteSettings(const QTemporaryDir &dir) {
   if (file.open(QIODevice::WriteOnly))
     file.write("[Settings]\r\nFrontMoveX=0\r\n");
   return path;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Settings in portable mode whose background picture is picture.
+QByteArray SettingsWithPicture(const QString &picture) {
+  return "[Settings]\nOpacity=50\nImageName_Portable=" + picture.toUtf8() + "\n";
+}
+
+QStringList LastLine(const QString &text) {
+  return {text.trimmed().split(u'\n').last()};
 }
 
 } // namespace
@@ -226,6 +248,164 @@ private Q_SLOTS:
              QStringList());
   }
 
+  // An export never writes over what it reads. Each row names the output, the settings file
+  // and what the settings file holds; the message names the output and the role of the file.
+  void outputIsInput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("role");
+    QTest::newRow("pdf onto the settings file")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("cfg.pdf"),
+                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << "is the settings file in use";
+    QTest::newRow("back page onto the settings file")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                       QStringLiteral("--settings"), QStringLiteral("x-back.png")}
+        << "is the settings file in use";
+    QTest::newRow("through a symbolic link")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("link.pdf"),
+                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << "is the settings file in use";
+    QTest::newRow("png onto the background picture")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("bg.png"),
+                       QStringLiteral("--settings"), QStringLiteral("picture.ini")}
+        << "is the background picture";
+    QTest::newRow("through ..") << QStringList{QStringLiteral("--export"),
+                                               QStringLiteral("sub/../bg.png"),
+                                               QStringLiteral("--settings"),
+                                               QStringLiteral("picture.ini")}
+                                << "is the background picture";
+    QTest::newRow("back page onto the background picture")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("bg.png"),
+                       QStringLiteral("--settings"), QStringLiteral("back.ini")}
+        << "is the background picture";
+    QTest::newRow("onto the program through a link")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("program.png"),
+                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << "is the program itself";
+  }
+  void outputIsInput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, role);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QByteArray settings("[Settings]\r\nFrontMoveX=0\r\n");
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cfg.pdf")), settings));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("x-back.png")), settings));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("cfg.pdf")),
+                        dir.filePath(QStringLiteral("link.pdf"))));
+    QImage photo(8, 8, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    QVERIFY(photo.save(dir.filePath(QStringLiteral("bg.png"))));
+    QVERIFY(photo.save(dir.filePath(QStringLiteral("bg-back.png"))));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("picture.ini")),
+                      SettingsWithPicture(dir.filePath(QStringLiteral("bg.png")))));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("back.ini")),
+                      SettingsWithPicture(dir.filePath(QStringLiteral("bg-back.png")))));
+    QVERIFY(QFile::link(Program(), dir.filePath(QStringLiteral("program.png"))));
+    const auto snapshot = [&dir] {
+      QStringList files;
+      for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+        files << name + u'=' + QString::fromLatin1(ReadFile(dir.filePath(name)).toBase64());
+      return files;
+    };
+    const QStringList before = snapshot();
+    const TResult run =
+        RunProgram(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
+    QCOMPARE(run.Status, 1);
+    const QString line = LastLine(run.Err).first();
+    QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The output file ")), qPrintable(run.Err));
+    QVERIFY2(line.contains(role), qPrintable(run.Err));
+    QCOMPARE(snapshot(), before);
+  }
+
+  // A pipe where the background picture should be is a picture that cannot be read: the
+  // export goes on without it instead of waiting for a writer that never comes.
+  void pipeAsBackgroundDoesNotHang() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(fifo)));
+    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                    QStringLiteral("--settings"), QStringLiteral("cards.ini"),
+                                    QStringLiteral("-portable")},
+                                   dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() > 0);
+  }
+
+  // A settings file the user names is read in full or the export stops; the defaults never
+  // stand in for it silently.
+  void namedSettingsFileMustBeRead_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << "none.ini"
+                             << "does not exist";
+    QTest::newRow("folder") << "folder.ini"
+                            << "cannot be read";
+    QTest::newRow("pipe") << "fifo.ini"
+                          << "cannot be read";
+    QTest::newRow("device") << "/dev/zero"
+                            << "cannot be read";
+    QTest::newRow("/proc file") << "/proc/self/status"
+                                << "cannot be read";
+    QTest::newRow("over the size limit") << "large.ini"
+                                         << "larger than 4 MiB";
+  }
+  void namedSettingsFileMustBeRead() {
+    QFETCH(QString, settings);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600) ==
+            0);
+    {
+      QFile large(dir.filePath(QStringLiteral("large.ini")));
+      QVERIFY(large.open(QIODevice::WriteOnly));
+      large.write("[Settings]\nOpacity=10\n");
+      QVERIFY(large.resize((4 << 20) + 1));
+    }
+    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                    QStringLiteral("--settings"), settings},
+                                   dir.path());
+    QCOMPARE(run.Status, 1);
+    const QString line = LastLine(run.Err).first();
+    QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The settings file ")), qPrintable(line));
+    QVERIFY2(line.contains(QDir::toNativeSeparators(QFileInfo(settings).fileName())) &&
+                 line.contains(says),
+             qPrintable(line));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards.pdf"))));
+  }
+
+  // A full disk: the old export stays byte for byte, and the run fails.
+  void fullDiskKeepsOldExport_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("pdf") << "o.pdf" << QStringList{QStringLiteral("o.pdf")};
+    QTest::newRow("png pair") << "o.png"
+                              << QStringList{QStringLiteral("o.png"), QStringLiteral("o-back.png")};
+  }
+  void fullDiskKeepsOldExport() {
+    QFETCH(QString, output);
+    QFETCH(QStringList, files);
+    TSmallTmpfs disk(512);
+    STEMPO_REQUIRE_TMPFS(disk);
+    for (const QString &file : files)
+      QVERIFY(WriteFile(disk.FilePath(file), "old " + file.toUtf8()));
+    QVERIFY(disk.Fill());
+    const TResult run = RunProgram({QStringLiteral("--export"), output, QStringLiteral("--layout"),
+                                    QStringLiteral("3"), QStringLiteral("--dpi"),
+                                    QStringLiteral("100"), QStringLiteral("-portable")},
+                                   disk.FilePath(QString()));
+    QCOMPARE(run.Status, 1);
+    QVERIFY2(
+        LastLine(run.Err).first().startsWith(QStringLiteral("StempoCards: Unable to write to ")),
+        qPrintable(run.Err));
+    for (const QString &file : files)
+      QCOMPARE(ReadFile(disk.FilePath(file)), "old " + file.toUtf8());
+    QCOMPARE(QDir(disk.FilePath(QString())).entryList(QDir::Files | QDir::Hidden).size(),
+             files.size() + 1);
+  }
+
   void helpAndVersion() {
     QTemporaryDir dir;
     for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
@@ -274,7 +454,8 @@ private Q_SLOTS:
     QTest::newRow("missing settings file for the window")
         << QStringList{QStringLiteral("--settings"), QStringLiteral("none.ini")}
         << QStringLiteral("offscreen")
-        << QStringList{QStringLiteral("StempoCards: Settings file not found: none.ini")};
+        << QStringList{
+               QStringLiteral("StempoCards: The settings file <dir>/none.ini does not exist.")};
   }
   void windowCommandLine() {
     QFETCH(QStringList, arguments);
@@ -286,6 +467,7 @@ private Q_SLOTS:
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.
     lines = lines.mid(lines.size() - qMin(lines.size(), errorLines.size()));
+    errorLines.replaceInStrings(QStringLiteral("<dir>"), QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(lines, errorLines);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
   }

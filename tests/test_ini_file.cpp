@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "UTmpfs.h"
 #include "settings/UIniFile.h"
 #include "util/UErrors.h"
 
@@ -22,6 +23,18 @@ bool writeFile(const QString &path, const QByteArray &bytes) {
 QByteArray readFile(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// text as UTF-16 with its byte-order mark.
+QByteArray Utf16(const QString &text, bool bigEndian = false) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8);
+    const char low = char(c.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                       : QByteArray{&low, 1} + QByteArray{&high, 1};
+  }
+  return bytes;
 }
 
 } // namespace
@@ -150,9 +163,9 @@ private Q_SLOTS:
     QTest::newRow("byte-order mark kept")
         << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=1\n")
         << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=35\nName=new\n");
-    QTest::newRow("Windows-1252 becomes UTF-8")
+    QTest::newRow("Windows-1252 kept")
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=1\n")
-        << QByteArray("[Other]\nA=\xC3\xA9\n[Settings]\nOpacity=35\nName=new\n");
+        << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=35\nName=new\n");
     QTest::newRow("second section of our name untouched")
         << QByteArray("[Settings]\nX=1\n[Settings]\nOpacity=1\n")
         << QByteArray("[Settings]\nX=1\nOpacity=35\nName=new\n[Settings]\nOpacity=1\n");
@@ -170,10 +183,91 @@ private Q_SLOTS:
     QCOMPARE(readFile(path()), after);
   }
 
+  // The file keeps its encoding and every line it does not own; what an 8-bit file cannot
+  // carry turns the whole file into UTF-16LE.
+  void encodings_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("name"); // the value of Name as read
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QByteArray>("after");
+    const QString other = QStringLiteral("; M\u00FCller \u20AC\r\n[Other]\r\nA=\u00E9\r\n");
+    QTest::newRow("UTF-16LE")
+        << Utf16(other + QStringLiteral("[Settings]\r\nName=\u0424\r\nOpacity=1\r\n")) << "\u0424"
+        << "\u0416\U0001F600"
+        << Utf16(other + QStringLiteral("[Settings]\r\nName=\u0416\U0001F600\r\nOpacity=35\r\n"));
+    QTest::newRow("UTF-16BE")
+        << Utf16(other + QStringLiteral("[Settings]\r\nName=x\r\n"), true) << "x"
+        << "y" << Utf16(other + QStringLiteral("[Settings]\r\nName=y\r\nOpacity=35\r\n"), true);
+    QTest::newRow("UTF-16LE, an unpaired surrogate elsewhere")
+        << Utf16(QStringLiteral("[A]\nB=") + QChar(0xD800) + QStringLiteral("\n[Settings]\n")) << ""
+        << "z"
+        << Utf16(QStringLiteral("[A]\nB=") + QChar(0xD800) +
+                 QStringLiteral("\n[Settings]\nName=z\nOpacity=35\n"));
+    QTest::newRow("UTF-8 mark, a Windows-1252 byte in another section")
+        << QByteArray("\xEF\xBB\xBF[Other]\nA=\xE9\n[Settings]\nName=M\xC3\xBCller\nOpacity=1\n")
+        << "M\u00FCller"
+        << "Gr\u00FC\u00DFe"
+        << QByteArray("\xEF\xBB\xBF[Other]\nA=\xE9\n[Settings]\nName=Gr\xC3\xBC\xC3\x9F"
+                      "e\nOpacity=35\n");
+    QTest::newRow("no mark, a Windows-1252 byte and a UTF-8 line")
+        << QByteArray("[Other]\nA=\xE9\n[Settings]\nName=M\xC3\xBCller\n") << "M\u00FCller"
+        << "M\u00FCller" << QByteArray("[Other]\nA=\xE9\n[Settings]\nName=M\xFCller\nOpacity=35\n");
+    QTest::newRow("Windows-1252 keeps its code page")
+        << QByteArray("[Settings]\nName=Caf\xE9\n") << "Caf\u00E9"
+        << "\u20AC 5" << QByteArray("[Settings]\nName=\x80 5\nOpacity=35\n");
+    QTest::newRow("Windows-1252 cannot hold the value")
+        << QByteArray("; \xE9\r\n[Settings]\r\nName=Caf\xE9\r\n") << "Caf\u00E9"
+        << "\u041A\u0430"
+        << Utf16(QStringLiteral("; \u00E9\r\n[Settings]\r\nName=\u041A\u0430\r\nOpacity=35\r\n"));
+    QTest::newRow("Windows-1252 bytes that would read as UTF-8")
+        << QByteArray("[Settings]\nName=\xE9\n") << "\u00E9"
+        << "\u00C3\u00A9" << Utf16(QStringLiteral("[Settings]\nName=\u00C3\u00A9\nOpacity=35\n"));
+    QTest::newRow("UTF-8 without mark stays UTF-8")
+        << QByteArray("[Settings]\nName=\xC3\xA9\n") << "\u00E9"
+        << "\u00FC" << QByteArray("[Settings]\nName=\xC3\xBC\nOpacity=35\n");
+  }
+  void encodings() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, name);
+    QFETCH(QString, write);
+    QFETCH(QByteArray, after);
+    const QString key = QStringLiteral("Name");
+    const QString opacity = QStringLiteral("Opacity");
+    TIniFile ini = iniWith(before, {key, opacity});
+    QCOMPARE(ini.ReadString(key, QString()), name);
+    ini.WriteString(key, write);
+    ini.WriteInteger(opacity, 35);
+    QCOMPARE(ini.Contents(), after);
+    ini.Save();
+    QCOMPARE(readFile(path()), after);
+    const TIniFile again(path(), Section, {key, opacity});
+    QCOMPARE(again.Value(key), write);
+    QCOMPARE(again.ReadInteger(opacity, 0), 35);
+  }
+
+  // Saving onto a full disk leaves the old file byte for byte and says so.
+  void fullDiskKeepsOldFile() {
+    TSmallTmpfs disk(64);
+    STEMPO_REQUIRE_TMPFS(disk);
+    const QString file = disk.FilePath(QStringLiteral("StempoCards.ini"));
+    const QByteArray old("[Settings]\nOpacity=20\n");
+    QVERIFY(writeFile(file, old));
+    QVERIFY(disk.Fill());
+    TIniFile ini(file, Section, {QStringLiteral("Opacity"), QStringLiteral("Name")});
+    ini.WriteString(QStringLiteral("Name"), QString(9000, u'x'));
+    try {
+      ini.Save();
+      QFAIL("saved onto a full disk");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + file);
+    }
+    QCOMPARE(readFile(file), old);
+  }
+
   void nothingWrittenNothingChanged() {
     const QByteArray bytes("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xE9");
     const TIniFile ini = iniWith(bytes, {QStringLiteral("Opacity")});
-    QCOMPARE(ini.Contents(), QByteArray("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xC3\xA9"));
+    QCOMPARE(ini.Contents(), bytes);
     const TIniFile utf8 = iniWith("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xC3\xA9", {});
     QCOMPARE(utf8.Contents(), QByteArray("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xC3\xA9"));
   }

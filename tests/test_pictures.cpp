@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray Encode(const QImage &image, const char *format, int quality = -1) {
@@ -449,6 +451,9 @@ private Q_SLOTS:
         << "s.jpg" << JpegDeclaring(30000, 30000) << tooLarge(30000, 30000) << QByteArray();
     QTest::newRow("bmp declaring 6000 × 4100")
         << "t.bmp" << BmpHeader(6000, 4100) << tooLarge(6000, 4100) << QByteArray();
+    // The limit is what the message says: 24 megapixels, not 24 MiB of pixels.
+    QTest::newRow("bmp declaring 6016 × 4000")
+        << "t2.bmp" << BmpHeader(6016, 4000) << tooLarge(6016, 4000) << QByteArray();
     // 24 megapixels are allowed: this one fails only because its pixels are missing.
     QTest::newRow("bmp declaring 6000 × 4000")
         << "u.bmp" << BmpHeader(6000, 4000) << incomplete << QByteArray();
@@ -490,6 +495,30 @@ private Q_SLOTS:
     const TLoadResult result = Load(path, true);
     QVERIFY(!result.Bitmap.has_value());
     QCOMPARE(result.Messages, QStringList());
+  }
+
+  // Only a regular file is read, and at once: a pipe would block the open for ever.
+  void onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("target"); // what the name links to; empty: a pipe
+    QTest::newRow("pipe") << "fifo.png" << QString();
+    QTest::newRow("device") << "zero.png"
+                            << "/dev/zero";
+    QTest::newRow("/proc file") << "status.jpg"
+                                << "/proc/self/status";
+  }
+  void onlyRegularFilesAreRead() {
+    QFETCH(QString, name);
+    QFETCH(QString, target);
+    const QString path = Dir.filePath(name);
+    if (target.isEmpty())
+      QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+      QVERIFY(QFile::link(target, path));
+    QCOMPARE(Load(path, false).Messages, QStringList());
+    const TLoadResult result = Load(path, true);
+    QVERIFY(!result.Bitmap.has_value());
+    QCOMPARE(result.Messages, QStringList{QStringLiteral("The picture file cannot be read.")});
   }
 
   void photoOf24MegapixelsLoads() {

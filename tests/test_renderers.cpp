@@ -7,6 +7,7 @@
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
 
+#include <QSet>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(TStempoCartInfo)
@@ -411,6 +412,93 @@ private Q_SLOTS:
     QCOMPARE(result->pixel(scaled.width() / 2, scaled.height() / 2), qRgb(200, 220, 240));
   }
 
+  // Only the rows an area can show are made, and they are the rows the whole stretch has.
+  void scaledBackgroundBoundedByTheArea() {
+    QImage picture(7, 50, QImage::Format_ARGB32);
+    for (int y = 0; y < 50; ++y)
+      for (int x = 0; x < 7; ++x)
+        picture.setPixel(x, y, qRgb(x * 30, y * 5, 77));
+    const std::optional<TBitmap32> whole = ScaledBackground(picture, 613);
+    const std::optional<TBitmap32> top = ScaledBackground(picture, 613, 1000);
+    QVERIFY(whole && top);
+    QCOMPARE(whole->size(), QSize(613, 4378));
+    QCOMPARE(top->size(), QSize(613, 1001));
+    QCOMPARE(*top, whole->copy(0, 0, 613, 1001));
+    // An area taller than the picture changes nothing.
+    QCOMPARE(ScaledBackground(picture, 613, 5000)->size(), QSize(613, 4378));
+  }
+
+  // A picture of 1 × 4000 pixels scaled to a column would be 2.4 million rows high; the
+  // page makes only what its stamp areas show.
+  void thinPictureCostsOnlyThePage() {
+    TSettings settings = TestSettings();
+    QImage thin(1, 4000, QImage::Format_ARGB32);
+    for (int y = 0; y < 4000; ++y)
+      thin.setPixel(0, y, qRgb(y % 256, y / 256, 9));
+    settings.BackgroundBitmap = thin;
+    TPages pages;
+    const TStempoCartInfo card = PresetTable()[0];
+    RedrawPages(pages.Front, pages.Back, pages.Printer, card, settings);
+    const TPageGeometry g = PageGeometry(2100, 2970, card, 0, 0);
+    for (const auto &[page, area] : {std::pair{&pages.FrontPage(), 23 * g.RowHeight},
+                                     std::pair{&pages.BackPage(), 27 * g.RowHeight}}) {
+      const auto images = page->OpsOf<TImageOp>();
+      QCOMPARE(images.size(), 3); // one partial copy per column
+      for (const TImageOp *image : images) {
+        QVERIFY(image->Image.height() <= area + 1);
+        QCOMPARE(image->Source, QRect(0, 0, 613, area));
+        // Row y of the whole stretch shows source row (2y + 1) · 4000 / (2 · 2452000).
+        for (const int y : {0, 700, area - 1})
+          QCOMPARE(image->Image.pixel(0, y) & 0xFFFFFFu,
+                   thin.pixel(0, int((2 * qint64(y) + 1) * 4000 / (2 * qint64(2452000)))) &
+                       0xFFFFFFu);
+      }
+    }
+  }
+
+  // A header text of 3 MB: what the box shows is laid out, nothing more, and it shows as the
+  // whole text would.
+  void hugeHeaderLaysOutOnlyWhatShows_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("words") << "Stempo Card of the school year ";
+    QTest::newRow("one word") << "x";
+    QTest::newRow("lines") << "Name:\r\n";
+  }
+  void hugeHeaderLaysOutOnlyWhatShows() {
+    QFETCH(QString, unit);
+    QString huge;
+    while (huge.size() < (3 << 20))
+      huge += unit;
+    TSettings settings = TestSettings();
+    settings.HeaderText = {huge};
+    TPages pages;
+    const TStempoCartInfo card = PresetTable()[0];
+    DrawFrontPage(pages.Front, pages.Printer, card, settings);
+    const TPageRect box = PageGeometry(2100, 2970, card, 0, 0).HeaderBox(0);
+    const TTextOp *header = pages.FrontPage().OpsOf<TTextOp>().first();
+    QVERIFY(header->Clip);
+    QCOMPARE(header->PointSize, 1.0);
+    // The lines the whole text breaks into at 1 point, from a part long enough to fill the
+    // box: the recorded lines are those that reach into the box, and one more.
+    TPageRecord scratch;
+    TPageCanvas canvas(scratch);
+    canvas.Font = settings.HeaderFont;
+    canvas.Font.Size = 1;
+    const int shown = box.Height() / canvas.TextHeight(huge) + 1;
+    const TTextLayout whole =
+        canvas.LayoutText(HeaderTextOf({huge.left(200000)}), box.Width(), true);
+    QCOMPARE(header->Lines.size(), std::min<qsizetype>(shown, whole.Lines.size()));
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < header->Lines.size(); ++i) {
+      const QString &line = header->Lines[i];
+      characters += line.size();
+      // Lines are the whole text's; a line wider than the box is cut past its right edge.
+      QVERIFY2(whole.Lines[i].startsWith(line), qPrintable(line.left(80)));
+      QVERIFY(line == whole.Lines[i] || canvas.TextWidth(line) > box.Width());
+    }
+    QVERIFY2(characters < 50000, qPrintable(QString::number(characters)));
+  }
+
   void scaledBackgroundIsNearestNeighbour() {
     QImage stripes(4, 1, QImage::Format_ARGB32);
     for (int x = 0; x < 4; ++x)
@@ -495,9 +583,15 @@ private Q_SLOTS:
     const auto images = pages.FrontPage().OpsOf<TImageOp>();
     QVERIFY(!images.isEmpty());
     QCOMPARE(images.first()->Image.size(), QSize(430, 430));
-    // One scaled picture serves every tile of the page.
-    for (const TImageOp *image : images)
-      QCOMPARE(image->Image.cacheKey(), images.first()->Image.cacheKey());
+    // One scaled picture serves every full tile of the page, and one copy of its top rows
+    // every partial tile: a PDF holds each once.
+    QSet<qint64> keys;
+    for (const TImageOp *image : images) {
+      if (image->Image.size() == QSize(430, 430))
+        QCOMPARE(image->Image.cacheKey(), images.first()->Image.cacheKey());
+      keys.insert(image->Image.cacheKey());
+    }
+    QCOMPARE(keys.size(), 2);
   }
 };
 

@@ -221,11 +221,14 @@ private Q_SLOTS:
     // The other domain is unharmed.
     QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
              QStringLiteral("Nederlands"));
-    // The refused domain stays untranslated for the rest of the run, in every language.
+    // Only the refused file's language stays English: a sound catalogue of another language
+    // translates, and the refused one is neither used nor reported again.
     SelectLanguage(QStringLiteral("de"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Schließen"));
     SelectLanguage(QStringLiteral("nl"));
     QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
+             QStringLiteral("Nederlands"));
     QCOMPARE(Warnings.size(), 1);
   }
 

@@ -21,7 +21,8 @@ struct TState {
   std::optional<QString> Language; // empty until the start-up rule has run
   // Per domain, for the current language: absent = not opened yet, empty = no catalogue.
   std::map<QString, std::optional<TMoCatalogue>> Opened;
-  // Domains whose catalogue was refused stay untranslated for the rest of the run.
+  // Catalogue files that were refused stay unused for the rest of the run: their language and
+  // domain stay English, while other languages translate as usual.
   QSet<QString> Refused;
   std::function<void(const QString &)> Warning;
 };
@@ -83,21 +84,18 @@ void Warn(const QString &message) {
 // The domain's catalogue for the current language, opened on first use.
 const TMoCatalogue *Catalogue(const QString &domain) {
   TState &s = State();
-  if (s.Refused.contains(domain))
-    return nullptr;
   const auto known = s.Opened.find(domain);
   if (known != s.Opened.end())
     return known->second ? &*known->second : nullptr;
 
   const std::optional<QString> file = CatalogueFile(Language(), domain);
-  if (!file) {
-    s.Opened[domain] = std::nullopt;
+  // Marked first: the warning below is itself translated, possibly in this very domain.
+  s.Opened[domain] = std::nullopt;
+  if (!file || s.Refused.contains(*file))
     return nullptr;
-  }
   TMoCatalogue::TLoad load = TMoCatalogue::FromFile(*file);
   if (!load.Catalogue) {
-    // Marked first: the message itself is translated, possibly in this very domain.
-    s.Refused.insert(domain);
+    s.Refused.insert(*file);
     Warn(FormatText(Translate(QStringLiteral("The translation file %s cannot be used: %s.")),
                     {QDir::toNativeSeparators(*file), RefusalText(load.Refusal)}));
     return nullptr;

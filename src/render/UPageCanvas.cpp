@@ -4,6 +4,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -235,6 +236,93 @@ TTextLayout TPageCanvas::BreakText(const QString &text, int boxWidth, bool wordB
   return layout;
 }
 
+TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) const {
+  TShownText shown;
+  const int boxWidth = rect.Width();
+  const qsizetype lineHeight = std::max(1, TextHeight(text));
+  // Enough lines to reach past the box's bottom edge.
+  const qsizetype wanted = std::max(0, rect.Height()) / lineHeight + 1;
+  // A word measured in growing pieces: none when it fits the box, else its first
+  // characters that already reach past the box's right edge.
+  const auto cutWhenWide = [&](QStringView word) -> std::optional<QString> {
+    for (qsizetype length = 64;; length *= 2) {
+      if (length >= word.size())
+        return TextWidth(word.toString()) > boxWidth ? std::optional(word.toString())
+                                                     : std::nullopt;
+      const QString piece = word.first(length).toString();
+      if (TextWidth(piece) > boxWidth)
+        return piece;
+    }
+  };
+  const QStringView all(text);
+  const qsizetype size = all.size();
+  const QChar space(u' ');
+  qsizetype i = 0;
+  while (i < size) {
+    if (qsizetype(shown.Lines.size()) >= wanted) {
+      shown.Complete = false;
+      break;
+    }
+    // One paragraph, broken as TextRect breaks it with word breaks on.
+    QString line;
+    bool lineHasWord = false;
+    while (i < size && all[i] != u'\r' && all[i] != u'\n') {
+      const qsizetype separatorStart = i;
+      while (i < size && all[i] == space)
+        ++i;
+      const QStringView separator = all.sliced(separatorStart, i - separatorStart);
+      const qsizetype wordStart = i;
+      while (i < size && all[i] != space && all[i] != u'\r' && all[i] != u'\n')
+        ++i;
+      const QStringView word = all.sliced(wordStart, i - wordStart);
+      // What opens a line keeps the spaces before it; they may make it wide, too.
+      const QString opening = lineHasWord ? word.toString() : separator.toString().append(word);
+      if (!lineHasWord && word.isEmpty()) {
+        // A paragraph of spaces only keeps them.
+        const std::optional<QString> cut = cutWhenWide(opening);
+        if (cut && cut->size() < opening.size())
+          shown.Complete = false;
+        line = cut.value_or(opening);
+        break;
+      }
+      if (word.isEmpty())
+        break;
+      const std::optional<QString> cut = cutWhenWide(lineHasWord ? word : QStringView(opening));
+      if (cut && cut->size() < (lineHasWord ? word.size() : opening.size()))
+        shown.Complete = false;
+      if (!lineHasWord) {
+        line = cut.value_or(opening);
+        lineHasWord = true;
+        continue;
+      }
+      const QString shownWord = cut.value_or(opening);
+      const QString candidate = QString(line).append(separator).append(shownWord);
+      if (!cut && TextWidth(candidate) <= boxWidth) {
+        line = candidate;
+        continue;
+      }
+      shown.Lines.append(line);
+      line = shownWord;
+      if (qsizetype(shown.Lines.size()) >= wanted) {
+        shown.Complete = false;
+        return shown;
+      }
+    }
+    shown.Lines.append(line);
+    if (i < size)
+      i += (all[i] == u'\r' && i + 1 < size && all[i + 1] == u'\n') ? 2 : 1;
+  }
+  return shown;
+}
+
+void TPageCanvas::TextLines(const TPageRect &rect, const QStringList &lines) {
+  if (lines.isEmpty())
+    return;
+  TTextOp op = TextOp(rect.Left, rect.Top, lines);
+  op.Clip = rect;
+  Page.Ops.append(op);
+}
+
 void TPageCanvas::TextRect(TPageRect &rect, const QString &text, TTextFormats formats) {
   const TTextLayout layout =
       LayoutText(text, rect.Width(), formats.testFlag(TTextFormat::WordBreak));
@@ -263,7 +351,15 @@ void TPageCanvas::CopyRect(const TPageRect &destination, const QImage &bitmap,
   // An empty copy leaves the page as it is, so it leaves no trace in the record.
   if (bitmap.isNull() || destination.IsEmpty() || source.IsEmpty())
     return;
-  Page.Ops.append(TImageOp{
-      Opaque(bitmap),
-      QRect(QPoint(source.Left, source.Top), QSize(source.Width(), source.Height())), destination});
+  const QRect part(QPoint(source.Left, source.Top), QSize(source.Width(), source.Height()));
+  if (!bitmap.rect().contains(part)) {
+    Page.Ops.append(TImageOp{Opaque(bitmap), part, destination});
+    return;
+  }
+  auto crop = std::find_if(Crops.begin(), Crops.end(), [&](const TCrop &c) {
+    return c.Key == bitmap.cacheKey() && c.Source == part;
+  });
+  if (crop == Crops.end())
+    crop = Crops.insert(Crops.end(), TCrop{bitmap.cacheKey(), part, Opaque(bitmap.copy(part))});
+  Page.Ops.append(TImageOp{crop->Image, QRect(QPoint(0, 0), part.size()), destination});
 }

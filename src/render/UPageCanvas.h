@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <memory>
+#include <vector>
 
 enum class TBrushStyle { Solid, Clear };
 
@@ -35,6 +36,12 @@ struct TTextLayout {
   QList<int> LineWidths;
   int Width = 0;  // widest line
   int Height = 0; // lines times line height
+};
+
+// What of a text shows in a box: the lines it wraps into that reach into the box.
+struct TShownText {
+  QStringList Lines;
+  bool Complete = true; // the lines are the whole text, no line cut
 };
 
 class TPageCanvas {
@@ -73,7 +80,14 @@ public:
   // The source rectangle of bitmap copied opaquely into destination.
   void CopyRect(const TPageRect &destination, const QImage &bitmap, const TPageRect &source);
 
+  // Lines already broken for rect (as ShownText gives them), drawn as TextRect draws its
+  // lines, clipped to rect.
+  void TextLines(const TPageRect &rect, const QStringList &lines);
   TTextLayout LayoutText(const QString &text, int boxWidth, bool wordBreak) const;
+  // At the current font, the lines text word-wraps into (as TextRect breaks them) that reach
+  // into rect, and the one below them; a word wider than the box is cut just past the box's
+  // right edge. The work is bounded by the box, not by the text.
+  TShownText ShownText(const QString &text, const TPageRect &rect) const;
 
 private:
   // A face as measured once at the reference size. Without hinting, outlines and
@@ -104,4 +118,12 @@ private:
   mutable TFontValue CurrentFont;
   mutable QString CurrentKey;
   mutable QHash<QString, TTextLayout> Layouts;
+  // Parts of pictures copied onto the page, one image per part, so that the columns of a
+  // page share it and a PDF holds it once.
+  struct TCrop {
+    qint64 Key = 0;
+    QRect Source;
+    QImage Image;
+  };
+  std::vector<TCrop> Crops;
 };

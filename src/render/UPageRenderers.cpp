@@ -79,8 +79,8 @@ QString NumberText(int number) {
   return QStringLiteral(" ") + QString::number(number);
 }
 
-std::optional<TBitmap32> PictureFor(const TPageStyle &style, int width) {
-  return ScaledBackground(style.BackgroundBitmap, width);
+std::optional<TBitmap32> PictureFor(const TPageStyle &style, int width, int areaHeight) {
+  return ScaledBackground(style.BackgroundBitmap, width, areaHeight);
 }
 
 } // namespace
@@ -126,7 +126,7 @@ int FitNumberFont(TPageCanvas &canvas, int limit) {
   return LargestFittingSize(canvas, [&] { return canvas.TextHeight(NumberProbe) > limit; });
 }
 
-std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width, int areaHeight) {
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0 || width <= 0)
     return std::nullopt;
   try {
@@ -142,10 +142,9 @@ std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width) {
     // height would divide the column), so it counts as no picture.
     if (height <= 0)
       return std::nullopt;
-    QImage scaled(width, height, QImage::Format_RGB32);
+    QImage scaled = StretchedTop(picture, QSize(width, height), std::max(areaHeight, 0) + 1);
     if (scaled.isNull())
       return std::nullopt;
-    DrawBitmapStretched(scaled, QRect(0, 0, width, height), picture.rect(), picture);
     return scaled;
   } catch (const std::exception &) {
     // A picture that cannot be scaled leaves the page without picture, silently.
@@ -161,10 +160,16 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
   TPageCanvas &canvas = preview.PageCanvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        style.FrontMoveX, style.FrontMoveY);
-  const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth);
-  const QString header = HeaderTextOf(style.HeaderText);
   const int stampsTop = g.RowTop(card.HeaderRows);
   const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
+  const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth, stampsHeight);
+  const QString header = HeaderTextOf(style.HeaderText);
+  // What the header box can show at the smallest size, 1 point; every column's box has the
+  // same size. A text that reaches past the box there is drawn at 1 point whatever its length
+  // (a larger size fits still less), so only the lines that show are laid out and drawn.
+  canvas.Font = style.HeaderFont;
+  canvas.Font.Size = 1;
+  const TShownText shown = canvas.ShownText(header, g.HeaderBox(0));
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];
@@ -175,8 +180,13 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
 
     canvas.Font = style.HeaderFont;
     TPageRect box = g.HeaderBox(k);
-    FitHeaderFont(canvas, box, header);
-    canvas.TextRect(box, header, TTextFormat::WordBreak);
+    if (shown.Complete) {
+      FitHeaderFont(canvas, box, header);
+      canvas.TextRect(box, header, TTextFormat::WordBreak);
+    } else {
+      canvas.Font.Size = 1;
+      canvas.TextLines(box, shown.Lines);
+    }
 
     canvas.Font = style.NumberFont;
     FitNumberFont(canvas, g.NumberLimit());
@@ -204,7 +214,8 @@ void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCa
   TPageCanvas &canvas = preview.PageCanvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        style.BackMoveX, style.BackMoveY);
-  const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth);
+  const std::optional<TBitmap32> picture =
+      PictureFor(style, g.ColumnWidth, card.RowCount * g.RowHeight);
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];

@@ -10,6 +10,7 @@
 #include "render/UPictures.h"
 
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 // Neither size search goes beyond this: no sheet needs a larger font, and an empty
@@ -32,8 +33,11 @@ void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printe
 
 // picture scaled to exactly width pixels, nearest neighbour, opaque; none when
 // there is no picture, when scaling fails, or when the scaled picture would have
-// no rows.
-std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width);
+// no rows. Only the rows that an area areaHeight high can show are made, and one
+// more, so that a picture taller than the area still tiles as taller: a thin
+// picture scaled wide costs no more than the area.
+std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width,
+                                          int areaHeight = std::numeric_limits<int>::max() - 1);
 
 // The header lines joined with CR LF, without the trailing characters whose code
 // is not above the space's.

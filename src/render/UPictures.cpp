@@ -2,6 +2,7 @@
 #include "render/UPictures.h"
 
 #include "i18n/UTranslate.h"
+#include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ private:
 // more when the reader decodes into a deeper format first (16-bit PNG).
 int ReaderLimitMegabytes(QImageReader &reader, QSize size) {
   if (!size.isValid())
-    return int(PictureByteLimit >> 20);
+    return int((PicturePixelLimit * 4 + (1 << 20) - 1) >> 20);
   qint64 bytes = qint64(size.width()) * 4 * size.height();
   const QImage::Format format = reader.imageFormat();
   if (format != QImage::Format_Invalid) {
@@ -245,7 +246,13 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
   const char *format = kind == TPictureKind::Bmp   ? "bmp"
                        : kind == TPictureKind::Png ? "png"
                                                    : "jpeg";
-  QImageReader reader(fileName, format);
+  // The reader and the checks below each have their own handle on the file, so that
+  // neither moves the other's position.
+  QFile readerFile;
+  QFile file;
+  if (!OpenRegularFile(readerFile, fileName) || !OpenRegularFile(file, fileName))
+    return fail(Translate(QStringLiteral("The picture file cannot be read.")));
+  QImageReader reader(&readerFile, format);
   reader.setDecideFormatFromContent(false);
   reader.setAutoDetectImageFormat(false);
 
@@ -254,20 +261,18 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
   // multi-gigabyte allocation for a small file that declares a huge picture. The
   // BMP reader reports a negative height for rows stored top down and no size
   // at all for some large pictures, so a BMP's size comes from its header.
-  QFile file(fileName);
-  const bool opened = file.open(QIODevice::ReadOnly);
   std::optional<TBmpLayout> bmp;
-  if (kind == TPictureKind::Bmp && opened)
+  if (kind == TPictureKind::Bmp)
     bmp = ReadBmpLayout(file);
   const QSize size = bmp ? QSize(bmp->Width, int(std::abs(qint64(bmp->Height)))) : reader.size();
-  if (size.isValid() && qint64(size.width()) * 4 * size.height() > PictureByteLimit)
+  if (size.isValid() && qint64(size.width()) * size.height() > PicturePixelLimit)
     return fail(FormatText(
         Translate(QStringLiteral(
             "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
         {QString::number(size.width()), QString::number(size.height())}));
   if (bmp && !BmpComplete(file, *bmp))
     return fail(incomplete);
-  if (kind == TPictureKind::Jpeg && opened && size.isValid() && !JpegComplete(file))
+  if (kind == TPictureKind::Jpeg && size.isValid() && !JpegComplete(file))
     return fail(incomplete);
 
   QImage image;
@@ -438,6 +443,23 @@ void DrawBitmapStretched(QPainter &painter, const QRect &destination, const QRec
     painter.drawImage(QPoint(destination.left(), destination.top() + from),
                       StretchedBand(argb, columns, lines, from, rows));
   }
+}
+
+QImage StretchedTop(const QImage &bitmap, QSize size, int rows) {
+  rows = std::min(rows, size.height());
+  if (bitmap.isNull() || size.isEmpty() || rows <= 0)
+    return {};
+  QImage argb = bitmap;
+  EnsureArgb32(argb);
+  if (argb.isNull())
+    throw std::bad_alloc();
+  const std::vector<int> columns = NearestMap(0, argb.width(), size.width(), argb.width());
+  // The source rows of the top destination rows only, by the same rule as NearestMap.
+  std::vector<int> lines(static_cast<size_t>(rows));
+  for (int i = 0; i < rows; ++i)
+    lines[size_t(i)] = int(std::clamp<qint64>(
+        qint64(2 * i + 1) * argb.height() / (2 * qint64(size.height())), 0, argb.height() - 1));
+  return StretchedBand(argb, columns, lines, 0, rows);
 }
 
 void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &source,

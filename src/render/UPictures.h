@@ -15,15 +15,16 @@ using TBitmap32 = QImage;
 // Shows a loader message to the user; the settings dialog supplies a message box.
 using TShowMessage = std::function<void(const QString &)>;
 
-// The most memory a loaded picture may take as a 32-bit bitmap: enough for a
-// 24-megapixel photo (6000 × 4000 pixels, 91.6 MiB), in whole MiB because the
-// image reader's own allocation limit counts whole MiB.
-inline constexpr qint64 PictureByteLimit = qint64(92) << 20;
+// The largest picture that loads: 24 megapixels (a 6000 × 4000 photo), as the message
+// that refuses a larger one says. As a 32-bit bitmap that is 91.6 MiB.
+inline constexpr qint64 PicturePixelLimit = 24'000'000;
 
 // A new 32-bit bitmap from a BMP, PNG or JPEG file (the kind comes from the
 // extension), or none. A missing file and the extensions ico, wmf, emf, tif and
 // tiff give none silently; every other failure gives none and, when showErrors
-// is set, one call of showMessage with a text for the user. Never throws.
+// is set, one call of showMessage with a text for the user. Only a regular file
+// is read, and the open never waits: a pipe, a device or a file of /proc is a
+// file that cannot be read. Never throws.
 std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showErrors,
                                              const TShowMessage &showMessage = {});
 // Both convert the bitmap to QImage::Format_ARGB32 first when it is in another format.
@@ -43,3 +44,8 @@ void DrawBitmapStretched(QPainter &painter, const QRect &destination, const QRec
                          const QImage &bitmap);
 void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &source,
                          const QImage &bitmap);
+// The top rows of what DrawBitmapStretched draws when it stretches the whole bitmap to
+// size: an opaque QImage::Format_RGB32 image size.width() wide and at most rows high. The
+// work and memory follow the rows made, not size. Null for an empty size or bitmap; throws
+// std::bad_alloc when the image cannot be held.
+QImage StretchedTop(const QImage &bitmap, QSize size, int rows);

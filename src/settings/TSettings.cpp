@@ -5,6 +5,7 @@
 #include "render/UPictures.h"
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
+#include "util/UErrors.h"
 #include "util/UInstallLayout.h"
 #include "util/UUtilsStrings.h"
 
@@ -42,6 +43,28 @@ bool hasPortableSwitch(const QStringList &arguments) {
            QStringView(argument).sliced(1).compare(QLatin1String("portable"),
                                                    Qt::CaseInsensitive) == 0;
   });
+}
+
+// A file the user named is not silently replaced by the defaults.
+void CheckNamedFile(const TIniFile &ini, const QString &path) {
+  const QString shown = QDir::toNativeSeparators(path);
+  switch (ini.ReadState()) {
+  case TIniFile::TReadState::Read:
+    return;
+  case TIniFile::TReadState::Missing:
+    throw TUserError(
+        FormatText(Translate(QStringLiteral("The settings file %s does not exist.")), {shown}));
+  case TIniFile::TReadState::Unreadable:
+    throw TUserError(FormatText(
+        Translate(QStringLiteral("The settings file %s cannot be read: it is no regular file, or "
+                                 "reading it is not allowed.")),
+        {shown}));
+  case TIniFile::TReadState::TooLarge:
+    throw TUserError(FormatText(
+        Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
+                                 "settings file.")),
+        {shown, QString::number(TIniFile::MaxFileSize >> 20)}));
+  }
 }
 
 } // namespace
@@ -140,10 +163,12 @@ QStringList TSettings::FileKeys(const QString &machineKey) const {
 
 void TSettings::Load() {
   const QString path = IniPath();
-  if (!IsExistingFile(path))
+  if (!Env.Strict && !IsExistingFile(path))
     return;
   const QString machineKey = GetMachineKey();
   const TIniFile ini(path, Section, FileKeys(machineKey));
+  if (Env.Strict)
+    CheckNamedFile(ini, path);
   // A face that is not installed becomes "Arial" also when the key is absent or its text
   // too short to apply; otherwise the next Save and Load would change the face.
   for (auto [key, font] : {std::pair{&KeyHeaderFont, &HeaderFont}, {&KeyNumberFont, &NumberFont}}) {

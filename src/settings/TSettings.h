@@ -21,6 +21,9 @@ public:
     // The parameters after the program path; none: those the program was started with.
     std::optional<QStringList> Arguments;
     QString ProgramPath; // empty: the running program's path
+    // The user named the file: Load throws TUserError when it does not exist, cannot be
+    // read, is no regular file or is too large, instead of keeping the defaults.
+    bool Strict = false;
 
     bool operator==(const Environment &) const = default;
   };
@@ -30,7 +33,7 @@ public:
 
   bool operator==(const TSettings &) const = default;
 
-  void Load();
+  void Load();       // throws TUserError only in strict mode (see Environment)
   void Save() const; // throws TUserError "Unable to write to %s" on failure
   void ReloadBackground();
   QString GetMachineKey();

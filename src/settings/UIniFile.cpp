@@ -3,19 +3,21 @@
 
 #include "i18n/UTranslate.h"
 #include "util/UErrors.h"
+#include "util/UFileAccess.h"
 #include "util/UUtilsStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
 
-const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray Utf16LEBom = QByteArrayLiteral("\xFF\xFE");
+const QByteArray Utf16BEBom = QByteArrayLiteral("\xFE\xFF");
 
 // Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code, as
 // Windows itself converts them. The other bytes are their own code.
@@ -32,6 +34,61 @@ QString fromWindows1252(const QByteArray &bytes) {
     *out++ = QChar(code >= 0x80 && code < 0xA0 ? Cp1252High[code - 0x80] : char16_t(code));
   }
   return text;
+}
+
+// None when a character has no byte in Windows-1252.
+std::optional<QByteArray> toWindows1252(QStringView text) {
+  QByteArray bytes(text.size(), Qt::Uninitialized);
+  char *out = bytes.data();
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      *out++ = char(u);
+      continue;
+    }
+    const auto high = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
+    if (high == std::end(Cp1252High))
+      return std::nullopt;
+    *out++ = char(0x80 + (high - std::begin(Cp1252High)));
+  }
+  return bytes;
+}
+
+// The text when bytes are valid UTF-8 (a mark inside the text stays a character).
+std::optional<QString> fromUtf8(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                  QStringConverter::Flag::ConvertInitialBom);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError())
+    return std::nullopt;
+  return text;
+}
+
+bool isAscii(QByteArrayView bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// UTF-16 code units as they stand, unpaired surrogates included, so that nothing is lost.
+QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
+  QString text(bytes.size() / 2, Qt::Uninitialized);
+  QChar *out = text.data();
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto first = uchar(bytes[i]);
+    const auto second = uchar(bytes[i + 1]);
+    *out++ = QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
+  }
+  return text;
+}
+
+QByteArray toUtf16(QStringView text, bool bigEndian) {
+  QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+  char *out = bytes.data();
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    *out++ = char(bigEndian ? u >> 8 : u & 0xFF);
+    *out++ = char(bigEndian ? u & 0xFF : u >> 8);
+  }
+  return bytes;
 }
 
 bool isBlank(QChar c) {
@@ -100,35 +157,86 @@ TIniFile::TIniFile(const QString &path, const QString &section, const QStringLis
   for (const QString &key : keys)
     Entries.push_back(Entry{key, std::nullopt, -1, -1, std::nullopt});
 
-  const QFileInfo info(path);
-  if (info.exists()) {
-    QByteArray bytes;
-    QFile file(path);
-    // Only a plain file is read: a pipe or a device of that name could block or never end.
+  QByteArray bytes;
+  QFile file;
+  if (OpenRegularFile(file, path)) {
     // Anything larger than MaxFileSize is no settings file of ours.
-    if (info.isFile() && info.size() <= MaxFileSize && file.open(QIODevice::ReadOnly)) {
-      bytes = file.readAll();
-      Unreadable = file.error() != QFileDevice::NoError || bytes.size() > MaxFileSize;
+    if (file.size() > MaxFileSize) {
+      State = TReadState::TooLarge;
     } else {
-      Unreadable = true;
+      bytes = file.read(MaxFileSize + 1);
+      State = file.error() != QFileDevice::NoError ? TReadState::Unreadable
+              : bytes.size() > MaxFileSize         ? TReadState::TooLarge
+                                                   : TReadState::Read;
     }
-    if (Unreadable)
+    if (State != TReadState::Read)
       bytes.clear();
-    const bool bom = bytes.startsWith(Bom);
-    // Keep a second mark that belongs to the text; an unfinished sequence at the end is an
-    // error like any other.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                    QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(QByteArrayView(bytes).sliced(bom ? Bom.size() : 0));
-    if (utf8.hasError()) {
-      // Written by an older copy in the Windows code page.
-      Text = fromWindows1252(bytes);
-    } else {
-      Text = std::move(text);
-      HasBom = bom;
-    }
+  } else if (QFileInfo(path).exists()) {
+    State = TReadState::Unreadable;
   }
+  decode(bytes);
   parse();
+}
+
+TIniFile::TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys)
+    : Section(section)
+    , State(TReadState::Read) {
+  for (const QString &key : keys)
+    Entries.push_back(Entry{key, std::nullopt, -1, -1, std::nullopt});
+  decode(bytes);
+  parse();
+}
+
+QString TIniFile::Decode(const QByteArray &bytes) {
+  return TIniFile(bytes, QString(), {}).Text;
+}
+
+void TIniFile::decode(const QByteArray &bytes) {
+  Raw = bytes;
+  Text.clear();
+  Lines.clear();
+  if (bytes.startsWith(Utf16LEBom) || bytes.startsWith(Utf16BEBom)) {
+    const bool bigEndian = bytes.startsWith(Utf16BEBom);
+    Encoding = bigEndian ? TEncoding::Utf16BE : TEncoding::Utf16LE;
+    BomSize = 2;
+    Text = fromUtf16(QByteArrayView(bytes).sliced(BomSize), bigEndian);
+    return;
+  }
+  BomSize = bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
+  const QByteArrayView body = QByteArrayView(bytes).sliced(BomSize);
+  // New text goes in as UTF-8 into a file marked or valid as such, else in the code page.
+  Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
+  Text.reserve(body.size());
+  qsizetype pos = 0;
+  while (pos < body.size()) {
+    const qsizetype lf = body.indexOf('\n', pos);
+    const qsizetype next = lf < 0 ? body.size() : lf + 1;
+    const QByteArrayView line = body.sliced(pos, next - pos);
+    TLine start{Text.size(), BomSize + pos, true};
+    if (isAscii(line)) {
+      Text += QLatin1String(line.data(), line.size());
+    } else if (std::optional<QString> utf8 = fromUtf8(line)) {
+      Text += *utf8;
+    } else {
+      start.Utf8 = false;
+      Text += fromWindows1252(line.toByteArray());
+    }
+    Lines.push_back(start);
+    pos = next;
+  }
+}
+
+qsizetype TIniFile::bytePos(qsizetype textPos) const {
+  if (Encoding == TEncoding::Utf16LE || Encoding == TEncoding::Utf16BE)
+    return BomSize + 2 * textPos;
+  if (textPos >= Text.size())
+    return Raw.size();
+  const auto line = std::upper_bound(Lines.begin(), Lines.end(), textPos,
+                                     [](qsizetype at, const TLine &l) { return at < l.Text; }) -
+                    1;
+  const QStringView before = QStringView(Text).sliced(line->Text, textPos - line->Text);
+  // A line read as Windows-1252 has one character per byte.
+  return line->Byte + (line->Utf8 ? before.toUtf8().size() : before.size());
 }
 
 void TIniFile::parse() {
@@ -235,7 +343,7 @@ void TIniFile::WriteInteger(const QString &key, qint32 value) {
   WriteString(key, QString::number(value));
 }
 
-QByteArray TIniFile::Contents() const {
+std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   std::vector<const Entry *> replaced;
   std::vector<const Entry *> added;
   for (const Entry &e : Entries) {
@@ -246,54 +354,114 @@ QByteArray TIniFile::Contents() const {
   std::sort(replaced.begin(), replaced.end(),
             [](const Entry *a, const Entry *b) { return a->ValueStart < b->ValueStart; });
 
-  QString out;
-  out.reserve(Text.size() + 1024);
+  std::vector<TPiece> out;
+  const auto original = [&out](qsizetype from, qsizetype to) {
+    if (to > from)
+      out.push_back(TPiece{from, to, {}});
+  };
+  const auto fresh = [&out](const QString &text) { out.push_back(TPiece{0, 0, text}); };
   qsizetype pos = 0;
   for (const Entry *e : replaced) {
-    out += QStringView(Text).sliced(pos, e->ValueStart - pos);
-    out += stored(*e->Written);
+    original(pos, e->ValueStart);
+    fresh(stored(*e->Written));
     pos = e->LineEnd;
   }
-  auto addLines = [&] {
-    for (const Entry *e : added)
-      out += e->Key + QLatin1Char('=') + stored(*e->Written) + NewLine;
-  };
+  QString lines;
+  for (const Entry *e : added)
+    lines += e->Key + QLatin1Char('=') + stored(*e->Written) + NewLine;
   if (SectionFound && !added.empty()) {
-    out += QStringView(Text).sliced(pos, InsertAt - pos);
-    pos = InsertAt;
-    if (!out.endsWith(u'\n'))
-      out += NewLine;
-    addLines();
+    // The lines go after the section's last entry; when that is a value just written, it
+    // was the file's last line and has no line end yet.
+    const bool atLineStart = InsertAt > pos && Text[InsertAt - 1] == u'\n';
+    original(pos, InsertAt);
+    pos = std::max(pos, InsertAt);
+    fresh((atLineStart ? QString() : NewLine) + lines);
   }
-  out += QStringView(Text).sliced(pos);
+  original(pos, Text.size());
   if (!SectionFound && !added.empty()) {
-    if (!out.isEmpty()) {
-      if (!out.endsWith(u'\n'))
-        out += NewLine;
-      out += NewLine;
+    QString section;
+    if (!Text.isEmpty()) {
+      if (!Text.endsWith(u'\n'))
+        section += NewLine;
+      section += NewLine;
     }
-    out += QLatin1Char('[') + Section + QLatin1Char(']') + NewLine;
-    addLines();
+    section += QLatin1Char('[') + Section + QLatin1Char(']') + NewLine + lines;
+    fresh(section);
   }
-  return (HasBom ? Bom : QByteArray()) + out.toUtf8();
+  return out;
+}
+
+QByteArray TIniFile::encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
+  const bool converted = encoding != Encoding;
+  const auto encode = [encoding](QStringView text) -> QByteArray {
+    switch (encoding) {
+    case TEncoding::Utf16LE:
+      return toUtf16(text, false);
+    case TEncoding::Utf16BE:
+      return toUtf16(text, true);
+    case TEncoding::Windows1252:
+      // What has no byte here shows as "?"; readsBack then turns to UTF-16.
+      return toWindows1252(text).value_or(QByteArrayLiteral("?"));
+    case TEncoding::Utf8:
+      break;
+    }
+    return text.toUtf8();
+  };
+  QByteArray out;
+  if (converted)
+    out = encoding == TEncoding::Utf16BE ? Utf16BEBom : Utf16LEBom;
+  else
+    out = Raw.left(BomSize);
+  out.reserve(Raw.size() + 1024);
+  for (const TPiece &piece : parts) {
+    if (piece.From == piece.To)
+      out += encode(piece.New);
+    else if (converted)
+      out += encode(QStringView(Text).sliced(piece.From, piece.To - piece.From));
+    else
+      out +=
+          QByteArrayView(Raw).sliced(bytePos(piece.From), bytePos(piece.To) - bytePos(piece.From));
+  }
+  // An odd byte at the end of a UTF-16 file is no character, but it is the file's.
+  if (!converted)
+    out += QByteArrayView(Raw).sliced(bytePos(Text.size()));
+  return out;
+}
+
+// Every value written reads back as written, and our section is still where it was found.
+bool TIniFile::readsBack(const QByteArray &bytes) const {
+  QStringList keys;
+  for (const Entry &e : Entries)
+    keys.append(e.Key);
+  const TIniFile again(bytes, Section, keys);
+  for (const Entry &e : Entries) {
+    if (!e.Written)
+      continue;
+    QString expected = *e.Written;
+    const qsizetype lineFeed = expected.indexOf(u'\n');
+    if (lineFeed >= 0)
+      expected.truncate(lineFeed);
+    if (again.Value(e.Key) != expected)
+      return false;
+  }
+  return true;
+}
+
+QByteArray TIniFile::Contents() const {
+  const std::vector<TPiece> parts = pieces();
+  QByteArray bytes = encoded(parts, Encoding);
+  if (Encoding == TEncoding::Utf8 || Encoding == TEncoding::Windows1252) {
+    // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
+    // converted as it was read.
+    if (!readsBack(bytes))
+      bytes = encoded(parts, TEncoding::Utf16LE);
+  }
+  return bytes;
 }
 
 void TIniFile::Save() const {
-  const auto failure = [this] {
-    const QString where = QDir::toNativeSeparators(QFileInfo(Path).absoluteFilePath());
-    return TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {where}));
-  };
   // What could not be read cannot be kept; leave it as it is.
-  if (Unreadable)
-    throw failure();
-  const QByteArray bytes = Contents();
-  QSaveFile file(Path);
-  if (!file.open(QIODevice::WriteOnly))
-    throw failure();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    throw failure();
-  }
-  if (!file.commit())
-    throw failure();
+  if (CouldNotRead())
+    throw TUserError(UnableToWriteText(Path));
+  ReplaceFile(Path, Contents());
 }

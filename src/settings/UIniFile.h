@@ -6,6 +6,14 @@
 // equal keys wins, blanks around a value and quotes around the whole value are dropped.
 // Saving changes only the lines of the keys written and leaves every other byte alone.
 //
+// The file keeps its encoding: UTF-16 (little or big endian) when it starts with that
+// byte-order mark; otherwise an 8-bit file, UTF-8 when it has the UTF-8 mark or is valid
+// UTF-8 throughout, Windows-1252 when not. Each line of an 8-bit file is read as UTF-8 when it
+// is valid UTF-8 and as Windows-1252 otherwise, so that a stray byte of one code page in
+// another section does not change how our section reads. A value that the 8-bit file could
+// not give back as written turns the whole file into UTF-16LE with a byte-order mark, the
+// form the Windows profile functions read as Unicode.
+//
 // The file is read once, when the object is made. Only the keys named then are looked up,
 // in one pass over the file.
 #include <QByteArray>
@@ -21,7 +29,12 @@ public:
   static constexpr qsizetype MaxFileSize = 4 << 20;
 
   // A missing file reads as empty; so does one that cannot be read (see CouldNotRead).
+  // Only a regular file is read, and the open never waits: a pipe, a device or a file of
+  // /proc reads as unreadable at once.
   TIniFile(const QString &path, const QString &section, const QStringList &keys);
+
+  enum class TReadState { Missing, Read, Unreadable, TooLarge };
+  TReadState ReadState() const { return State; }
 
   std::optional<QString> Value(const QString &key) const;
   QString ReadString(const QString &key, const QString &defaultValue) const;
@@ -33,18 +46,47 @@ public:
   void WriteString(const QString &key, const QString &value);
   void WriteInteger(const QString &key, qint32 value);
 
-  // The file as Save writes it: UTF-8, the written keys changed in place or added
-  // at the end of the section (which is added at the end of the file when missing).
+  // The file as Save writes it, in its own encoding: the written keys changed in place or
+  // added at the end of the section (which is added at the end of the file when missing),
+  // every other byte as it was.
   QByteArray Contents() const;
-  // Replaces the file in one step; throws TUserError "Unable to write to %s" on failure,
-  // and refuses to replace a file that exists but could not be read.
+  // Replaces the file with its complete new contents or leaves it as it was; throws
+  // TUserError "Unable to write to %s" on failure, and refuses to replace a file that
+  // exists but could not be read.
   void Save() const;
 
   // The file exists but its contents could not be had (no permission, a directory,
   // not a plain file, larger than MaxFileSize).
-  bool CouldNotRead() const { return Unreadable; }
+  bool CouldNotRead() const {
+    return State == TReadState::Unreadable || State == TReadState::TooLarge;
+  }
+
+  // A file's bytes as this reader takes them: without the byte-order mark, each line of an
+  // 8-bit file decoded on its own.
+  static QString Decode(const QByteArray &bytes);
 
 private:
+  enum class TEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
+  // Where a line of an 8-bit file starts in the text and in the bytes, and how it was read.
+  struct TLine {
+    qsizetype Text = 0;
+    qsizetype Byte = 0;
+    bool Utf8 = true;
+  };
+  // A part of the output: the original text from..to, or new text.
+  struct TPiece {
+    qsizetype From = 0;
+    qsizetype To = 0;
+    QString New;
+  };
+
+  TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys);
+  void decode(const QByteArray &bytes);
+  qsizetype bytePos(qsizetype textPos) const;
+  std::vector<TPiece> pieces() const;
+  QByteArray encoded(const std::vector<TPiece> &parts, TEncoding encoding) const;
+  bool readsBack(const QByteArray &bytes) const;
+
   struct Entry {
     QString Key;
     std::optional<QString> Found; // the value as read
@@ -59,9 +101,12 @@ private:
 
   QString Path;
   QString Section;
-  QString Text; // the file without a UTF-8 byte-order mark
-  bool HasBom = false;
-  bool Unreadable = false;
+  QByteArray Raw;        // the file as read
+  qsizetype BomSize = 0; // bytes of the byte-order mark at its start
+  TEncoding Encoding = TEncoding::Utf8;
+  QString Text;             // the file as read, decoded, without the byte-order mark
+  std::vector<TLine> Lines; // 8-bit files only
+  TReadState State = TReadState::Missing;
   QString NewLine = QStringLiteral("\n");
   bool SectionFound = false;
   qsizetype InsertAt = -1; // end of the section's last entry line, terminator included

@@ -12,9 +12,11 @@
 #include "shell/UPrintCommands.h"
 #include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
+#include "util/UFileAccess.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -24,7 +26,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -213,16 +214,12 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
   return std::nullopt;
 }
 
-// The absolute path of --settings FILE, empty without the option; the exit status when
-// the file is not there.
-std::variant<QString, int> SettingsFileOption(const QCommandLineParser &parser) {
+// The absolute path of --settings FILE, empty without the option. Whether the file can be
+// used is found when it is read, strictly, so that each reason has its own message.
+QString SettingsFileOption(const QCommandLineParser &parser) {
   if (!parser.isSet(QStringLiteral("settings")))
     return QString();
-  const QString value = parser.value(QStringLiteral("settings"));
-  const QString path = QFileInfo(value).absoluteFilePath();
-  if (!QFileInfo(path).isFile())
-    return Fail(Translate(QStringLiteral("Settings file not found: %1")).arg(value));
-  return path;
+  return QFileInfo(parser.value(QStringLiteral("settings"))).absoluteFilePath();
 }
 
 struct TExportRequest {
@@ -238,20 +235,18 @@ struct TExportRequest {
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly))
-    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+  TFileReplacement replacement;
+  QIODevice &device = replacement.Add(fileName);
   {
-    QPdfWriter writer(&file);
+    QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("StempoCards"));
     const QPageSize paper(QSizeF(first.Width / 10.0, first.Height / 10.0), QPageSize::Millimeter,
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+      throw TUserError(UnableToWriteText(fileName));
   }
-  if (!file.commit())
-    throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {fileName}));
+  replacement.Commit();
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
@@ -275,27 +270,37 @@ QImage RenderPng(const TPageRecord &page, int dpi) {
 }
 
 void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
-  // Every file is written in full before any of them takes its name, so a failure
-  // leaves none behind.
-  std::vector<std::unique_ptr<QSaveFile>> files;
+  // Every file is written in full before any of them takes its name.
+  TFileReplacement replacement;
   for (qsizetype i = 0; i < pages.size(); ++i) {
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
-    auto file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
-    if (!RenderPng(pages[i], dpi).save(file.get(), "PNG"))
-      throw TUserError(FormatText(Translate(QStringLiteral("Unable to write to %s")), {name}));
-    files.push_back(std::move(file));
+    if (!RenderPng(pages[i], dpi).save(&replacement.Add(name), "PNG"))
+      throw TUserError(UnableToWriteText(name));
   }
-  QStringList committed;
-  for (const auto &file : files) {
-    if (!file->commit()) {
-      for (const QString &done : std::as_const(committed))
-        QFile::remove(done);
+  replacement.Commit();
+}
+
+// The files an export writes must not be the files it reads: the settings file, the
+// background picture, or the program itself.
+void CheckOutputs(const QStringList &outputs, const TSettings &settings) {
+  for (const QString &output : outputs) {
+    const QString shown = QDir::toNativeSeparators(output);
+    if (IsSameFile(output, settings.IniPath()))
       throw TUserError(
-          FormatText(Translate(QStringLiteral("Unable to write to %s")), {file->fileName()}));
-    }
-    committed.append(file->fileName());
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the settings file in use; nothing was written.")),
+                     {shown}));
+    if (IsSameFile(output, settings.ImageName))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral(
+              "The output file %s is the background picture of the settings; nothing was "
+              "written.")),
+          {shown}));
+    if (IsSameFile(output, QCoreApplication::applicationFilePath()))
+      throw TUserError(
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the program itself; nothing was written.")),
+                     {shown}));
   }
 }
 
@@ -307,6 +312,7 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
     TSettings::Environment environment;
     environment.IniPath = settingsFile;
     environment.Arguments = settingsArguments;
+    environment.Strict = !settingsFile.isEmpty();
     SetSettingsEnvironment(environment);
     job(GetSettings());
   } catch (const TUserError &error) {
@@ -324,6 +330,10 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
   return RunWithSettings(request.SettingsFile, settingsArguments, [&](const TSettings &settings) {
     const TStempoCartInfo card =
         request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
+    CheckOutputs(request.Pdf || card.DoubleSided == 0
+                     ? QStringList{request.Output}
+                     : QStringList{request.Output, BackPageFileName(request.Output)},
+                 settings);
     TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
     TPageDocument front;
     TPageDocument back;
@@ -480,10 +490,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     customCard = custom.Card;
   }
 
-  const std::variant<QString, int> settings = SettingsFileOption(parser);
-  if (const int *status = std::get_if<int>(&settings))
-    return *status;
-  const QString settingsFile = std::get<QString>(settings);
+  const QString settingsFile = SettingsFileOption(parser);
 
   if (printing) {
     TPrintRequest print;
@@ -538,11 +545,17 @@ std::optional<int> CheckWindowArguments(const QStringList &arguments) {
     return status;
   if (const std::optional<int> status = CheckCombinations(parser))
     return status;
-  const std::variant<QString, int> settings = SettingsFileOption(parser);
-  if (const int *status = std::get_if<int>(&settings))
-    return *status;
   TSettings::Environment environment;
-  environment.IniPath = std::get<QString>(settings);
+  environment.IniPath = SettingsFileOption(parser);
+  environment.Strict = !environment.IniPath.isEmpty();
+  if (environment.Strict) {
+    // A file the user named must be usable before the window opens on it.
+    try {
+      TSettings(environment).Load();
+    } catch (const TUserError &error) {
+      return Fail(error.Message);
+    }
+  }
   SetSettingsEnvironment(environment);
   return std::nullopt;
 }

@@ -2,9 +2,11 @@
 #include "shell/UPictureDialog.h"
 
 #include "i18n/UTranslate.h"
+#include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QImageReader>
@@ -61,7 +63,12 @@ void TOpenPictureDialog::ShowPreview(const QString &path) {
     return;
   // Read at the preview's size where the format can (JPEG decodes scaled, much
   // faster than whole); the reader's own memory limit guards against huge pictures.
-  QImageReader reader(path);
+  // Only a regular file is opened, without waiting: a pipe under the cursor must not
+  // stop the dialog.
+  QFile file;
+  if (!OpenRegularFile(file, path))
+    return;
+  QImageReader reader(&file);
   const QSize size = reader.size();
   const QSize box = QSize(PreviewSide, PreviewSide) * lblPreview->devicePixelRatioF();
   if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))

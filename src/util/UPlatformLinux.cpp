@@ -3,11 +3,15 @@
 #include "UPlatform.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +181,68 @@ int DriveTypeOf(const std::string &path, const std::string &mountInfoFile,
   if (best.FsType == "tmpfs" || best.FsType == "ramfs")
     return DriveRamDisk;
   return blockDeviceClass(best, sysfsRoot);
+}
+
+int OpenRegularFile(const std::string &path) {
+  // Asked first so that a device is not even opened: opening some (tapes, modems) acts.
+  struct stat before {};
+  if (path.empty() || ::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    return -1;
+  // Without waiting, in case the name was given to a pipe in the meantime.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return -1;
+  struct stat opened {};
+  struct statfs volume {};
+  bool regular =
+      ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::fstatfs(fd, &volume) == 0;
+  if (regular) {
+    // Files there claim to be regular, but their contents are made while they are read, may
+    // not end, and some wait for data that may never come.
+    switch (static_cast<unsigned long>(volume.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+      regular = false;
+      break;
+    default:
+      break;
+    }
+  }
+  const int flags = regular ? ::fcntl(fd, F_GETFL) : -1;
+  if (!regular || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void CloseFile(int descriptor) {
+  if (descriptor >= 0)
+    ::close(descriptor);
+}
+
+bool SyncFile(int descriptor) {
+  return descriptor >= 0 && ::fsync(descriptor) == 0;
+}
+
+bool SyncFolder(const std::string &folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+std::optional<FileId> FileIdOf(const std::string &path) {
+  struct stat info {};
+  if (path.empty() || ::stat(path.c_str(), &info) != 0)
+    return std::nullopt;
+  return FileId{static_cast<unsigned long long>(info.st_dev),
+                static_cast<unsigned long long>(info.st_ino)};
 }
 
 } // namespace platform

@@ -7,6 +7,9 @@
 #endif
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 namespace {
 
 std::string toUtf8(const wchar_t *text, int length) {
@@ -61,6 +64,59 @@ int DriveTypeOf(const std::string &path) {
   root += L":\\";
   const UINT type = GetDriveTypeW(root.c_str());
   return type <= 6 ? static_cast<int>(type) : 0;
+}
+
+int OpenRegularFile(const std::string &path) {
+  const std::wstring wide = fromUtf8(path);
+  if (wide.empty())
+    return -1;
+  // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; a pipe or a device reports
+  // another type than a disk file.
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return -1;
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (fd < 0)
+    CloseHandle(handle);
+  return fd;
+}
+
+void CloseFile(int descriptor) {
+  if (descriptor >= 0)
+    _close(descriptor);
+}
+
+bool SyncFile(int descriptor) {
+  return descriptor >= 0 && _commit(descriptor) == 0;
+}
+
+bool SyncFolder(const std::string &) {
+  // A rename on NTFS is journalled with the folder; there is nothing to ask for.
+  return true;
+}
+
+std::optional<FileId> FileIdOf(const std::string &path) {
+  const std::wstring wide = fromUtf8(path);
+  if (wide.empty())
+    return std::nullopt;
+  HANDLE handle =
+      CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE)
+    return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL known = GetFileInformationByHandle(handle, &info);
+  CloseHandle(handle);
+  if (!known)
+    return std::nullopt;
+  return FileId{info.dwVolumeSerialNumber,
+                (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 } // namespace platform
