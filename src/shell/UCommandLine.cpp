@@ -180,7 +180,8 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
 }
 
 struct TPrintRequest {
-  QString Printer; // empty: the default printer
+  QString Printer;                            // empty: the default printer
+  std::optional<QPageSize::PageSizeId> Paper; // none: the printer's own paper
   int Copies = 1;
   bool Collate = false;
   TStempoCartInfo Card;
@@ -214,6 +215,10 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
             Translate(QStringLiteral("There is no printer named \"%1\".")).arg(request.Printer));
       printer.setPrinterName(request.Printer);
     }
+    if (request.Paper)
+      printer.setPageSize(QPageSize(*request.Paper));
+    else
+      UseQueuePaper(printer);
     TPrinterPaperSource paper(printer);
     TPageDocument front;
     TPageDocument back;
@@ -221,7 +226,8 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
     back.UsePrinterOptions = true;
     RedrawPages(front, back, paper, request.Card, settings);
     TPrintCommands commands([&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {},
+                            TPrintSide{&back, {}},
+                            [&] { RedrawPages(front, back, paper, request.Card, settings); },
                             std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate));
     commands.PrintAll();
   });
@@ -283,8 +289,8 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   const QCommandLineOption paperOption(
       QStringLiteral("paper"),
       Translate(QStringLiteral(
-          "Standard paper NAME such as A4, A5, Letter or Legal (default A4); the layout "
-          "decides the orientation.")),
+          "Standard paper NAME such as A4, A5, Letter or Legal (default: A4 for --export, the "
+          "printer's own paper for --print); the layout decides the orientation.")),
       QStringLiteral("NAME"), QStringLiteral("A4"));
   const QCommandLineOption settingsOption(
       QStringLiteral("settings"),
@@ -340,8 +346,8 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   if (!printing &&
       (parser.isSet(printerOption) || parser.isSet(copiesOption) || parser.isSet(collateOption)))
     return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
-  if (printing && (parser.isSet(paperOption) || parser.isSet(dpiOption)))
-    return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
+  if (printing && parser.isSet(dpiOption))
+    return Fail(Translate(QStringLiteral("--dpi needs --export FILE.")));
   if (!printing && !parser.isSet(exportOption))
     return Fail(Translate(QStringLiteral("--layout, --paper, --settings and --dpi need --export "
                                          "FILE.")));
@@ -371,9 +377,17 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
                       .arg(parser.value(settingsOption)));
   }
 
+  const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
+  if (!paper || !StandardPaperLoMetric(*paper))
+    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
+                                         "A5, Letter or Legal."))
+                    .arg(parser.value(paperOption)));
+
   if (printing) {
     TPrintRequest print;
     print.Printer = parser.value(printerOption);
+    if (parser.isSet(paperOption))
+      print.Paper = *paper;
     print.Copies = parser.value(copiesOption).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
       return Fail(Translate(QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"."))
@@ -396,11 +410,6 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Custom = customCard;
   request.SettingsFile = settingsFile;
 
-  const std::optional<QPageSize::PageSizeId> paper = StandardPaperByName(parser.value(paperOption));
-  if (!paper || !StandardPaperLoMetric(*paper))
-    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
-                                         "A5, Letter or Legal."))
-                    .arg(parser.value(paperOption)));
   request.Paper = *paper;
 
   request.Dpi = parser.value(dpiOption).toInt(&ok);

@@ -3,6 +3,7 @@
 
 #include "i18n/UTranslate.h"
 #include "render/UPageRecord.h"
+#include "shell/UPrinterPaperSource.h"
 #include "shell/UTempActions.h"
 #include "util/UErrors.h"
 #include "util/UPrintQueue.h"
@@ -29,6 +30,28 @@ namespace {
 // set of options, which belongs to the client side only.
 QString QueueName(const QPrinter &printer) {
   return printer.printerName().section(u'/', 0, 0);
+}
+
+// What a recorded page was drawn for: the printer (or a file), its paper and orientation.
+struct TPrinterChoice {
+  QString Name;
+  QPrinter::OutputFormat Format;
+  QPageSize Paper;
+  QPageLayout::Orientation Orientation;
+  bool operator==(const TPrinterChoice &) const = default;
+};
+
+TPrinterChoice ChoiceOf(const QPrinter &printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return {printer.printerName(), printer.outputFormat(), layout.pageSize(), layout.orientation()};
+}
+
+// Whether the recorded pages have the printer's sheet as it is now.
+bool RecordedFor(const TPageDocument &document, QPrinter &printer) {
+  if (document.PageCount() == 0)
+    return true;
+  const TPageRecord &page = document.Pages().first();
+  return QSize(page.Width, page.Height) == TPrinterPaperSource(printer).PaperSizeLoMetric();
 }
 
 enum class TWhen { BeforeJobs, AfterJob };
@@ -149,11 +172,19 @@ bool TPrintCommands::CanPrintBack() const {
 }
 
 bool TPrintCommands::ExecPrintDialog() {
-  const TPrintDialogAnswer answer = Dialogs->ExecPrint(Printer(), DialogCopies, DialogCollate);
+  QPrinter &printer = Printer();
+  const TPrinterChoice before = ChoiceOf(printer);
+  const TPrintDialogAnswer answer = Dialogs->ExecPrint(printer, DialogCopies, DialogCollate);
   if (!answer.Accepted)
     return false;
   DialogCopies = std::max(1, answer.Copies);
   DialogCollate = answer.Collate;
+  // The dialog may have chosen another printer, paper or orientation, and Qt's own
+  // dialog puts the queue's default paper back on its own: a page recorded for
+  // another sheet would be stretched over this one, so it is recorded again.
+  if (ChoiceOf(printer) != before || !RecordedFor(*Front.Document, printer) ||
+      !RecordedFor(*Back.Document, printer))
+    RedrawPages();
   return true;
 }
 

@@ -29,7 +29,7 @@ public:
   virtual ~TPrintDialogs() = default;
   // The print dialog on printer (printer, its properties, copies, collate, a PDF
   // file instead of a printer), opened showing copies and collate. On OK the
-  // printer holds the chosen printer or file.
+  // printer holds the chosen printer or file, set to print every page in order.
   virtual TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) = 0;
   // Printer, paper and orientation. True on OK, and the printer then holds the
   // choice; on Cancel the printer is left as it was.
@@ -62,7 +62,9 @@ public:
                  std::function<void()> redrawPages, std::unique_ptr<TPrintDialogs> dialogs);
   ~TPrintCommands();
 
-  // Each takes the busy cursor for its whole run; errors leave as TUserError.
+  // Each takes the busy cursor for its whole run; errors leave as TUserError. When
+  // the print dialog returns another printer, paper or orientation than the pages
+  // were recorded for, both pages are redrawn once before any job goes out.
   void PrintAll();
   void PrintFront();
   void PrintBack();

@@ -94,6 +94,7 @@ QPrinter &TfrmStempoCard::Printer() {
   // nothing before the first drawing needs it.
   if (!CurrentPrinter) {
     CurrentPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    UseQueuePaper(*CurrentPrinter);
     PaperSource = std::make_unique<TPrinterPaperSource>(*CurrentPrinter);
   }
   return *CurrentPrinter;
