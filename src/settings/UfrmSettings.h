@@ -34,6 +34,8 @@ public:
   void edtImageNameExit();
   void tbOpacityChange();
   void btnOkClick();
+  // The slider's value as a number beside it.
+  void ShowOpacity();
 
   // Replaces the font dialog, the picture dialog and the message box.
   void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);
