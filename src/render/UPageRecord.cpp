@@ -67,7 +67,18 @@ void PaintText(QPainter &painter, const TTextOp &op, int unitsPerInch) {
       const qreal width = i < op.LineWidths.size() ? op.LineWidths[i] : 0;
       painter.fillRect(QRectF(op.Position.x(), top, width, op.LineHeight), *op.Background);
     }
-    painter.drawText(QPointF(op.Position.x(), top + op.Ascent), op.Lines[i]);
+    const QList<qreal> starts = op.TabbedStarts.value(i);
+    if (starts.isEmpty()) {
+      painter.drawText(QPointF(op.Position.x(), top + op.Ascent), op.Lines[i]);
+      continue;
+    }
+    // The painter would expand a TAB to its own stops in device pixels.
+    const QStringList pieces = op.Lines[i].split(u'\t');
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+      const qreal x = piece == 0 ? 0 : starts.value(piece - 1);
+      if (!pieces[piece].isEmpty())
+        painter.drawText(QPointF(op.Position.x() + x, top + op.Ascent), pieces[piece]);
+    }
   }
   painter.restore();
 }
