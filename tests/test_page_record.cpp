@@ -387,7 +387,8 @@ private Q_SLOTS:
     canvas.Brush.Style = TBrushStyle::Clear;
     canvas.TextOut(100, 100, QStringLiteral("I\tI"));
     // Where the piece after the TAB starts, from the measured widths.
-    const int tab = canvas.TextWidth(QStringLiteral("I\tI")) - canvas.TextWidth(QStringLiteral("I"));
+    const int tab =
+        canvas.TextWidth(QStringLiteral("I\tI")) - canvas.TextWidth(QStringLiteral("I"));
     QVERIFY(tab > canvas.TextWidth(QStringLiteral("I")));
 
     const qreal scale = dpi / 254.0;

@@ -2,6 +2,7 @@
 #include "render/UPageRecord.h"
 
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -88,6 +89,28 @@ void PaintImage(QPainter &painter, const TImageOp &op) {
   // Nearest neighbour, and no soft edges: neighbouring tiles must meet without a seam.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  const QTransform device = painter.deviceTransform();
+  const QPaintEngine *engine = painter.paintEngine();
+  if (engine && engine->type() == QPaintEngine::Raster && device.type() <= QTransform::TxScale) {
+    const QRectF mapped = device.mapRect(op.Destination.toRectF());
+    // Each edge rounded on its own, so that neighbouring tiles share their edges.
+    const QRect pixels(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+    if (!pixels.isEmpty() &&
+        (pixels.width() < op.Source.width() || pixels.height() < op.Source.height())) {
+      // Smaller than the picture, as on the pane: nearest neighbour would keep every
+      // so many rows and drop thin strokes between them, where print and PDF show
+      // them. Each screen pixel is the average of the picture pixels it covers.
+      QImage shrunk = op.Image.copy(op.Source).scaled(pixels.size(), Qt::IgnoreAspectRatio,
+                                                      Qt::SmoothTransformation);
+      const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+      shrunk.setDevicePixelRatio(ratio);
+      painter.setWorldTransform(QTransform());
+      painter.drawImage(QPointF(pixels.left() / ratio, pixels.top() / ratio), shrunk);
+      painter.restore();
+      return;
+    }
+  }
   painter.drawImage(op.Destination.toRectF(), op.Image, QRectF(op.Source));
   painter.restore();
 }
