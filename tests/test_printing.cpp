@@ -64,6 +64,13 @@ public:
   std::function<bool(QPrinter &)> Setup;
   // What the dialog does to the printer besides, as Qt's own dialog may.
   std::function<void(QPrinter &)> Change;
+  // The progress asked for, as "job/total"; Cancel pressed before job StopAt.
+  QStringList Progress;
+  int StopAt = 0;
+  bool JobProgress(int job, int total) override {
+    Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    return job == 0 || job != StopAt;
+  }
 
   TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override {
     Opened.append({copies, collate});
@@ -360,6 +367,47 @@ private Q_SLOTS:
     QCOMPARE(Redraws, 0); // printing sends the pages as drawn
     QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
+  }
+
+  // A command of more than a few jobs shows its progress; Cancel stops it before the
+  // next job and says how many were sent. A few jobs show none.
+  void progressAndCancel_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("2 copies, no progress") << 2 << 0 << "FBFB"
+                                           << "0/0"
+                                           << "";
+    QTest::newRow("3 copies, all sent") << 3 << 0 << "FBFBFB"
+                                        << "1/6 2/6 3/6 4/6 5/6 6/6 0/0"
+                                        << "";
+    QTest::newRow("3 copies, cancelled before the third") << 3 << 3 << "FB"
+                                                          << "1/6 2/6 3/6 0/0"
+                                                          << "2 of 6 print jobs were sent";
+  }
+  void progressAndCancel() {
+    QFETCH(int, copies);
+    QFETCH(int, stopAt);
+    QFETCH(QString, jobs);
+    QFETCH(QString, progress);
+    QFETCH(QString, error);
+    if (!NeedServer())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = JobCount();
+    Dialogs->StopAt = stopAt;
+    Dialogs->Answers = {{true, copies, false, {}}};
+    QString message;
+    try {
+      Commands->PrintAll();
+    } catch (const TUserError &e) {
+      message = e.Message;
+    }
+    QCOMPARE(JobsSince(before), jobs);
+    QCOMPARE(Dialogs->Progress.join(u' '), progress);
+    QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
   }
 
   void cancelPrintsNothing() {

@@ -54,6 +54,13 @@ bool RecordedFor(const TPageDocument &document, QPrinter &printer) {
   return QSize(page.Width, page.Height) == TPrinterPaperSource(printer).PaperSizeLoMetric();
 }
 
+// Tells the dialogs that the command ended, also when it failed, so that no progress
+// stays on the screen.
+struct TProgressEnd {
+  TPrintDialogs &Dialogs;
+  ~TProgressEnd() { Dialogs.JobProgress(0, 0); }
+};
+
 enum class TWhen { BeforeJobs, AfterJob };
 
 [[noreturn]] void ThrowProblem(const QString &printer, const TPrintQueueProblem &problem,
@@ -113,7 +120,8 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   }
 }
 
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+                   const std::function<bool(int, int)> &progress) {
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
     // sheets before it.
@@ -139,9 +147,18 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
   // read after the first job is that job's and not an older request's.
   if (const auto problem = CheckPrintQueue(queueName))
     ThrowProblem(queue, *problem, TWhen::BeforeJobs);
+  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
+    return job.Document->PageCount() > 0;
+  }));
+  int sent = 0;
   for (const TPrintSide &job : jobs) {
     if (job.Document->PageCount() == 0)
       continue;
+    if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral("Printing was stopped: %s of %s print jobs were sent.")),
+          {QString::number(sent), QString::number(total)}));
+    ++sent;
     if (job.Print)
       job.Print(printer);
     else
@@ -196,7 +213,8 @@ void TPrintCommands::PrintAll() {
   QList<TPrintSide> jobs;
   for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
     jobs.append(side == TSheetSide::Front ? Front : Back);
-  SendPrintJobs(Printer(), jobs);
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), jobs, Progress());
 }
 
 void TPrintCommands::PrintSide(const TPrintSide &side) {
@@ -204,7 +222,12 @@ void TPrintCommands::PrintSide(const TPrintSide &side) {
   if (!ExecPrintDialog())
     return;
   // The collate box means nothing for one side.
-  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side));
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side), Progress());
+}
+
+std::function<bool(int, int)> TPrintCommands::Progress() {
+  return [this](int job, int total) { return Dialogs->JobProgress(job, total); };
 }
 
 void TPrintCommands::PrintFront() {

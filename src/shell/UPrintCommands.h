@@ -34,6 +34,14 @@ public:
   // Printer, paper and orientation. True on OK, and the printer then holds the
   // choice; on Cancel the printer is left as it was.
   virtual bool ExecPrinterSetup(QPrinter &printer) = 0;
+  // Before job number job (from 1) of total, for a command of more than a few jobs;
+  // false when the user cancelled, which stops the command before that job. Job 0:
+  // the command has ended, however it ended.
+  virtual bool JobProgress(int job, int total) {
+    Q_UNUSED(job);
+    Q_UNUSED(total);
+    return true;
+  }
 };
 
 // What a print command needs of a side: its recorded pages, and how they go to
@@ -52,7 +60,13 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 // the print system after each one; throws TUserError at the first refusal, jobs
 // already sent stay sent. When the printer writes to a file, all the sheets go into
 // that one file in the same order instead, so no job overwrites the one before.
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs);
+// With progress, a command of more than a few jobs asks it before each job; when it
+// says stop, the command ends with a TUserError that says how many jobs were sent.
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+                   const std::function<bool(int, int)> &progress = {});
+
+// More jobs than this show their progress.
+constexpr int ProgressFromJobs = 4;
 
 // The three print commands and the printer setup. The copy count and the collate
 // choice live here between commands, as a dialog's last values would.
@@ -80,6 +94,7 @@ public:
 
 private:
   bool ExecPrintDialog();
+  std::function<bool(int, int)> Progress();
   void PrintSide(const TPrintSide &side);
 
   std::function<QPrinter &()> Printer;

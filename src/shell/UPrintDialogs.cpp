@@ -6,6 +6,7 @@
 #include "shell/UTempActions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -77,6 +79,40 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
     return {};
   PrintEveryPageInOrder(printer);
   return {true, printer.copyCount(), printer.collateCopies()};
+}
+
+TQtPrintDialogs::~TQtPrintDialogs() = default;
+
+bool TQtPrintDialogs::JobProgress(int job, int total) {
+  if (job <= 0) {
+    ProgressDialog.reset();
+    return true;
+  }
+  if (job == 1 || !ProgressDialog) {
+    ProgressDialog = std::make_unique<QProgressDialog>(Parent);
+    ProgressDialog->setObjectName(QStringLiteral("dlgPrintProgress"));
+    ProgressDialog->setWindowTitle(Translate(QStringLiteral("Stempo Cards")));
+    ProgressDialog->setCancelButtonText(Translate(QStringLiteral("Cancel")));
+    ProgressDialog->setWindowModality(Qt::WindowModal);
+    ProgressDialog->setMinimumDuration(0);
+    ProgressDialog->setRange(0, total);
+  }
+  if (ProgressDialog->wasCanceled()) {
+    ProgressDialog.reset();
+    return false;
+  }
+  ProgressDialog->setLabelText(FormatText(Translate(QStringLiteral("Print job %s of %s")),
+                                          {QString::number(job), QString::number(total)}));
+  // Shows the step and lets a click on Cancel in before the job goes out.
+  ProgressDialog->setValue(job - 1);
+  QCoreApplication::processEvents();
+  if (ProgressDialog->wasCanceled()) {
+    ProgressDialog.reset();
+    return false;
+  }
+  if (job == total)
+    ProgressDialog.reset();
+  return true;
 }
 
 bool TQtPrintDialogs::ExecPrinterSetup(QPrinter &printer) {
