@@ -35,11 +35,12 @@ window() {
   return 1
 }
 win=$(window 'Stempo Cards') || fail "no window 'Stempo Cards'"
-# The list holds the languages in the order the file system lists their folders.
-mapfile -t codes < <(ls -U "$work/locale" | while read -r c; do
-  [[ -f "$work/locale/$c/LC_MESSAGES/default.mo" ]] && echo "${c,,}"; done)
+# The list holds English first, then the languages in the order the file system lists their
+# folders.
+mapfile -t codes < <(echo en; ls -U "$work/locale" | while read -r c; do
+  [[ -f "$work/locale/$c/LC_MESSAGES/default.mo" && "${c,,}" != en ]] && echo "${c,,}"; done)
 position() { local i; for i in "${!codes[@]}"; do [[ ${codes[$i]} == "$1" ]] && echo "$i"; done; }
-current=-1 # nothing is selected: the start-up language C has no folder
+current=0 # the start-up language C is English
 choose() { # code
   local target steps key
   target=$(position "$1")
@@ -65,6 +66,7 @@ check() { # code, main caption, settings caption
   echo "PASS: $1: '$2', '$3'"
 }
 check nl 'Stempo-kaarten' 'Instellingen'
+check en 'Stempo Cards' 'Settings'
 check de 'Stempo-Karten' 'Einstellungen'
 # WM_NAME holds "Paramètres" in Latin-1, which a pattern with the è would not match.
 check fr 'Cartes Stempo' 'Param'

@@ -130,9 +130,10 @@ TRulerReading ReadRulers(const TPdfPage &page, int shiftX, int shiftY) {
 }
 
 // The labels a ruler across length (page units) with the shift must show.
-QList<int> ExpectedLabels(int lengthMm, int shift) {
+// length in page units (0.1 mm): a Letter sheet is 2159 of them, not a whole number of mm.
+QList<int> ExpectedLabels(int length, int shift) {
   QList<int> labels;
-  for (const TRulerTick &tick : RulerTicks(lengthMm * 10, shift))
+  for (const TRulerTick &tick : RulerTicks(length, shift))
     if (tick.Numbered)
       labels.append(tick.Label);
   return labels;
@@ -230,8 +231,8 @@ class TestAlignmentDuplex : public QObject {
     QList<int> vertical = reading.Vertical;
     std::sort(horizontal.begin(), horizontal.end());
     std::sort(vertical.begin(), vertical.end());
-    QCOMPARE(horizontal, ExpectedLabels(qRound(page.Size.width()), shiftX));
-    QCOMPARE(vertical, ExpectedLabels(qRound(page.Size.height()), shiftY));
+    QCOMPARE(horizontal, ExpectedLabels(qRound(page.Size.width() * 10), shiftX));
+    QCOMPARE(vertical, ExpectedLabels(qRound(page.Size.height() * 10), shiftY));
   }
 
 private Q_SLOTS:

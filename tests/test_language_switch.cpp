@@ -247,9 +247,11 @@ private Q_SLOTS:
     QVERIFY(InstallLanguage(locale, QStringLiteral("nl")));
     Start(locale, std::nullopt);
     QCOMPARE(CurrentLanguage(), QStringLiteral("nl_NL"));
-    QCOMPARE(*Main->LanguageCodes, QStringList{QStringLiteral("nl")});
-    QCOMPARE(ItemsOf(Languages()), QStringList{QStringLiteral("Nederlands")});
-    QCOMPARE(Languages()->currentIndex(), -1);
+    // English first, always there; nl_NL selects its language.
+    QCOMPARE(*Main->LanguageCodes, (QStringList{QStringLiteral("en"), QStringLiteral("nl")}));
+    QCOMPARE(ItemsOf(Languages()),
+             (QStringList{QStringLiteral("Engels"), QStringLiteral("Nederlands")}));
+    QCOMPARE(Languages()->currentIndex(), 1);
     // Everything else is Dutch all the same.
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo-kaarten"));
     QCOMPARE(Main->ui->btnPrintAll->text(), QStringLiteral("Voor- en achterkant afdrukken"));
@@ -265,7 +267,7 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("language");
     QTest::addColumn<TNames>("names");
-    QTest::addColumn<QString>("selected"); // empty: no item
+    QTest::addColumn<QString>("selected");
 
     const auto nl = QStringLiteral("nl");
     QTest::newRow("nl and de, start-up language nl")
@@ -273,12 +275,13 @@ private Q_SLOTS:
         << TNames{{nl, QStringLiteral("Nederlands")},
                   {QStringLiteral("de"), QStringLiteral("Duits")}}
         << nl;
-    QTest::newRow("nl_NL with only nl selects nothing")
+    QTest::newRow("nl_NL with only nl selects nl")
         << QStringList{nl} << QStringLiteral("nl_NL") << TNames{{nl, QStringLiteral("Nederlands")}}
-        << QString();
+        << nl;
     QTest::newRow("pt_BR listed in lower case")
         << QStringList{QStringLiteral("pt_BR")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")}} << QString();
+        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")}}
+        << QStringLiteral("en");
     QTest::newRow("selection ignores letter case")
         << QStringList{QStringLiteral("pt_BR"), nl} << QStringLiteral("PT_br")
         << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")},
@@ -286,16 +289,19 @@ private Q_SLOTS:
         << QStringLiteral("pt_br");
     QTest::newRow("de_LI by its first two letters")
         << QStringList{QStringLiteral("de_LI")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("de_li"), QStringLiteral("German")}} << QString();
+        << TNames{{QStringLiteral("de_li"), QStringLiteral("German")}} << QStringLiteral("en");
     QTest::newRow("unknown code shows itself")
         << QStringList{QStringLiteral("xx")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}} << QString();
+        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}} << QStringLiteral("en");
     // The empty text would find the header of the Dutch names' catalogue.
     QTest::newRow("unknown code among translated names")
         << QStringList{QStringLiteral("xx"), nl} << nl
         << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}, {nl, QStringLiteral("Nederlands")}}
         << nl;
-    QTest::newRow("no locale folder") << QStringList() << nl << TNames() << QString();
+    QTest::newRow("no locale folder") << QStringList() << nl << TNames() << QStringLiteral("en");
+    QTest::newRow("LANG unset or POSIX")
+        << QStringList{nl} << QStringLiteral("POSIX") << TNames{{nl, QStringLiteral("Dutch")}}
+        << QStringLiteral("en");
   }
   void languageList() {
     QFETCH(QStringList, folders);
@@ -307,20 +313,15 @@ private Q_SLOTS:
       QVERIFY(InstallLanguage(locale, folder));
     Start(locale, language);
 
-    const QStringList codes = FolderOrder(locale);
-    QCOMPARE(codes.size(), qsizetype(names.size()));
+    // English comes first, whatever is installed.
+    const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
+    QCOMPARE(codes.size(), qsizetype(names.size()) + 1);
     QCOMPARE(*Main->LanguageCodes, codes);
-    QStringList expected;
-    for (const QString &code : codes)
+    QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
+    for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
     QCOMPARE(ItemsOf(Languages()), expected);
-    QCOMPARE(Languages()->currentIndex(), selected.isEmpty() ? -1 : int(codes.indexOf(selected)));
-
-    if (codes.isEmpty()) {
-      // Nothing to choose: the handler leaves the language alone.
-      Main->cmbLanguageSelect();
-      QCOMPARE(CurrentLanguage(), language);
-    }
+    QCOMPARE(Languages()->currentIndex(), int(codes.indexOf(selected)));
   }
 
   void switchRetranslatesEverythingAndRedrawsNothing_data() {
@@ -400,10 +401,10 @@ private Q_SLOTS:
     ChooseLanguage(to);
 
     QCOMPARE(CurrentLanguage(), to);
-    const QStringList codes = FolderOrder(locale);
+    const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
     QCOMPARE(*Main->LanguageCodes, codes);
-    QStringList expected;
-    for (const QString &code : codes)
+    QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
+    for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
     QCOMPARE(ItemsOf(Languages()), expected);
     QCOMPARE(Languages()->currentIndex(), int(codes.indexOf(to)));
@@ -462,6 +463,36 @@ private Q_SLOTS:
       QCOMPARE(Main->CurrentCard, card);
       frmCustomStempoCard->hide();
     }
+  }
+
+  // English is always in the list and selected for C; Qt's own catalogue follows every
+  // switch, there and back; window titles are our captions alone.
+  void englishAndQtCatalogue() {
+    const QString locale = Path(QStringLiteral("shipped"));
+    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
+      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+        QVERIFY(InstallLanguage(locale, code));
+    Start(locale, QStringLiteral("C"));
+    QCOMPARE(Languages()->currentIndex(), int(Main->LanguageCodes->indexOf(QStringLiteral("en"))));
+    const auto qtPrint = [] { return QCoreApplication::translate("QPrintDialog", "Print"); };
+    QCOMPARE(qtPrint(), QStringLiteral("Print"));
+    const struct {
+      const char *Code;
+      const char *QtPrint;
+      const char *Title;
+    } steps[] = {{"nl", "Afdrukken", "Stempo-kaarten"},
+                 {"de", "Drucken", "Stempo-Karten"},
+                 {"en", "Print", "Stempo Cards"}};
+    for (const auto &step : steps) {
+      ChooseLanguage(QLatin1String(step.Code));
+      QCOMPARE(qtPrint(), QLatin1String(step.QtPrint));
+      QCOMPARE(Main->windowTitle(), QString::fromUtf8(step.Title));
+      QCOMPARE(Languages()->currentIndex(),
+               int(Main->LanguageCodes->indexOf(QLatin1String(step.Code))));
+      // Nothing is appended to the captions.
+      QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
+    }
+    QCOMPARE(Main->ui->btnPrintAll->text(), QStringLiteral("Print Fore and Backpage"));
   }
 
   // Dialogs made on demand after a switch (the font dialog of the settings, the printer setup)

@@ -92,7 +92,8 @@ private Q_SLOTS:
     QCOMPARE(frmSettings->parentWidget(), Main);
     QCOMPARE(frmCustomStempoCard->parentWidget(), Main);
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Stempo Cards"));
+    // No display name of ours, which Qt would append to every window title.
+    QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
   }
 
   void startsWithTheFirstPresetDrawn() {

@@ -368,6 +368,53 @@ private Q_SLOTS:
       QVERIFY(ink.width() > width * scale * 8 / 10);
     }
   }
+
+  // A TAB is one width in page units on every device: the pane, a PNG, a printer of
+  // any resolution (the painter's own TAB stops are device pixels).
+  void tabMeasuresTheSameEverywhere_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::newRow("pane, 96 dpi") << 96;
+    QTest::newRow("254 dpi") << 254;
+    QTest::newRow("600 dpi") << 600;
+  }
+  void tabMeasuresTheSameEverywhere() {
+    QFETCH(int, dpi);
+    TPageRecord page;
+    page.Width = 1000;
+    page.Height = 300;
+    TPageCanvas canvas(page);
+    canvas.Font = Liberation(36);
+    canvas.Brush.Style = TBrushStyle::Clear;
+    canvas.TextOut(100, 100, QStringLiteral("I\tI"));
+    // Where the piece after the TAB starts, from the measured widths.
+    const int tab =
+        canvas.TextWidth(QStringLiteral("I\tI")) - canvas.TextWidth(QStringLiteral("I"));
+    QVERIFY(tab > canvas.TextWidth(QStringLiteral("I")));
+
+    const qreal scale = dpi / 254.0;
+    QImage image(qRound(1000 * scale), qRound(300 * scale), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintPage(painter, page, QRectF(0, 0, image.width(), image.height()));
+    painter.end();
+    // The left edges of the two strokes.
+    QList<int> edges;
+    bool inInk = false;
+    for (int x = 0; x < image.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < image.height() && !ink; ++y)
+        ink = qGray(image.pixel(x, y)) < 128;
+      if (ink && !inInk)
+        edges.append(x);
+      inInk = ink;
+    }
+    QCOMPARE(edges.size(), 2);
+    const qreal gap = (edges[1] - edges[0]) / scale;
+    QVERIFY2(std::abs(gap - tab) <= 1 + 1 / scale,
+             qPrintable(QStringLiteral("gap %1, tab %2").arg(gap).arg(tab)));
+  }
 };
 
 STEMPO_TEST_MAIN(TestPageRecord)

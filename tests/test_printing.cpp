@@ -20,12 +20,14 @@
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -40,6 +42,9 @@ const QString PrinterName = QStringLiteral("StempoTest");
 // A queue of its own for the checks after a job, so that removing it leaves the
 // others alone.
 const QString CheckQueue = QStringLiteral("StempoCheck");
+// Queues whose own default paper is Letter and A4.
+const QString LetterQueue = QStringLiteral("StempoLetter");
+const QString A4Queue = QStringLiteral("StempoA4");
 constexpr int DoubleSidedPreset = 2; // landscape, 6 cards, fronts 1-23, backs 24-50
 constexpr int SingleSidedPreset = 4;
 
@@ -57,9 +62,20 @@ public:
   QList<std::pair<int, bool>> Opened;
   QList<Qt::CursorShape> Cursors;
   std::function<bool(QPrinter &)> Setup;
+  // What the dialog does to the printer besides, as Qt's own dialog may.
+  std::function<void(QPrinter &)> Change;
+  // The progress asked for, as "job/total"; Cancel pressed before job StopAt.
+  QStringList Progress;
+  int StopAt = 0;
+  bool JobProgress(int job, int total) override {
+    Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    return job == 0 || job != StopAt;
+  }
 
   TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override {
     Opened.append({copies, collate});
+    if (Change)
+      Change(printer);
     const QCursor *cursor = QGuiApplication::overrideCursor();
     Cursors.append(cursor ? cursor->shape() : Qt::ArrowCursor);
     if (Answers.isEmpty())
@@ -105,6 +121,59 @@ QStringList PdfPages(const QString &file) {
   QStringList pages = Tool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
   pages.removeLast();
   return pages;
+}
+
+// "width x height" of the first page of a PDF file in points, rounded.
+QString PdfPageSize(const QString &file) {
+  static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+  const auto match = size.match(Tool(QStringLiteral("pdfinfo"), {file}));
+  if (!match.hasMatch())
+    return {};
+  return QStringLiteral("%1 x %2")
+      .arg(qRound(match.captured(1).toDouble()))
+      .arg(qRound(match.captured(2).toDouble()));
+}
+
+// The words of a PDF file's first page with their boxes in points.
+QList<std::pair<QString, QRectF>> PdfWords(const QString &file) {
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<std::pair<QString, QRectF>> words;
+  const QString html =
+      Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                         QStringLiteral("1"), file, QStringLiteral("-")});
+  for (const auto &match : word.globalMatch(html))
+    words.append({match.captured(5),
+                  QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+  return words;
+}
+
+// Where two PDF files differ in their first page's words: empty when the same words
+// stand at the same places within a tenth of a millimetre.
+QString WordsDiffer(const QString &got, const QString &want) {
+  const auto a = PdfWords(got);
+  const auto b = PdfWords(want);
+  if (a.isEmpty() || a.size() != b.size())
+    return QStringLiteral("%1 words against %2").arg(a.size()).arg(b.size());
+  constexpr qreal tolerance = 0.3; // points
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const QRectF &x = a[i].second;
+    const QRectF &y = b[i].second;
+    if (a[i].first != b[i].first || std::abs(x.left() - y.left()) > tolerance ||
+        std::abs(x.top() - y.top()) > tolerance || std::abs(x.right() - y.right()) > tolerance ||
+        std::abs(x.bottom() - y.bottom()) > tolerance)
+      return QStringLiteral("word %1 \"%2\" at %3,%4 against \"%5\" at %6,%7")
+          .arg(i)
+          .arg(a[i].first)
+          .arg(x.left())
+          .arg(x.top())
+          .arg(b[i].first)
+          .arg(y.left())
+          .arg(y.top());
+  }
+  return {};
 }
 
 // The side of every page of a PDF file, in page order.
@@ -169,9 +238,16 @@ class TestPrinting : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    ServerUp = Server.Start() && Server.AddPrinter(PrinterName, true) &&
-               Server.AddPrinter(PrinterName + QStringLiteral("Other"), false) &&
-               Server.AddPrinter(CheckQueue, false);
+    ServerUp =
+        Server.Start() && Server.AddPrinter(PrinterName, true) &&
+        Server.AddPrinter(PrinterName + QStringLiteral("Other"), false) &&
+        Server.AddPrinter(CheckQueue, false) && Server.AddPrinter(LetterQueue, false) &&
+        Server.Run(QStringLiteral("lpadmin"),
+                   {QStringLiteral("-p"), LetterQueue, QStringLiteral("-o"),
+                    QStringLiteral("PageSize=Letter")}) &&
+        Server.AddPrinter(A4Queue, false) &&
+        Server.Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), A4Queue, QStringLiteral("-o"),
+                                               QStringLiteral("PageSize=A4")});
     if (!ServerUp)
       qWarning("%s", qPrintable(Server.Reason()));
     QVERIFY(Work.isValid());
@@ -190,6 +266,7 @@ private Q_SLOTS:
     auto dialogs = std::make_unique<TScriptedDialogs>();
     Dialogs = dialogs.get();
     Redraws = 0;
+    Card = PresetTable().at(SingleSidedPreset);
     Commands = std::make_unique<TPrintCommands>([this]() -> QPrinter & { return *Printer; },
                                                 TPrintSide{&Front, {}}, TPrintSide{&Back, {}},
                                                 [this] {
@@ -290,6 +367,47 @@ private Q_SLOTS:
     QCOMPARE(Redraws, 0); // printing sends the pages as drawn
     QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
+  }
+
+  // A command of more than a few jobs shows its progress; Cancel stops it before the
+  // next job and says how many were sent. A few jobs show none.
+  void progressAndCancel_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("2 copies, no progress") << 2 << 0 << "FBFB"
+                                           << "0/0"
+                                           << "";
+    QTest::newRow("3 copies, all sent") << 3 << 0 << "FBFBFB"
+                                        << "1/6 2/6 3/6 4/6 5/6 6/6 0/0"
+                                        << "";
+    QTest::newRow("3 copies, cancelled before the third") << 3 << 3 << "FB"
+                                                          << "1/6 2/6 3/6 0/0"
+                                                          << "2 of 6 print jobs were sent";
+  }
+  void progressAndCancel() {
+    QFETCH(int, copies);
+    QFETCH(int, stopAt);
+    QFETCH(QString, jobs);
+    QFETCH(QString, progress);
+    QFETCH(QString, error);
+    if (!NeedServer())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = JobCount();
+    Dialogs->StopAt = stopAt;
+    Dialogs->Answers = {{true, copies, false, {}}};
+    QString message;
+    try {
+      Commands->PrintAll();
+    } catch (const TUserError &e) {
+      message = e.Message;
+    }
+    QCOMPARE(JobsSince(before), jobs);
+    QCOMPARE(Dialogs->Progress.join(u' '), progress);
+    QVERIFY2(error.isEmpty() ? message.isEmpty() : message.contains(error), qPrintable(message));
   }
 
   void cancelPrintsNothing() {
@@ -412,6 +530,113 @@ private Q_SLOTS:
     if (problem && problem->Fault == TPrintQueueFault::Refused)
       QVERIFY(!problem->Detail.empty());
     QCOMPARE(sent, jobs);
+  }
+
+  // A printer takes its queue's own default paper, whatever Qt's locale prefers;
+  // the command line prints on it (or on --paper) exactly what --export draws for
+  // that paper.
+  void queuePaper_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QString>("paperOption"); // empty: none given
+    QTest::addColumn<QSize>("loMetric");
+    QTest::addColumn<QString>("points");
+    QTest::addColumn<QString>("exportPaper");
+    QTest::newRow("Letter queue") << LetterQueue << "" << QSize(2159, 2794) << "612 x 792"
+                                  << "Letter";
+    QTest::newRow("A4 queue") << A4Queue << "" << QSize(2100, 2970) << "595 x 842"
+                              << "A4";
+    QTest::newRow("Letter queue, --paper=A4")
+        << LetterQueue << "A4" << QSize(2159, 2794) << "595 x 842"
+        << "A4";
+  }
+  void queuePaper() {
+    QFETCH(QString, queue);
+    QFETCH(QString, paperOption);
+    QFETCH(QSize, loMetric);
+    QFETCH(QString, points);
+    QFETCH(QString, exportPaper);
+    if (!NeedServer())
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    UseQueuePaper(printer);
+    TPrinterPaperSource source(printer);
+    source.SetOrientation(0);
+    QCOMPARE(source.PaperSizeLoMetric(), loMetric);
+
+    const QString program =
+        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
+    if (!QFileInfo(program).isExecutable())
+      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    const QString ini = Work.filePath(QStringLiteral("empty.ini"));
+    QFile(ini).open(QIODevice::WriteOnly);
+    const QStringList common{QStringLiteral("--settings"), ini, QStringLiteral("--layout=5")};
+    const int before = JobCount();
+    QStringList print{QStringLiteral("--print"), QStringLiteral("--printer=") + queue};
+    if (!paperOption.isEmpty())
+      print << QStringLiteral("--paper=") + paperOption;
+    QProcess run;
+    run.start(program, print + common);
+    QVERIFY(run.waitForFinished(60000));
+    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    const QStringList jobs = Server.JobFiles().mid(before);
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(PdfPageSize(jobs.first()), points);
+
+    const QString exported = Work.filePath(queue + paperOption + QStringLiteral(".pdf"));
+    run.start(program, QStringList{QStringLiteral("--export"), exported,
+                                   QStringLiteral("--paper=") + exportPaper} +
+                           common);
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(PdfPageSize(exported), points);
+    const QString differ = WordsDiffer(jobs.first(), exported);
+    QVERIFY2(differ.isEmpty(), qPrintable(differ));
+  }
+
+  // Whatever the print dialog changes of printer, paper or orientation, the pages go
+  // out recorded for the sheet they print on: redrawn once when it changed, as drawn
+  // when it did not.
+  void printDialogChangesPrinter_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("redraws");
+    QTest::addColumn<QString>("points");
+    QTest::newRow("nothing") << "" << 0 << "612 x 792";
+    QTest::newRow("paper") << "A4" << 1 << "595 x 842";
+    QTest::newRow("orientation") << "landscape" << 1 << "612 x 792";
+    QTest::newRow("printer") << "printer" << 1 << "595 x 842";
+  }
+  void printDialogChangesPrinter() {
+    QFETCH(QString, change);
+    QFETCH(int, redraws);
+    QFETCH(QString, points);
+    if (!NeedServer())
+      return;
+    Printer->setPrinterName(LetterQueue);
+    UseQueuePaper(*Printer);
+    Redraw(); // the single-sided portrait preset, on Letter
+    QCOMPARE(Front.Pages().first().Width, 2159);
+    Dialogs->Change = [&](QPrinter &printer) {
+      if (change == u"A4")
+        printer.setPageSize(QPageSize(QPageSize::A4));
+      else if (change == u"landscape")
+        printer.setPageOrientation(QPageLayout::Landscape);
+      else if (change == u"printer") {
+        printer.setPrinterName(A4Queue);
+        UseQueuePaper(printer);
+      }
+    };
+    Dialogs->Answers = {{true, 1, false, {}}};
+    const int before = JobCount();
+    Commands->PrintFront();
+    QCOMPARE(Redraws, redraws);
+    const QStringList jobs = Server.JobFiles().mid(before);
+    QCOMPARE(jobs.size(), 1);
+    // Portrait all the same: the layout, not the dialog, decides the orientation.
+    QCOMPARE(PdfPageSize(jobs.first()), points);
+    QCOMPARE(Printer->pageLayout().orientation(), QPageLayout::Portrait);
+    const TPageRecord &page = Front.Pages().first();
+    QCOMPARE(QSize(page.Width, page.Height), TPrinterPaperSource(*Printer).PaperSizeLoMetric());
   }
 
   // A PDF file chosen in the dialog gets all sheets of the command, in job order.
@@ -554,6 +779,18 @@ private Q_SLOTS:
                  .arg(dialog->testOption(QAbstractPrintDialog::PrintPageRange))
                  .arg(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies))
                  .arg(cursor && cursor->shape() == Qt::ArrowCursor);
+      // Page ranges, the page set and reverse order: each present and hidden.
+      for (const char *name : {"gbPrintRange", "pageSetCombo", "reverse"}) {
+        auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
+        seen += QStringLiteral(", %1 %2").arg(
+            QLatin1String(name),
+            QLatin1String(widget ? (widget->isHidden() ? "hidden" : "shown") : "missing"));
+      }
+      // Chosen all the same (a dialog of another Qt might show them): undone on OK.
+      if (auto *pageSet = dialog->findChild<QComboBox *>(QStringLiteral("pageSetCombo")))
+        pageSet->setCurrentIndex(pageSet->count() - 1);
+      if (auto *reverse = dialog->findChild<QCheckBox *>(QStringLiteral("reverse")))
+        reverse->setChecked(true);
       accept ? dialog->accept() : dialog->reject();
     });
     TPrintDialogAnswer answer;
@@ -562,12 +799,46 @@ private Q_SLOTS:
       answer = dialogs.ExecPrint(printer, 3, true);
       QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
-    QCOMPARE(seen, QStringLiteral("file 1, range 0, collate 1, arrow 1"));
+    QCOMPARE(seen, QStringLiteral("file 1, range 0, collate 1, arrow 1, gbPrintRange hidden, "
+                                  "pageSetCombo hidden, reverse hidden"));
     QCOMPARE(answer.Accepted, accept);
     if (accept) {
       QCOMPARE(answer.Copies, 3);
       QCOMPARE(answer.Collate, true);
+      QCOMPARE(printer.printRange(), QPrinter::AllPages);
+      QCOMPARE(printer.pageOrder(), QPrinter::FirstPageFirst);
+      const QStringList cupsOptions = printer.printEngine()
+                                          ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
+                                          .toStringList();
+      QVERIFY2(!cupsOptions.contains(QStringLiteral("page-set")),
+               qPrintable(cupsOptions.join(u' ')));
     }
+  }
+
+  // Paper chosen in the printer setup, then Qt's own print dialog with nothing
+  // changed: whatever paper that dialog hands back, the job is the page as recorded
+  // for it, never stretched.
+  void realPrintDialogNeverStretches() {
+    if (!NeedServer())
+      return;
+    Printer->setPrinterName(A4Queue);
+    Printer->setPageSize(QPageSize(QPageSize::Letter));
+    Redraw();
+    Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
+    QTimer::singleShot(0, [] {
+      if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
+        dialog->accept();
+    });
+    const int before = JobCount();
+    Commands->PrintFront();
+    const QStringList jobs = Server.JobFiles().mid(before);
+    QCOMPARE(jobs.size(), 1);
+    const TPageRecord &page = Front.Pages().first();
+    const QString recorded = QStringLiteral("%1 x %2")
+                                 .arg(qRound(page.Width / 254.0 * 72))
+                                 .arg(qRound(page.Height / 254.0 * 72));
+    QCOMPARE(PdfPageSize(jobs.first()), recorded);
+    QCOMPARE(QSize(page.Width, page.Height), TPrinterPaperSource(*Printer).PaperSizeLoMetric());
   }
 
   // OK takes the printer and paper and redraws; the orientation does not last,

@@ -11,6 +11,7 @@
 #include "shell/UfrmStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
+#include "util/UUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,6 +206,33 @@ private Q_SLOTS:
     // Nothing a test did not look for was shown.
     QCOMPARE(Errors, QStringList());
     QCOMPARE(Scripted->Messages, QStringList());
+  }
+
+  // Beside each font button: a sample caption that fits whatever the size, and the face
+  // the system really draws with and the size; the opacity slider shows its value.
+  void fontsAndOpacityShown() {
+    StartWith("[Settings]\nHeaderFont=Verdana,1,0,12,0\nNumberFont=Foo,1,0,48,1\nOpacity=35\n");
+    QString shown;
+    Open(
+        [&] {
+          for (const char *name : {"lblSelectFontHeader", "lblSelectFontNumbers"}) {
+            const auto &caption = Control<QLabel>(name);
+            const QFontMetrics metrics(caption.font());
+            shown += QStringLiteral("%1 fits %2; ")
+                         .arg(Control<QLabel>((QByteArray(name) + "Face").constData()).text())
+                         .arg(metrics.horizontalAdvance(caption.text()) <= caption.width() &&
+                              metrics.height() <= caption.height());
+          }
+          auto &slider = Control<QSlider>("tbOpacity");
+          shown += Control<QLabel>("lblOpacityValue").text();
+          slider.setValue(60);
+          shown += QStringLiteral(", ") + Control<QLabel>("lblOpacityValue").text();
+        },
+        false);
+    const QString verdana = QFontInfo(QFont(ResolveFace(QStringLiteral("Verdana")))).family();
+    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    QCOMPARE(shown,
+             QStringLiteral("%1, 12 pt fits 1; %2, 48 pt fits 1; 35 %, 60 %").arg(verdana, arial));
   }
 
   void cleanupTestCase() {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -24,11 +25,12 @@ QByteArray readFile(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The face that a default font has after Load, which checks it against the installed ones.
+// The face that a default font has after Load, which checks it against the installed ones:
+// Verdana where it is installed, else DejaVu Sans (install-deps installs it).
 QString loadedVerdana() {
   return QFontDatabase::families().contains(QStringLiteral("Verdana"), Qt::CaseInsensitive)
              ? QStringLiteral("Verdana")
-             : QStringLiteral("Arial");
+             : QStringLiteral("DejaVu Sans");
 }
 
 // Puts an environment variable back as it was when the test ends, pass or fail.
@@ -88,8 +90,8 @@ private Q_SLOTS:
   void defaultsWithoutFile() {
     TSettings settings(environment());
     settings.Load();
-    QCOMPARE(FontToText(settings.HeaderFont), QStringLiteral("Verdana,1,0,12,0"));
-    QCOMPARE(FontToText(settings.NumberFont), QStringLiteral("Verdana,1,0,20,0"));
+    QCOMPARE(FontToText(settings.HeaderFont), loadedVerdana() + QStringLiteral(",1,0,12,0"));
+    QCOMPARE(FontToText(settings.NumberFont), loadedVerdana() + QStringLiteral(",1,0,20,0"));
     QCOMPARE(settings.HeaderText,
              (QStringList{QStringLiteral("Stempo Card"), QStringLiteral("Schoolname"), QString(),
                           QStringLiteral("Name:"), QString(), QStringLiteral("____________")}));
@@ -101,6 +103,22 @@ private Q_SLOTS:
     QCOMPARE(settings.ImageName, QString());
     QVERIFY(settings.BackgroundBitmap.isNull());
     QVERIFY(!QFile::exists(iniPath()));
+  }
+
+  // The first run (no file) and the run after the first save draw with the same face,
+  // the one the system really uses for it.
+  void sameFaceWithAndWithoutFile() {
+    TSettings first(environment());
+    first.Load();
+    first.Save();
+    TSettings again(environment());
+    again.Load();
+    for (const auto &[before, after] : {std::pair{first.HeaderFont, again.HeaderFont},
+                                        std::pair{first.NumberFont, again.NumberFont}}) {
+      QCOMPARE(FontToText(after), FontToText(before));
+      QCOMPARE(QFontInfo(after.toQFont()).family(), QFontInfo(before.toQFont()).family());
+      QCOMPARE(QFontInfo(before.toQFont()).family(), loadedVerdana());
+    }
   }
 
   void noSettingsSection() {
@@ -349,6 +367,9 @@ private Q_SLOTS:
     TSettings settings = loaded(file);
     if (file.contains("HeaderText=*"))
       reference.HeaderText.clear();
+    // An empty face is a face that is not installed.
+    if (file.contains("HeaderFont=,"))
+      reference.HeaderFont.Name = QStringLiteral("Arial");
     QVERIFY(settings == reference);
   }
 
@@ -380,7 +401,10 @@ private Q_SLOTS:
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("StempoCards.ini")));
     TSettings settings(environment());
     settings.Load();
-    QVERIFY(settings == TSettings(environment()));
+    TSettings expected(environment());
+    expected.HeaderFont.Name = loadedVerdana();
+    expected.NumberFont.Name = loadedVerdana();
+    QVERIFY(settings == expected);
     try {
       settings.Save();
       QFAIL("saved over a folder");

@@ -45,6 +45,33 @@ bool touch(const QString &path) {
 class TestUtilsFonts : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // A missing face draws with a free face of its measure where one is installed
+  // (install-deps installs them), and with the system's Arial otherwise.
+  void resolveFace_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("resolved");
+    const bool verdana = QFontDatabase::families().contains(QStringLiteral("Verdana"));
+    QTest::newRow("installed") << "DejaVu Sans"
+                               << "DejaVu Sans";
+    QTest::newRow("Default") << "Default"
+                             << "Default";
+    QTest::newRow("Verdana") << "Verdana" << (verdana ? "Verdana" : "DejaVu Sans");
+    QTest::newRow("verdana, any case") << "VERDANA" << (verdana ? "VERDANA" : "DejaVu Sans");
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+    QTest::newRow("Courier New") << "Courier New"
+                                 << "Liberation Mono";
+    QTest::newRow("unknown") << "Foo"
+                             << "Arial";
+  }
+  void resolveFace() {
+    QFETCH(QString, face);
+    QFETCH(QString, resolved);
+    QCOMPARE(ResolveFace(face), resolved);
+    // Resolving again changes nothing, so Save and Load keep the face.
+    QCOMPARE(ResolveFace(resolved), resolved);
+  }
+
   void textToFont_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TFontValue>("expected");

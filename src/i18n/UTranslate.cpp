@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QSet>
+#include <QTranslator>
 #include <QUrl>
 #include <map>
 #include <optional>
@@ -123,6 +125,26 @@ void SelectLanguage(const QString &code) {
   TState &s = State();
   s.Language = code;
   s.Opened.clear();
+  UseQtCatalogue();
+}
+
+void UseQtCatalogue() {
+  if (!QCoreApplication::instance())
+    return;
+  static QTranslator *translator = nullptr;
+  if (!translator) {
+    translator = new QTranslator(QCoreApplication::instance());
+  } else {
+    QCoreApplication::removeTranslator(translator);
+  }
+  const QString code = Language();
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  // English, C and POSIX are Qt's own texts; nl_NL falls back to nl by itself.
+  if (code.isEmpty() || code.startsWith(QLatin1String("en"), Qt::CaseInsensitive) ||
+      code == QLatin1String("C") || code == QLatin1String("POSIX"))
+    return;
+  if (translator->load(QStringLiteral("qtbase_") + code, folder))
+    QCoreApplication::installTranslator(translator);
 }
 
 QString CurrentLanguage() {

@@ -18,6 +18,10 @@ QString FormatText(QString format, const QStringList &values);
 // Makes the code the current language of every domain; catalogues are opened anew on the
 // next look-up.
 void SelectLanguage(const QString &code);
+// Loads Qt's own catalogue (qtbase_<code>.qm from Qt's translations folder) for the
+// current language, so that Qt's print, page-setup, file and message dialogs speak it;
+// none for English. SelectLanguage calls it; the program calls it once at start.
+void UseQtCatalogue();
 // The current language: the start-up language until SelectLanguage is called.
 QString CurrentLanguage();
 // Empties the list, then adds the name, in lower case, of every folder of the locale folder

@@ -102,6 +102,23 @@ qreal TPageCanvas::Advance(const QString &text) const {
   return advance;
 }
 
+qreal TPageCanvas::LineAdvance(const QString &line, QList<qreal> *starts) const {
+  if (!line.contains(u'\t'))
+    return Advance(line) * Scale();
+  const qreal stop = Measured().Metrics->averageCharWidth() * 8 * Scale();
+  qreal x = 0;
+  const QStringList pieces = line.split(u'\t');
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (i > 0) {
+      x = stop > 0 ? (std::floor(x / stop + 1e-9) + 1) * stop : x;
+      if (starts)
+        starts->append(x);
+    }
+    x += Advance(pieces[i]) * Scale();
+  }
+  return x;
+}
+
 TTextOp TPageCanvas::TextOp(int x, int y, const QStringList &lines) const {
   const TMeasuredFace &face = Measured();
   TTextOp op;
@@ -113,8 +130,16 @@ TTextOp TPageCanvas::TextOp(int x, int y, const QStringList &lines) const {
   op.Lines = lines;
   op.LineHeight = TextHeight(QString());
   op.Ascent = face.Ascent * Scale();
-  for (const QString &line : lines)
+  bool tabbed = false;
+  for (const QString &line : lines) {
     op.LineWidths.append(TextWidth(line));
+    QList<qreal> starts;
+    LineAdvance(line, &starts);
+    tabbed = tabbed || !starts.isEmpty();
+    op.TabbedStarts.append(starts);
+  }
+  if (!tabbed)
+    op.TabbedStarts.clear();
   if (Brush.Style == TBrushStyle::Solid)
     op.Background = Brush.Color;
   return op;
@@ -145,7 +170,7 @@ int TPageCanvas::TextHeight(const QString &) const {
 }
 
 int TPageCanvas::TextWidth(const QString &text) const {
-  return CeilUnits(Advance(text) * Scale());
+  return CeilUnits(LineAdvance(text));
 }
 
 void TPageCanvas::TextOut(int x, int y, const QString &text) {

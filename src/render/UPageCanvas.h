@@ -105,6 +105,10 @@ private:
   TMeasuredFace &Measured() const;
   qreal Scale() const;
   qreal Advance(const QString &text) const;
+  // The advance of a line in page units at the current size, TABs expanded to stops
+  // eight average characters apart; starts, when given, gets where each piece after
+  // a TAB begins.
+  qreal LineAdvance(const QString &line, QList<qreal> *starts = nullptr) const;
   TTextLayout BreakText(const QString &text, int boxWidth, bool wordBreak) const;
   TTextOp TextOp(int x, int y, const QStringList &lines) const;
 

@@ -2,6 +2,7 @@
 #include "render/UPageRecord.h"
 
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -67,7 +68,18 @@ void PaintText(QPainter &painter, const TTextOp &op, int unitsPerInch) {
       const qreal width = i < op.LineWidths.size() ? op.LineWidths[i] : 0;
       painter.fillRect(QRectF(op.Position.x(), top, width, op.LineHeight), *op.Background);
     }
-    painter.drawText(QPointF(op.Position.x(), top + op.Ascent), op.Lines[i]);
+    const QList<qreal> starts = op.TabbedStarts.value(i);
+    if (starts.isEmpty()) {
+      painter.drawText(QPointF(op.Position.x(), top + op.Ascent), op.Lines[i]);
+      continue;
+    }
+    // The painter would expand a TAB to its own stops in device pixels.
+    const QStringList pieces = op.Lines[i].split(u'\t');
+    for (qsizetype piece = 0; piece < pieces.size(); ++piece) {
+      const qreal x = piece == 0 ? 0 : starts.value(piece - 1);
+      if (!pieces[piece].isEmpty())
+        painter.drawText(QPointF(op.Position.x() + x, top + op.Ascent), pieces[piece]);
+    }
   }
   painter.restore();
 }
@@ -77,6 +89,28 @@ void PaintImage(QPainter &painter, const TImageOp &op) {
   // Nearest neighbour, and no soft edges: neighbouring tiles must meet without a seam.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  const QTransform device = painter.deviceTransform();
+  const QPaintEngine *engine = painter.paintEngine();
+  if (engine && engine->type() == QPaintEngine::Raster && device.type() <= QTransform::TxScale) {
+    const QRectF mapped = device.mapRect(op.Destination.toRectF());
+    // Each edge rounded on its own, so that neighbouring tiles share their edges.
+    const QRect pixels(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                       QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+    if (!pixels.isEmpty() &&
+        (pixels.width() < op.Source.width() || pixels.height() < op.Source.height())) {
+      // Smaller than the picture, as on the pane: nearest neighbour would keep every
+      // so many rows and drop thin strokes between them, where print and PDF show
+      // them. Each screen pixel is the average of the picture pixels it covers.
+      QImage shrunk = op.Image.copy(op.Source).scaled(pixels.size(), Qt::IgnoreAspectRatio,
+                                                      Qt::SmoothTransformation);
+      const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+      shrunk.setDevicePixelRatio(ratio);
+      painter.setWorldTransform(QTransform());
+      painter.drawImage(QPointF(pixels.left() / ratio, pixels.top() / ratio), shrunk);
+      painter.restore();
+      return;
+    }
+  }
   painter.drawImage(op.Destination.toRectF(), op.Image, QRectF(op.Source));
   painter.restore();
 }

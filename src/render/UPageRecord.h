@@ -73,6 +73,10 @@ struct TTextOp {
   std::optional<TPageRect> Clip;    // nothing outside shows
   std::optional<QColor> Background; // filled behind each line, for a solid brush
   QList<int> LineWidths;            // measured width of each line
+  // Per line, where each piece after a TAB starts, in page units from Position: a TAB
+  // is expanded when recorded, so that it measures the same on every device. Empty
+  // for a line without TABs.
+  QList<QList<qreal>> TabbedStarts;
 };
 
 // An opaque copy of Source (bitmap pixels) stretched over Destination (page units),

@@ -162,6 +162,11 @@ QStringList TSettings::FileKeys(const QString &machineKey) const {
 }
 
 void TSettings::Load() {
+  // A face that is not installed resolves the same way also without a settings file,
+  // when the key is absent or its text too short to apply: otherwise the first run and
+  // the run after the first save would draw the same settings with different faces.
+  for (TFontValue *font : {&HeaderFont, &NumberFont})
+    font->Name = ResolveFace(font->Name);
   const QString path = IniPath();
   if (!Env.Strict && !IsExistingFile(path))
     return;
@@ -169,12 +174,8 @@ void TSettings::Load() {
   const TIniFile ini(path, Section, FileKeys(machineKey));
   if (Env.Strict)
     CheckNamedFile(ini, path);
-  // A face that is not installed becomes "Arial" also when the key is absent or its text
-  // too short to apply; otherwise the next Save and Load would change the face.
-  for (auto [key, font] : {std::pair{&KeyHeaderFont, &HeaderFont}, {&KeyNumberFont, &NumberFont}}) {
-    TextToFont(FontToText(*font), *font);
+  for (auto [key, font] : {std::pair{&KeyHeaderFont, &HeaderFont}, {&KeyNumberFont, &NumberFont}})
     TextToFont(ini.ReadString(*key, FontToText(*font)), *font);
-  }
   if (const std::optional<QString> header = ini.Value(KeyHeaderText))
     HeaderText = DecodeHeaderText(*header);
   FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);

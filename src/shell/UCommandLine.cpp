@@ -58,8 +58,8 @@ QList<QCommandLineOption> OwnOptions() {
        QStringLiteral("N"), QStringLiteral("1")},
       {QStringLiteral("paper"),
        Translate(QStringLiteral(
-           "Standard paper NAME such as A4, A5, Letter or Legal (default A4); the layout "
-           "decides the orientation.")),
+           "Standard paper NAME such as A4, A5, Letter or Legal (default: A4 for --export, the "
+           "printer's own paper for --print); the layout decides the orientation.")),
        QStringLiteral("NAME"), QStringLiteral("A4")},
       {QStringLiteral("settings"),
        Translate(QStringLiteral("Use the settings file FILE instead of the program's own; the "
@@ -198,8 +198,10 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
       (parser.isSet(QStringLiteral("printer")) || parser.isSet(QStringLiteral("copies")) ||
        parser.isSet(QStringLiteral("collate"))))
     return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
-  if (!exporting && (parser.isSet(QStringLiteral("paper")) || parser.isSet(QStringLiteral("dpi"))))
-    return Fail(Translate(QStringLiteral("--paper and --dpi need --export FILE.")));
+  if (!exporting && parser.isSet(QStringLiteral("dpi")))
+    return Fail(Translate(QStringLiteral("--dpi needs --export FILE.")));
+  if (!printing && !exporting && parser.isSet(QStringLiteral("paper")))
+    return Fail(Translate(QStringLiteral("--paper needs --export FILE or --print.")));
   if (!printing && !exporting &&
       (parser.isSet(QStringLiteral("layout")) || parser.isSet(QStringLiteral("custom"))))
     return Fail(Translate(QStringLiteral("--layout and --custom need --export FILE or --print.")));
@@ -352,7 +354,8 @@ int Export(const TExportRequest &request, const QStringList &settingsArguments) 
 }
 
 struct TPrintRequest {
-  QString Printer; // empty: the default printer
+  QString Printer;                            // empty: the default printer
+  std::optional<QPageSize::PageSizeId> Paper; // none: the printer's own paper
   int Copies = 1;
   bool Collate = false;
   bool Duplex = false;
@@ -396,6 +399,10 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
       throw TUserError(FormatText(
           Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
           {printer.printerName()}));
+    if (request.Paper)
+      printer.setPageSize(QPageSize(*request.Paper));
+    else
+      UseQueuePaper(printer);
     TPrinterPaperSource paper(printer);
     TPageDocument front;
     TPageDocument back;
@@ -403,7 +410,7 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
     back.UsePrinterOptions = true;
     TPrintCommands commands(
         [&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-        TPrintSide{&back, {}}, [] {},
+        TPrintSide{&back, {}}, [&] { RedrawPages(front, back, paper, request.Card, settings); },
         std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
     if (request.AlignmentSheet) {
       commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
@@ -492,9 +499,18 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
 
   const QString settingsFile = SettingsFileOption(parser);
 
+  const std::optional<QPageSize::PageSizeId> paper =
+      StandardPaperByName(parser.value(QStringLiteral("paper")));
+  if (!paper || !StandardPaperLoMetric(*paper))
+    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
+                                         "A5, Letter or Legal."))
+                    .arg(parser.value(QStringLiteral("paper"))));
+
   if (printing) {
     TPrintRequest print;
     print.Printer = parser.value(QStringLiteral("printer"));
+    if (parser.isSet(QStringLiteral("paper")))
+      print.Paper = *paper;
     print.Copies = parser.value(QStringLiteral("copies")).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
       return Fail(Translate(QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"."))
@@ -522,12 +538,6 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.SettingsFile = settingsFile;
   request.AlignmentSheet = parser.isSet(QStringLiteral("alignment-sheet"));
 
-  const std::optional<QPageSize::PageSizeId> paper =
-      StandardPaperByName(parser.value(QStringLiteral("paper")));
-  if (!paper || !StandardPaperLoMetric(*paper))
-    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
-                                         "A5, Letter or Legal."))
-                    .arg(parser.value(QStringLiteral("paper"))));
   request.Paper = *paper;
 
   request.Dpi = parser.value(QStringLiteral("dpi")).toInt(&ok);

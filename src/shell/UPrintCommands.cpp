@@ -4,6 +4,7 @@
 #include "i18n/UTranslate.h"
 #include "render/UPageRecord.h"
 #include "shell/UPrintQueue.h"
+#include "shell/UPrinterPaperSource.h"
 #include "shell/UTempActions.h"
 #include "util/UErrors.h"
 
@@ -31,6 +32,35 @@ namespace {
 QString QueueName(const QPrinter &printer) {
   return printer.printerName().section(u'/', 0, 0);
 }
+
+// What a recorded page was drawn for: the printer (or a file), its paper and orientation.
+struct TPrinterChoice {
+  QString Name;
+  QPrinter::OutputFormat Format;
+  QPageSize Paper;
+  QPageLayout::Orientation Orientation;
+  bool operator==(const TPrinterChoice &) const = default;
+};
+
+TPrinterChoice ChoiceOf(const QPrinter &printer) {
+  const QPageLayout layout = printer.pageLayout();
+  return {printer.printerName(), printer.outputFormat(), layout.pageSize(), layout.orientation()};
+}
+
+// Whether the recorded pages have the printer's sheet as it is now.
+bool RecordedFor(const TPageDocument &document, QPrinter &printer) {
+  if (document.PageCount() == 0)
+    return true;
+  const TPageRecord &page = document.Pages().first();
+  return QSize(page.Width, page.Height) == TPrinterPaperSource(printer).PaperSizeLoMetric();
+}
+
+// Tells the dialogs that the command ended, also when it failed, so that no progress
+// stays on the screen.
+struct TProgressEnd {
+  TPrintDialogs &Dialogs;
+  ~TProgressEnd() { Dialogs.JobProgress(0, 0); }
+};
 
 enum class TWhen { BeforeJobs, AfterJob };
 
@@ -122,7 +152,8 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
   PrintPages(printer, pages);
 }
 
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+                   const std::function<bool(int, int)> &progress) {
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
     // sheets before it.
@@ -148,9 +179,18 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs) {
   // read after the first job is that job's and not an older request's.
   if (const auto problem = CheckPrintQueue(queueName))
     ThrowProblem(queue, *problem, TWhen::BeforeJobs);
+  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
+    return job.Document->PageCount() > 0;
+  }));
+  int sent = 0;
   for (const TPrintSide &job : jobs) {
     if (job.Document->PageCount() == 0)
       continue;
+    if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral("Printing was stopped: %s of %s print jobs were sent.")),
+          {QString::number(sent), QString::number(total)}));
+    ++sent;
     if (job.Print)
       job.Print(printer);
     else
@@ -182,12 +222,20 @@ bool TPrintCommands::CanPrintBack() const {
 
 bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
   Dialogs->OfferDuplex(offerDuplex);
-  const TPrintDialogAnswer answer = Dialogs->ExecPrint(Printer(), DialogCopies, DialogCollate);
+  QPrinter &printer = Printer();
+  const TPrinterChoice before = ChoiceOf(printer);
+  const TPrintDialogAnswer answer = Dialogs->ExecPrint(printer, DialogCopies, DialogCollate);
   if (!answer.Accepted)
     return false;
   DialogCopies = std::max(1, answer.Copies);
   DialogCollate = answer.Collate;
   DialogDuplex = offerDuplex && answer.Duplex;
+  // The dialog may have chosen another printer, paper or orientation, and Qt's own
+  // dialog puts the queue's default paper back on its own: a page recorded for
+  // another sheet would be stretched over this one, so it is recorded again.
+  if (ChoiceOf(printer) != before || !RecordedFor(*Front.Document, printer) ||
+      !RecordedFor(*Back.Document, printer))
+    RedrawPages();
   return true;
 }
 
@@ -209,7 +257,8 @@ void TPrintCommands::PrintAll() {
   QList<TPrintSide> jobs;
   for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
     jobs.append(side == TSheetSide::Front ? Front : Back);
-  SendPrintJobs(Printer(), jobs);
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), jobs, Progress());
 }
 
 void TPrintCommands::PrintSide(const TPrintSide &side) {
@@ -217,7 +266,12 @@ void TPrintCommands::PrintSide(const TPrintSide &side) {
   if (!ExecPrintDialog())
     return;
   // The collate box means nothing for one side.
-  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side));
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side), Progress());
+}
+
+std::function<bool(int, int)> TPrintCommands::Progress() {
+  return [this](int job, int total) { return Dialogs->JobProgress(job, total); };
 }
 
 void TPrintCommands::PrintFront() {

@@ -31,7 +31,7 @@ public:
   virtual ~TPrintDialogs() = default;
   // The print dialog on printer (printer, its properties, copies, collate, a PDF
   // file instead of a printer), opened showing copies and collate. On OK the
-  // printer holds the chosen printer or file.
+  // printer holds the chosen printer or file, set to print every page in order.
   virtual TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) = 0;
   // Printer, paper and orientation. True on OK, and the printer then holds the
   // choice; on Cancel the printer is left as it was.
@@ -39,6 +39,14 @@ public:
   // Whether the next print dialog offers two-sided printing (a double-sided layout);
   // the dialog offers it only for a printer with a duplex unit.
   virtual void OfferDuplex(bool offered) { (void)offered; }
+  // Before job number job (from 1) of total, for a command of more than a few jobs;
+  // false when the user cancelled, which stops the command before that job. Job 0:
+  // the command has ended, however it ended.
+  virtual bool JobProgress(int job, int total) {
+    Q_UNUSED(job);
+    Q_UNUSED(total);
+    return true;
+  }
 };
 
 // What a print command needs of a side: its recorded pages, and how they go to
@@ -57,7 +65,13 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 // the print system after each one; throws TUserError at the first refusal, jobs
 // already sent stay sent. When the printer writes to a file, all the sheets go into
 // that one file in the same order instead, so no job overwrites the one before.
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs);
+// With progress, a command of more than a few jobs asks it before each job; when it
+// says stop, the command ends with a TUserError that says how many jobs were sent.
+void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+                   const std::function<bool(int, int)> &progress = {});
+
+// More jobs than this show their progress.
+constexpr int ProgressFromJobs = 4;
 
 // Whether the printer (a queue, not a file) can print both sides of a sheet.
 bool CanPrintTwoSided(const QPrinter &printer);
@@ -74,7 +88,9 @@ public:
                  std::function<void()> redrawPages, std::unique_ptr<TPrintDialogs> dialogs);
   ~TPrintCommands();
 
-  // Each takes the busy cursor for its whole run; errors leave as TUserError.
+  // Each takes the busy cursor for its whole run; errors leave as TUserError. When
+  // the print dialog returns another printer, paper or orientation than the pages
+  // were recorded for, both pages are redrawn once before any job goes out.
   void PrintAll();
   void PrintFront();
   void PrintBack();
@@ -93,6 +109,7 @@ public:
 
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
+  std::function<bool(int, int)> Progress();
   void PrintSide(const TPrintSide &side);
 
   std::function<QPrinter &()> Printer;

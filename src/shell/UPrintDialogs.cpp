@@ -2,19 +2,67 @@
 #include "shell/UPrintDialogs.h"
 
 #include "i18n/UTranslate.h"
+#include "shell/UPrinterPaperSource.h"
 #include "shell/UTempActions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPageSize>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// Qt's key for the options its print dialog hands to CUPS with each job.
+const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The options tab of Qt's dialog offers a page set (odd or even), page ranges and
+// reverse order whatever the dialog's options say. Every job is one sheet: "even
+// pages" of it is an empty job that stops the queue, so these are hidden and, should
+// one get through all the same, undone.
+const char *const PageChoiceWidgets[] = {"gbPrintRange", "pageSetLabel", "pageSetCombo", "reverse"};
+
+// Qt sets up the dialog's widgets as it shows it, so they are hidden after that.
+class TPrintDialog : public QPrintDialog {
+public:
+  using QPrintDialog::QPrintDialog;
+  void setVisible(bool visible) override {
+    QPrintDialog::setVisible(visible);
+    if (visible)
+      for (const char *name : PageChoiceWidgets)
+        for (QWidget *widget : findChildren<QWidget *>(QLatin1String(name)))
+          widget->hide();
+  }
+};
+
+void PrintEveryPageInOrder(QPrinter &printer) {
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setPageOrder(QPrinter::FirstPageFirst);
+  QPrintEngine *engine = printer.printEngine();
+  if (!engine)
+    return;
+  const QStringList options = engine->property(CupsOptionsKey).toStringList();
+  QStringList kept;
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    const QString &key = options.at(i);
+    if (key == u"page-set" || key == u"page-ranges" || key == u"outputorder")
+      continue;
+    kept << key << options.at(i + 1);
+  }
+  if (kept != options)
+    engine->setProperty(CupsOptionsKey, kept);
+}
+
+} // namespace
 
 TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, bool collate) {
   // The command's busy cursor stays on for the whole command, but over the dialog
@@ -25,7 +73,7 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   printer.setPrintRange(QPrinter::AllPages);
   // Two-sided is the user's choice each time, whatever the printer's default.
   printer.setDuplex(QPrinter::DuplexNone);
-  QPrintDialog dialog(&printer, Parent);
+  TPrintDialog dialog(&printer, Parent);
   // All pages only; printing to a PDF file stays, for a user without a printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
@@ -35,8 +83,43 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
     duplex->setVisible(DuplexOffered);
   if (dialog.exec() != QDialog::Accepted)
     return {};
+  PrintEveryPageInOrder(printer);
   return {true, printer.copyCount(), printer.collateCopies(),
           DuplexOffered && printer.duplex() != QPrinter::DuplexNone};
+}
+
+TQtPrintDialogs::~TQtPrintDialogs() = default;
+
+bool TQtPrintDialogs::JobProgress(int job, int total) {
+  if (job <= 0) {
+    ProgressDialog.reset();
+    return true;
+  }
+  if (job == 1 || !ProgressDialog) {
+    ProgressDialog = std::make_unique<QProgressDialog>(Parent);
+    ProgressDialog->setObjectName(QStringLiteral("dlgPrintProgress"));
+    ProgressDialog->setWindowTitle(Translate(QStringLiteral("Stempo Cards")));
+    ProgressDialog->setCancelButtonText(Translate(QStringLiteral("Cancel")));
+    ProgressDialog->setWindowModality(Qt::WindowModal);
+    ProgressDialog->setMinimumDuration(0);
+    ProgressDialog->setRange(0, total);
+  }
+  if (ProgressDialog->wasCanceled()) {
+    ProgressDialog.reset();
+    return false;
+  }
+  ProgressDialog->setLabelText(FormatText(Translate(QStringLiteral("Print job %s of %s")),
+                                          {QString::number(job), QString::number(total)}));
+  // Shows the step and lets a click on Cancel in before the job goes out.
+  ProgressDialog->setValue(job - 1);
+  QCoreApplication::processEvents();
+  if (ProgressDialog->wasCanceled()) {
+    ProgressDialog.reset();
+    return false;
+  }
+  if (job == total)
+    ProgressDialog.reset();
+  return true;
 }
 
 bool TQtPrintDialogs::ExecPrinterSetup(QPrinter &printer) {
@@ -68,8 +151,15 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
   const int current = pdf ? cmbPrinter->count() - 1 : cmbPrinter->findData(printer.printerName());
   cmbPrinter->setCurrentIndex(current >= 0 ? current : 0);
   FillPapers(printer.pageLayout().pageSize().key());
-  connect(cmbPrinter, &QComboBox::currentIndexChanged, this,
-          [this] { FillPapers(cmbPaper->currentData().value<QPageSize>().key()); });
+  // Another printer starts on its own default paper, as the program does at start.
+  connect(cmbPrinter, &QComboBox::currentIndexChanged, this, [this] {
+    const QString paper = PdfChosen()
+                              ? cmbPaper->currentData().value<QPageSize>().key()
+                              : QPrinterInfo::printerInfo(cmbPrinter->currentData().toString())
+                                    .defaultPageSize()
+                                    .key();
+    FillPapers(paper);
+  });
 
   auto *orientation = new QGroupBox(Translate(QStringLiteral("Orientation")), this);
   auto *orientationLayout = new QVBoxLayout(orientation);

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <QProgressDialog>
+#include <memory>
+
 class QComboBox;
 class QPrinter;
 class QRadioButton;
@@ -15,14 +18,18 @@ class TQtPrintDialogs : public TPrintDialogs {
 public:
   explicit TQtPrintDialogs(QWidget *parent)
       : Parent(parent) {}
+  ~TQtPrintDialogs() override;
 
   TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override;
   bool ExecPrinterSetup(QPrinter &printer) override;
   void OfferDuplex(bool offered) override { DuplexOffered = offered; }
+  // A progress dialog with Cancel, made at the first job and gone after the last.
+  bool JobProgress(int job, int total) override;
 
 private:
   QWidget *Parent;
   bool DuplexOffered = false;
+  std::unique_ptr<QProgressDialog> ProgressDialog;
 };
 
 // Shows the printers (and a PDF file as the last entry), the papers of the chosen

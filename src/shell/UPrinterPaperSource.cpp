@@ -3,6 +3,7 @@
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 bool TPrinterPaperSource::IsInstalled() const {
   return Printer.isValid();
@@ -23,4 +24,12 @@ QSize TPrinterPaperSource::PaperSizeLoMetric() const {
     return landscape ? standard->transposed() : *standard;
   const QRectF sheet = Printer.paperRect(QPrinter::Millimeter);
   return QSize(qRound(sheet.width() * 10), qRound(sheet.height() * 10));
+}
+
+void UseQueuePaper(QPrinter &printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
+    return;
+  const QPageSize paper = QPrinterInfo(printer).defaultPageSize();
+  if (paper.isValid())
+    printer.setPageSize(paper);
 }

@@ -22,3 +22,9 @@ public:
 private:
   QPrinter &Printer;
 };
+
+// Puts the printer on its queue's own default paper (the print system's media
+// default, the driver's default page size). Qt keeps the locale's paper whenever
+// the queue also offers it, so a Letter queue would otherwise be drawn on A4. A PDF
+// printer, and a queue that names no default, keep their paper.
+void UseQueuePaper(QPrinter &printer);

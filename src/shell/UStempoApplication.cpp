@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/UStempoApplication.h"
 
+#include "i18n/UTranslate.h"
+
 #include "util/UErrors.h"
 
 #include <QMessageBox>
@@ -31,7 +33,10 @@ void TStempoApplication::ShowError(const QString &text) {
     errorBox(text);
     return;
   }
-  QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+  // Titled with the program's caption in the current language (Qt's application
+  // display name would not follow a language switch).
+  QMessageBox::critical(QApplication::activeWindow(), Translate(QStringLiteral("Stempo Cards")),
+                        text);
 }
 
 void TStempoApplication::SetErrorBox(TErrorBox box) {

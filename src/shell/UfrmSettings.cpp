@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/UfrmSettings.h"
 
+#include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
 #include "shell/UFormTranslation.h"
@@ -10,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <algorithm>
@@ -30,7 +33,22 @@ void ReadOffset(const QLineEdit &edit, qint32 &field) {
 
 void SetLabelFont(QLabel &label, const TFontValue &font) {
   label.setProperty(FontValueProperty, QVariant::fromValue(font));
-  label.setFont(font.toQFont());
+  // The caption is a sample in the chosen face, made smaller where the chosen size
+  // would not fit (a 20 pt number font would show "Fonttype for numb"); the size
+  // itself is written out beside it.
+  QFont sample = font.toQFont();
+  const auto fits = [&label](const QFont &shown) {
+    const QFontMetrics metrics(shown);
+    return metrics.horizontalAdvance(label.text()) <= label.width() &&
+           metrics.height() <= label.height();
+  };
+  while (sample.pointSize() > 6 && !fits(sample))
+    sample.setPointSize(sample.pointSize() - 1);
+  label.setFont(sample);
+  if (QWidget *parent = label.parentWidget())
+    if (auto *face = parent->findChild<QLabel *>(label.objectName() + QStringLiteral("Face")))
+      face->setText(FormatText(Translate(QStringLiteral("%s, %s pt")),
+                               {QFontInfo(font.toQFont()).family(), QString::number(font.Size)}));
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, font.toQColor());
   label.setPalette(palette);
@@ -87,6 +105,19 @@ void TfrmSettings::FormCreate() {
   ui->UpDown3->setAssociate(ui->edtMoveBackY);
   ui->UpDown4->setAssociate(ui->edtMoveBackX);
   ui->edtImageName->installEventFilter(this);
+  // Beside each font button: the sample caption above, and below it the face the
+  // system really draws with and the size, so that a missing face is seen as such.
+  for (QLabel *caption : {ui->lblSelectFontHeader, ui->lblSelectFontNumbers}) {
+    caption->setGeometry(caption->x(), caption->y() - 5, caption->width(), 30);
+    auto *face = new QLabel(this);
+    face->setObjectName(caption->objectName() + QStringLiteral("Face"));
+    face->setGeometry(caption->x(), caption->y() + 31, caption->width(), 18);
+  }
+  auto *opacity = new QLabel(this);
+  opacity->setObjectName(QStringLiteral("lblOpacityValue"));
+  opacity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  opacity->setGeometry(ui->tbOpacity->geometry().right() - 99, ui->Label7->y(), 100,
+                       ui->Label7->height());
 
   connect(ui->btnSelectFontHeader, &QPushButton::clicked, this,
           [this] { btnSelectFontHeaderClick(); });
@@ -146,6 +177,7 @@ void TfrmSettings::SettingsToControls() {
     const QSignalBlocker blocker(ui->tbOpacity);
     ui->tbOpacity->setValue(std::clamp(settings.Opacity, 0, 100));
   }
+  ShowOpacity();
   ui->edtImageName->setText(settings.ImageName);
   UpdatePreview(settings.ImageName, settings.Opacity);
 }
@@ -218,7 +250,14 @@ void TfrmSettings::edtImageNameExit() {
 }
 
 void TfrmSettings::tbOpacityChange() {
+  ShowOpacity();
   UpdatePreview(ui->edtImageName->text(), ui->tbOpacity->value());
+}
+
+void TfrmSettings::ShowOpacity() {
+  if (auto *value = findChild<QLabel *>(QStringLiteral("lblOpacityValue")))
+    value->setText(
+        FormatText(Translate(QStringLiteral("%s %")), {QString::number(ui->tbOpacity->value())}));
 }
 
 void TfrmSettings::btnOkClick() {

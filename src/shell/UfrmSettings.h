@@ -43,6 +43,8 @@ public:
   TPageShifts ShiftsInControls() const;
   // Set by the main window: prints the alignment sheet of its layout with these shifts.
   std::function<void(const TPageShifts &)> PrintAlignmentSheet;
+  // The slider's value as a number beside it.
+  void ShowOpacity();
 
   // Replaces the font dialog, the picture dialog and the message box.
   void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);

@@ -78,7 +78,9 @@ TfrmStempoCard::~TfrmStempoCard() {
 void TfrmStempoCard::FormCreate() {
   ApplyBiDiMode(this);
   TranslateComponent(this);
-  QApplication::setApplicationDisplayName(windowTitle());
+  // No application display name: Qt would append it to every window title, in the
+  // language of the moment it was set. Qt's own dialogs speak the start-up language.
+  UseQtCatalogue();
   CreatePreviews();
   LanguageCodes = std::make_unique<QStringList>();
   FillLanguages();
@@ -94,6 +96,7 @@ QPrinter &TfrmStempoCard::Printer() {
   // nothing before the first drawing needs it.
   if (!CurrentPrinter) {
     CurrentPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    UseQueuePaper(*CurrentPrinter);
     PaperSource = std::make_unique<TPrinterPaperSource>(*CurrentPrinter);
   }
   return *CurrentPrinter;
@@ -162,6 +165,9 @@ void TfrmStempoCard::FillCards() {
 void TfrmStempoCard::FillLanguages() {
   ui->cmbLanguage->clear();
   ListLanguages(QStringLiteral("default"), *LanguageCodes);
+  // The program's own language needs no catalogue: always there, to go back to.
+  if (!LanguageCodes->contains(QStringLiteral("en")))
+    LanguageCodes->prepend(QStringLiteral("en"));
   for (const QString &code : std::as_const(*LanguageCodes)) {
     const QString name = LanguageName(code);
     // An unknown code has no name, and the empty text would look up the catalogue's
@@ -169,13 +175,22 @@ void TfrmStempoCard::FillLanguages() {
     ui->cmbLanguage->addItem(name.isEmpty() ? code
                                             : TranslateInDomain(QStringLiteral("languages"), name));
   }
-  // Codes are listed in lower case, while the start-up language reads like nl_NL; a language
-  // that is not listed (nl_NL with only nl installed) selects nothing.
+  // Codes are listed in lower case, while the start-up language reads like nl_NL: the
+  // exact code first, else its language (nl_NL with only nl installed), as the catalogues
+  // are found. A language without a catalogue (C, POSIX, none, or one not installed)
+  // runs in English.
   const QString current = CurrentLanguage();
-  int selected = -1;
-  for (qsizetype i = 0; i < LanguageCodes->size() && selected < 0; ++i)
-    if (LanguageCodes->at(i).compare(current, Qt::CaseInsensitive) == 0)
-      selected = int(i);
+  const auto find = [this](const QString &code) {
+    for (qsizetype i = 0; i < LanguageCodes->size(); ++i)
+      if (LanguageCodes->at(i).compare(code, Qt::CaseInsensitive) == 0)
+        return int(i);
+    return -1;
+  };
+  int selected = find(current);
+  if (selected < 0 && current.size() > 2)
+    selected = find(current.left(2));
+  if (selected < 0)
+    selected = find(QStringLiteral("en"));
   ui->cmbLanguage->setCurrentIndex(selected);
 }
 

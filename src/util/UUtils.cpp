@@ -14,14 +14,32 @@ QString FontToText(const TFontValue &font) {
          comma + QString::number(font.Size) + comma + QString::number(font.Style);
 }
 
+QString ResolveFace(const QString &face) {
+  const QStringList families = QFontDatabase::families();
+  if (face.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0 ||
+      families.contains(face, Qt::CaseInsensitive))
+    return face;
+  // Free faces made to the measure of the designed ones (Liberation: the widths of
+  // Arial, Times New Roman and Courier New; DejaVu Sans: the wide build of Verdana,
+  // which Arial's narrower letters would not keep). Any other face draws as Arial,
+  // which the system draws with Liberation Sans.
+  static const std::pair<QLatin1String, QLatin1String> kin[] = {
+      {QLatin1String("Verdana"), QLatin1String("DejaVu Sans")},
+      {QLatin1String("Tahoma"), QLatin1String("DejaVu Sans")},
+      {QLatin1String("Times New Roman"), QLatin1String("Liberation Serif")},
+      {QLatin1String("Courier New"), QLatin1String("Liberation Mono")},
+  };
+  for (const auto &[designed, free] : kin)
+    if (face.compare(designed, Qt::CaseInsensitive) == 0 && families.contains(free))
+      return free;
+  return QStringLiteral("Arial");
+}
+
 void TextToFont(const QString &text, TFontValue &font) {
   const TArrayOfString pieces = SplitText(text, QStringLiteral(","));
   if (pieces.size() < 5)
     return;
-  const QString &face = pieces[0];
-  const bool installed = face.compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0 ||
-                         QFontDatabase::families().contains(face, Qt::CaseInsensitive);
-  font.Name = installed ? face : QStringLiteral("Arial");
+  font.Name = ResolveFace(pieces[0]);
   if (const auto charset = ParseInteger(pieces[1]))
     font.Charset = static_cast<quint8>(*charset & 0xFF);
   if (const auto color = ParseInteger(pieces[2]))

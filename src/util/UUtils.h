@@ -27,6 +27,12 @@ struct TFontValue {
   void assignFrom(const QFont &font);
 };
 
+// The face a font name draws with on this machine, the same for every way a name
+// comes in (the defaults, the settings file, the font dialog): an installed face (or
+// "Default") as it is, a missing one by its free face of the same measure where one
+// is installed, else "Arial".
+QString ResolveFace(const QString &face);
+
 QString FontToText(const TFontValue &font);
 void TextToFont(const QString &text, TFontValue &font);
 
