@@ -20,6 +20,8 @@ cat >"$work/inner.sh" <<'INNER'
 set -uo pipefail
 work=$1
 unset QT_QPA_PLATFORM
+# A private runtime folder, as a desktop session has one.
+export XDG_RUNTIME_DIR=$(mktemp -d)
 LANG=C "$work/StempoCards" &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
@@ -34,6 +36,21 @@ window() {
   done
   return 1
 }
+# Until no window's caption starts with the text, within 5 s.
+gone() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
+caption() { # the main window's caption in a language
+  case $1 in
+  en) echo 'Stempo Cards' ;; nl) echo 'Stempo-kaarten' ;; de) echo 'Stempo-Karten' ;;
+  fr) echo 'Cartes Stempo' ;; *) fail "no caption known for $1" ;;
+  esac
+}
 win=$(window 'Stempo Cards') || fail "no window 'Stempo Cards'"
 # The list holds English first, then the languages in the order the file system lists their
 # folders.
@@ -41,28 +58,34 @@ mapfile -t codes < <(echo en; ls -U "$work/locale" | while read -r c; do
   [[ -f "$work/locale/$c/LC_MESSAGES/default.mo" && "${c,,}" != en ]] && echo "${c,,}"; done)
 position() { local i; for i in "${!codes[@]}"; do [[ ${codes[$i]} == "$1" ]] && echo "$i"; done; }
 current=0 # the start-up language C is English
-choose() { # code
-  local target steps key
+# Only the keyboard, along the designed tab order: btnPrintAll (the first focus),
+# btnPrintFront, btnPrintBack, cmbLanguage, cmbCarts, btnSettings.
+focus "$win"
+xdotool key Tab Tab Tab
+choose() { # code; the language list has the focus
+  local target key
   target=$(position "$1")
   [[ -n "$target" ]] || fail "$1 is not installed"
-  # cmbLanguage stands at 631,9 (145 × 22) in the designed window.
-  xdotool mousemove --window "$win" 700 20 click 1
-  sleep 0.5
-  if ((target > current)); then steps=$((target - current)) key=Down; else steps=$((current - target)) key=Up; fi
-  for ((i = 0; i < steps; i++)); do xdotool key "$key"; sleep 0.1; done
-  xdotool key Return
-  current=$target
+  # Each step of the closed list switches the language; the caption says when it is done.
+  while ((current != target)); do
+    if ((target > current)); then key=Down current=$((current + 1)); else key=Up current=$((current - 1)); fi
+    xdotool key "$key"
+    window "$(caption "${codes[$current]}")" >/dev/null ||
+      fail "${codes[$current]}: main window caption is '$(xdotool getwindowname "$win")'"
+  done
 }
 check() { # code, main caption, settings caption
   choose "$1"
   window "$2" >/dev/null || fail "$1: main window caption is '$(xdotool getwindowname "$win")', not '$2'"
-  # "Settings..." sits at 308,544 (190 × 25).
-  xdotool mousemove --window "$win" 400 556 click 1
-  window "$3" >/dev/null || fail "$1: no settings dialog '$3'"
-  sleep 0.3
-  xdotool key Escape # the open dialog has the focus
-  sleep 0.5
+  xdotool key Tab Tab space # "Settings..."
+  local dialog
+  dialog=$(window "$3") || fail "$1: no settings dialog '$3'"
+  focus "$dialog"
+  xdotool key Escape
+  gone "$3" || fail "$1: the settings dialog did not close"
   kill -0 $pid 2>/dev/null || fail "$1: the program ended"
+  focus "$win"
+  xdotool key shift+Tab shift+Tab # back to the language list
   echo "PASS: $1: '$2', '$3'"
 }
 check nl 'Stempo-kaarten' 'Instellingen'

@@ -13,6 +13,8 @@ set -uo pipefail
 exe=$1 work=$2
 cp "$exe" "$work/StempoCards"
 unset QT_QPA_PLATFORM
+# A private runtime folder, as a desktop session has one.
+export XDG_RUNTIME_DIR=$(mktemp -d)
 LANG=C "$work/StempoCards" &
 pid=$!
 win=""
@@ -24,7 +26,7 @@ done
 [[ -n "$win" ]] || { echo "FAIL: no window 'Stempo Cards'"; kill $pid; exit 1; }
 state=$(xwininfo -id "$win" | awk -F': ' '/Map State/ {print $2}')
 [[ "$state" == "IsViewable" ]] || { echo "FAIL: window not mapped ($state)"; kill $pid; exit 1; }
-xdotool windowfocus --sync "$win" 2>/dev/null; sleep 0.2
+xdotool windowfocus --sync "$win" 2>/dev/null
 xdotool key Escape
 for _ in $(seq 1 50); do
   kill -0 $pid 2>/dev/null || break
