@@ -5,7 +5,10 @@
 #include "render/UPageRecord.h"
 #include "render/UPaperSource.h"
 
+#include <QBuffer>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(TUnits)
@@ -194,6 +197,37 @@ private Q_SLOTS:
     QCOMPARE(images[0]->Image.pixel(0, 0), qRgb(10, 20, 30));
     QCOMPARE(images[1]->Source, QRect(0, 0, 40, 10));
     QCOMPARE(images[1]->Destination, (TPageRect{100, 230, 140, 240}));
+  }
+
+  // In a PDF a part whose rows are each one colour (a thin picture stretched wide) is stored one
+  // pixel wide, once for all its copies; any other part keeps every pixel.
+  void pdfStoresPlainRowsNarrow() {
+    QImage bands(300, 120, QImage::Format_RGB32);
+    for (int y = 0; y < bands.height(); ++y)
+      for (int x = 0; x < bands.width(); ++x)
+        bands.setPixel(x, y, qRgb(y / 40 * 100, 50, 200));
+    QImage shaded = bands;
+    shaded.setPixel(299, 119, qRgb(0, 0, 0)); // one pixel breaks the last row
+    TPageRecord page;
+    page.Width = 2100;
+    page.Height = 2970;
+    TPageCanvas canvas(page);
+    for (const int x : {0, 400, 800})
+      canvas.CopyRect(TPageRect{x, 0, x + 300, 100}, bands, TPageRect{0, 0, 300, 100});
+    canvas.Draw(0, 500, shaded);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QVERIFY(PaintPages(writer, {page}));
+    QStringList sizes;
+    const QRegularExpression image(
+        QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)"));
+    for (auto match = image.globalMatch(QString::fromLatin1(buffer.data())); match.hasNext();) {
+      const QRegularExpressionMatch next = match.next();
+      sizes << next.captured(1) + u'x' + next.captured(2);
+    }
+    sizes.sort();
+    QCOMPARE(sizes, (QStringList{QStringLiteral("1x100"), QStringLiteral("300x120")}));
   }
 
   void textScalesWithPointsOnPaper() {

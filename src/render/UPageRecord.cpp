@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 void TPageRect::Inflate(int dx, int dy) {
   Left -= dx;
   Top -= dy;
@@ -84,7 +88,29 @@ void PaintText(QPainter &painter, const TTextOp &op, int unitsPerInch) {
   painter.restore();
 }
 
-void PaintImage(QPainter &painter, const TImageOp &op) {
+// Every row of the part one colour, as in a picture stretched from a single column of pixels.
+bool RowsPlain(const QImage &image, const QRect &part) {
+  if (image.depth() != 32 || !image.rect().contains(part) || part.isEmpty())
+    return false;
+  const size_t bytes = size_t(part.width() - 1) * 4;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y)) + part.left();
+    // Each pixel equal to the one after it.
+    if (bytes > 0 && std::memcmp(row, row + 1, bytes) != 0)
+      return false;
+  }
+  return true;
+}
+
+// Pictures of plain rows a page stores one pixel wide, made once per image and part so that
+// the columns of a page share one.
+struct TNarrowed {
+  qint64 Key = 0;
+  QRect Source;
+  QImage Image; // null: the rows are not plain
+};
+
+void PaintImage(QPainter &painter, const TImageOp &op, std::vector<TNarrowed> &narrowed) {
   painter.save();
   // Nearest neighbour, and no soft edges: neighbouring tiles must meet without a seam.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -111,6 +137,27 @@ void PaintImage(QPainter &painter, const TImageOp &op) {
       return;
     }
   }
+  // A PDF stores each picture's every pixel, as JPEG. A part whose rows are each one colour
+  // shows the same stretched from one column, and a thin picture stretched to the column
+  // width makes millions of such pixels: only its first column is stored.
+  if (!engine || engine->type() != QPaintEngine::Raster) {
+    auto known = std::find_if(narrowed.begin(), narrowed.end(), [&](const TNarrowed &n) {
+      return n.Key == op.Image.cacheKey() && n.Source == op.Source;
+    });
+    if (known == narrowed.end()) {
+      const bool plain = op.Source.width() > 1 && RowsPlain(op.Image, op.Source);
+      known = narrowed.insert(
+          narrowed.end(),
+          TNarrowed{op.Image.cacheKey(), op.Source,
+                    plain ? op.Image.copy(op.Source.left(), op.Source.top(), 1, op.Source.height())
+                          : QImage()});
+    }
+    if (!known->Image.isNull()) {
+      painter.drawImage(op.Destination.toRectF(), known->Image, QRectF(known->Image.rect()));
+      painter.restore();
+      return;
+    }
+  }
   painter.drawImage(op.Destination.toRectF(), op.Image, QRectF(op.Source));
   painter.restore();
 }
@@ -125,6 +172,7 @@ void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target)
   transform.translate(target.left(), target.top());
   transform.scale(target.width() / page.Width, target.height() / page.Height);
   painter.setTransform(transform, true);
+  std::vector<TNarrowed> narrowed;
   for (const TPageOp &op : page.Ops) {
     if (const auto *rect = std::get_if<TRectangleOp>(&op)) {
       painter.setPen(ToQPen(rect->Pen));
@@ -136,7 +184,7 @@ void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target)
     } else if (const auto *text = std::get_if<TTextOp>(&op)) {
       PaintText(painter, *text, page.UnitsPerInch);
     } else if (const auto *image = std::get_if<TImageOp>(&op)) {
-      PaintImage(painter, *image);
+      PaintImage(painter, *image, narrowed);
     }
   }
   painter.restore();

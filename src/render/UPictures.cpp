@@ -12,6 +12,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <vector>
@@ -328,8 +329,13 @@ QImage StretchedBand(const QImage &argb, const std::vector<int> &columns,
   if (band.isNull())
     throw std::bad_alloc();
   for (int y = 0; y < rows; ++y) {
-    const auto *in = reinterpret_cast<const quint32 *>(argb.constScanLine(lines[size_t(from + y)]));
     auto *out = reinterpret_cast<quint32 *>(band.scanLine(y));
+    // An enlarged picture repeats each source row over many rows: copy the row made last.
+    if (y > 0 && lines[size_t(from + y)] == lines[size_t(from + y - 1)]) {
+      std::memcpy(out, band.constScanLine(y - 1), size_t(width) * 4);
+      continue;
+    }
+    const auto *in = reinterpret_cast<const quint32 *>(argb.constScanLine(lines[size_t(from + y)]));
     for (int x = 0; x < width; ++x)
       out[x] = in[columns[size_t(x)]] | 0xFF000000u;
   }
