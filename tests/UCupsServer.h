@@ -7,6 +7,7 @@
 // Needs root and Debian's cups; Reason() says why it could not start.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -107,8 +108,13 @@ public:
   // are held, never printed: the tests read the documents the server took, and
   // running the print filters on them would only load a busy machine.
   bool AddPrinter(const QString &name, bool makeDefault) {
-    // Building the driver's PPD takes seconds; later queues take a copy of it.
+    // Building the driver's PPD takes seconds; later queues take a copy of it, and the
+    // first takes the one the build made (tests/generic.ppd) when there is one.
     const QString ppd = Dir.filePath(QStringLiteral("generic.ppd"));
+    const QString built =
+        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/tests/generic.ppd");
+    if (!QFile::exists(ppd) && QFileInfo(built).size() > 0)
+      QFile::copy(built, ppd);
     const bool first = !QFile::exists(ppd);
     const QStringList driver =
         first ? QStringList{QStringLiteral("-m"), QStringLiteral("drv:///sample.drv/generic.ppd")}
