@@ -2,6 +2,7 @@
 #include "shell/UFormTranslation.h"
 
 #include "i18n/UTranslate.h"
+#include "shell/UFitTexts.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -169,6 +170,7 @@ void TranslateComponent(QWidget *form) {
     }
   });
   record->Language = CurrentLanguage();
+  FitTexts(form);
 }
 
 void RetranslateComponent(QWidget *form) {
@@ -190,6 +192,7 @@ void RetranslateComponent(QWidget *form) {
     if (items.Widget)
       SetItemTexts(items.Widget, items.Sources);
   record->Language = language;
+  FitTexts(form);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
+#include "shell/UFitTexts.h"
 #include "shell/UFormTranslation.h"
 #include "ui_UfrmCustomStempoCard.h"
 
@@ -79,6 +80,7 @@ void TfrmCustomStempoCard::RefillAll() {
   RefillHeaderSize();
   RefillCardsCount();
   UpdateDescription();
+  FitTexts(this);
 }
 
 void TfrmCustomStempoCard::ListClick(QListWidget *list, TSetter setter) {

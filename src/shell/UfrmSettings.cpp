@@ -4,6 +4,7 @@
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
+#include "shell/UFitTexts.h"
 #include "shell/UFormTranslation.h"
 #include "shell/USettingsDialogs.h"
 #include "ui_UfrmSettings.h"
@@ -119,6 +120,8 @@ void TfrmSettings::FormCreate() {
   opacity->setGeometry(ui->tbOpacity->geometry().right() - 99, ui->Label7->y(), 100,
                        ui->Label7->height());
 
+  FitTexts(this);
+
   connect(ui->btnSelectFontHeader, &QPushButton::clicked, this,
           [this] { btnSelectFontHeaderClick(); });
   connect(ui->btnSelectFontNumbers, &QPushButton::clicked, this,
@@ -180,6 +183,7 @@ void TfrmSettings::SettingsToControls() {
   ShowOpacity();
   ui->edtImageName->setText(settings.ImageName);
   UpdatePreview(settings.ImageName, settings.Opacity);
+  FitTexts(this);
 }
 
 void TfrmSettings::ControlsToSettings() {
@@ -225,8 +229,10 @@ void TfrmSettings::UpdatePreview(const QString &fileName, int opacity) {
 }
 
 void TfrmSettings::SelectFont(QLabel *label) {
-  if (const std::optional<TFontValue> font = Dialogs->ChooseFont(this, LabelFont(*label)))
+  if (const std::optional<TFontValue> font = Dialogs->ChooseFont(this, LabelFont(*label))) {
     SetLabelFont(*label, *font);
+    FitTexts(this);
+  }
 }
 
 void TfrmSettings::btnSelectFontHeaderClick() {

@@ -6,6 +6,7 @@
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
+#include "shell/UFitTexts.h"
 #include "shell/UFormTranslation.h"
 #include "shell/UPrintCommands.h"
 #include "shell/UPrintDialogs.h"
@@ -85,6 +86,7 @@ void TfrmStempoCard::FormCreate() {
   LanguageCodes = std::make_unique<QStringList>();
   FillLanguages();
   FillCards();
+  FitTexts(this);
 }
 
 void TfrmStempoCard::FormDestroy() {
@@ -204,6 +206,7 @@ void TfrmStempoCard::cmbLanguageSelect() {
   RetranslateComponent(frmCustomStempoCard);
   FillLanguages();
   FillCards();
+  FitTexts(this);
 }
 
 void TfrmStempoCard::cmbCartsSelect() {
@@ -246,6 +249,8 @@ void TfrmStempoCard::FormActivate() {
 void TfrmStempoCard::FormResize() {
   Anchors.apply(size());
   ArrangePreviews();
+  // The anchors put controls back where they were designed, narrower than their texts.
+  FitTexts(this);
 }
 
 void TfrmStempoCard::btnCloseClick() {

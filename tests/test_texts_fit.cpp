@@ -1,0 +1,258 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
+#include "i18n/UTranslate.h"
+#include "settings/TSettings.h"
+#include "shell/UPrintDialogs.h"
+#include "shell/UProgram.h"
+#include "shell/UfrmCustomStempoCard.h"
+#include "shell/UfrmSettings.h"
+#include "shell/UfrmStempoCard.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextDocument>
+#include <memory>
+
+namespace {
+
+// Width of a text as the control draws it: the widest of its lines, a mnemonic's & not counted.
+int TextWidth(const QFontMetrics &metrics, const QString &text) {
+  return metrics.size(Qt::TextShowMnemonic, text).width();
+}
+
+int Metric(const QWidget *widget, QStyle::PixelMetric metric) {
+  return widget->style()->pixelMetric(metric, nullptr, widget);
+}
+
+// Every text of a window's visible controls that is wider than the room its control gives
+// it, measured here with the control's font and the style's margins, one line each.
+QStringList CutTexts(QWidget *window) {
+  QStringList cut;
+  const auto check = [&cut](const QWidget *widget, const QString &text, int need, int room) {
+    if (need > room)
+      cut.append(QStringLiteral("%1 %2 \"%3\": needs %4, has %5")
+                     .arg(widget->window()->objectName(), widget->objectName(), text)
+                     .arg(need)
+                     .arg(room));
+  };
+  for (QWidget *widget : window->findChildren<QWidget *>()) {
+    // Qt's own parts of a control (a list's viewport, a spin box's edit) are the control's.
+    if (widget->window() != window || !widget->isVisibleTo(window) ||
+        widget->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    const QFontMetrics metrics = widget->fontMetrics();
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+      if (label->text().isEmpty() || label->wordWrap() || Qt::mightBeRichText(label->text()))
+        continue;
+      check(label, label->text(), TextWidth(metrics, label->text()),
+            label->contentsRect().width() - 2 * label->margin());
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+      const int frame = 2 * Metric(button, QStyle::PM_DefaultFrameWidth) +
+                        Metric(button, QStyle::PM_ButtonMargin) +
+                        (button->autoDefault() || button->isDefault()
+                             ? 2 * Metric(button, QStyle::PM_ButtonDefaultIndicator)
+                             : 0);
+      check(button, button->text(), TextWidth(metrics, button->text()) + frame, button->width());
+    } else if (qobject_cast<QCheckBox *>(widget) || qobject_cast<QRadioButton *>(widget)) {
+      auto *box = static_cast<QAbstractButton *>(widget);
+      const bool radio = qobject_cast<QRadioButton *>(widget);
+      const int indicator =
+          Metric(box, radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth) +
+          Metric(box, radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing);
+      check(box, box->text(), TextWidth(metrics, box->text()) + indicator, box->width());
+    } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
+      if (group->title().isEmpty())
+        continue;
+      QStyleOptionGroupBox option;
+      option.initFrom(group);
+      option.text = group->title();
+      option.textAlignment = group->alignment();
+      option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+      const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                         QStyle::SC_GroupBoxLabel, group);
+      check(group, group->title(), title.left() + TextWidth(metrics, group->title()),
+            group->width());
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+      // The item view's own text margin, on either side.
+      const int margin = 2 * (Metric(list, QStyle::PM_FocusFrameHMargin) + 1);
+      for (int i = 0; i < list->count(); ++i)
+        check(list, list->item(i)->text(),
+              TextWidth(QFontMetrics(list->item(i)->font()), list->item(i)->text()) + margin,
+              list->viewport()->width());
+    } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+      // The shown item, in the field of the closed list.
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.editable = combo->isEditable();
+      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, combo);
+      check(combo, combo->currentText(), TextWidth(metrics, combo->currentText()), field.width());
+    }
+  }
+  return cut;
+}
+
+// Controls that overlap their siblings: a control grown for its text must not cover another.
+QStringList Overlaps(QWidget *window) {
+  QStringList found;
+  QList<QWidget *> parents = window->findChildren<QWidget *>();
+  parents.append(window);
+  for (QWidget *parent : std::as_const(parents)) {
+    if (parent->window() != window || parent->layout())
+      continue;
+    QList<QWidget *> shown;
+    for (QObject *child : parent->children()) {
+      auto *widget = qobject_cast<QWidget *>(child);
+      if (widget && !widget->isWindow() && widget->isVisibleTo(window) &&
+          !widget->objectName().startsWith(QLatin1String("qt_")))
+        shown.append(widget);
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      if (!parent->rect().contains(shown[i]->geometry()))
+        found.append(shown[i]->objectName() + QStringLiteral(" leaves ") + parent->objectName());
+      for (qsizetype j = i + 1; j < shown.size(); ++j)
+        if (shown[i]->geometry().intersects(shown[j]->geometry()))
+          found.append(shown[i]->objectName() + QStringLiteral(" covers ") +
+                       shown[j]->objectName());
+    }
+  }
+  return found;
+}
+
+// Where every named control of the program's three forms is, and each form's size.
+QMap<QString, QRect> Places(const TForms &forms) {
+  QMap<QString, QRect> places;
+  for (QWidget *form :
+       {static_cast<QWidget *>(forms.Main.get()), static_cast<QWidget *>(forms.Settings.get()),
+        static_cast<QWidget *>(forms.Custom.get())}) {
+    places.insert(form->objectName(), QRect(QPoint(), form->size()));
+    for (const QWidget *widget : form->findChildren<QWidget *>())
+      if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+        places.insert(form->objectName() + QLatin1Char('.') + widget->objectName(),
+                      widget->geometry());
+  }
+  return places;
+}
+
+QString Shipped() {
+  return qEnvironmentVariable("STEMPO_BUILD_DIR",
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/..")) +
+         QStringLiteral("/locale");
+}
+
+} // namespace
+
+class TestTextsFit : public QObject {
+  Q_OBJECT
+  QTemporaryDir Dir;
+  std::unique_ptr<TForms> Forms;
+
+  void Start(const QString &language) {
+    Forms.reset();
+    FreeSettings();
+    SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
+    SetLocaleDirectory(Shipped());
+    SelectLanguage(language);
+    Forms = std::make_unique<TForms>();
+    Forms->Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Forms->Main.get()));
+  }
+
+  void ChooseLanguage(const QString &code) {
+    QComboBox *languages = Forms->Main->ui->cmbLanguage;
+    const int index = int(Forms->Main->LanguageCodes->indexOf(code));
+    QVERIFY(index >= 0);
+    languages->setCurrentIndex(index);
+    Q_EMIT languages->activated(index);
+  }
+
+  // Every window of the program in the current language: nothing cut, nothing covered.
+  void CheckWindows() {
+    TfrmStempoCard &main = *Forms->Main;
+    QPrinter printer;
+    TfrmPrinterSetup setup(printer, &main);
+    const QList<QWidget *> windows{&main, Forms->Settings.get(), Forms->Custom.get(), &setup};
+    QStringList faults;
+    for (QWidget *window : windows) {
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      faults += CutTexts(window);
+      faults += Overlaps(window);
+      if (window != &main)
+        window->hide();
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(CurrentLanguage() + QLatin1String(": ") +
+                                          faults.join(QStringLiteral("; "))));
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QVERIFY(Dir.isValid());
+    QVERIFY2(QFileInfo(Shipped() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
+             qPrintable(Shipped()));
+  }
+  void cleanupTestCase() {
+    Forms.reset();
+    FreeSettings();
+  }
+
+  // Each language as the program starts in it, and after switching to it from another one.
+  void everyTextFits_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("switches");
+    QTest::newRow("English, then through the others")
+        << QStringLiteral("C")
+        << QStringList{QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl"),
+                       QStringLiteral("en")};
+    QTest::newRow("Dutch") << QStringLiteral("nl")
+                           << QStringList{QStringLiteral("fr"), QStringLiteral("de")};
+    QTest::newRow("German") << QStringLiteral("de") << QStringList{QStringLiteral("nl")};
+    QTest::newRow("French") << QStringLiteral("fr") << QStringList{QStringLiteral("de")};
+  }
+  void everyTextFits() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, switches);
+    Start(start);
+    CheckWindows();
+    const QMap<QString, QRect> started = Places(*Forms);
+    for (const QString &code : std::as_const(switches)) {
+      ChooseLanguage(code);
+      CheckWindows();
+    }
+    // Back in the language it started in, every control is where it was at the start: what
+    // grew for a longer text shrinks again.
+    if (switches.last() == QStringLiteral("en")) {
+      const QMap<QString, QRect> back = Places(*Forms);
+      QCOMPARE(back.keys(), started.keys());
+      for (auto it = started.cbegin(); it != started.cend(); ++it)
+        QVERIFY2(back[it.key()] == it.value(), qPrintable(it.key()));
+    }
+  }
+
+  // English keeps the design wherever its texts fit in it.
+  void englishKeepsTheDesign() {
+    Start(QStringLiteral("C"));
+    const TfrmStempoCard &main = *Forms->Main;
+    QCOMPARE(main.ui->btnPrintAll->geometry(), QRect(8, 8, 190, 25));
+    QCOMPARE(main.ui->btnPrintSetup->geometry().top(), 544 + main.height() - 604);
+    QCOMPARE(main.ui->btnClose->geometry(),
+             QRect(701 + main.width() - 784, 571 + main.height() - 604, 75, 25));
+    QCOMPARE(Forms->Settings->size(), QSize(743, 521));
+    QCOMPARE(Forms->Settings->ui->btnSelectImage->geometry(), QRect(384, 384, 75, 25));
+    QCOMPARE(Forms->Custom->size(), QSize(521, 321));
+  }
+};
+
+STEMPO_TEST_MAIN(TestTextsFit)
+#include "test_texts_fit.moc"
