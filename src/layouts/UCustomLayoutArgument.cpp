@@ -78,7 +78,7 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   if (!header) {
     const QString text =
         // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
-    // as it is.
+        // as it is.
         Translate(QStringLiteral("header %s is not offered for %s with %d stamps; offered: %s"));
     return Refused(FormatText(
         text, {headerText, sidesName, QString::number(*stamps), Offered(model.HeaderSizeList())}));

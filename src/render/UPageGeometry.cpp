@@ -43,10 +43,10 @@ TPageGeometry PageGeometry(int paperWidth, int paperHeight, const TStempoCartInf
       card.CardCount;
   const qint64 rowHeight = (qint64(paperHeight) - 2 * qint64(g.Margin)) / card.RowCount;
   if (columnWidth < 1 || rowHeight < 1)
-    throw TUserError(FormatText(
-        Translate(
-            QStringLiteral("This card layout does not fit on the paper: %d cards of %d rows.")),
-        {QString::number(card.CardCount), QString::number(card.RowCount)}));
+    throw TUserError(
+        FormatText(Translate(QStringLiteral(
+                       "This card layout does not fit on the paper: %d cards of %d rows.")),
+                   {QString::number(card.CardCount), QString::number(card.RowCount)}));
   g.ColumnWidth = int(columnWidth);
   g.RowHeight = int(rowHeight);
   // A shift of n moves the page by n millimetres on every screen and printer.

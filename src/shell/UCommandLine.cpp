@@ -423,8 +423,8 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
       // Qt keeps its default printer when given a name it does not know, which would
       // print on another printer than the one asked for.
       if (!QPrinterInfo::availablePrinterNames().contains(request.Printer))
-        throw TUserError(FormatText(
-            Translate(QStringLiteral("There is no printer named \"%s\".")), {request.Printer}));
+        throw TUserError(FormatText(Translate(QStringLiteral("There is no printer named \"%s\".")),
+                                    {request.Printer}));
       printer.setPrinterName(request.Printer);
     }
     if (request.Duplex && !CanPrintTwoSided(printer))
@@ -510,9 +510,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   bool ok = false;
   const int layout = parser.value(QStringLiteral("layout")).toInt(&ok);
   if (!ok || layout < 1 || layout > PresetTable().size())
-    return Fail(
-        FormatText(Translate(QStringLiteral("--layout takes a number from 1 to %d, not \"%s\".")),
-                   {QString::number(PresetTable().size()), parser.value(QStringLiteral("layout"))}));
+    return Fail(FormatText(
+        Translate(QStringLiteral("--layout takes a number from 1 to %d, not \"%s\".")),
+        {QString::number(PresetTable().size()), parser.value(QStringLiteral("layout"))}));
 
   std::optional<TStempoCartInfo> customCard;
   if (parser.isSet(QStringLiteral("custom"))) {
@@ -540,9 +540,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       print.Paper = *paper;
     print.Copies = parser.value(QStringLiteral("copies")).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
-      return Fail(FormatText(
-          Translate(QStringLiteral("--copies takes a number from 1 to %d, not \"%s\".")),
-          {QString::number(MaxCopies), parser.value(QStringLiteral("copies"))}));
+      return Fail(
+          FormatText(Translate(QStringLiteral("--copies takes a number from 1 to %d, not \"%s\".")),
+                     {QString::number(MaxCopies), parser.value(QStringLiteral("copies"))}));
     print.Collate = parser.isSet(QStringLiteral("collate"));
     print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
@@ -557,8 +557,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Output = parser.value(QStringLiteral("export"));
   const QString suffix = QFileInfo(request.Output).suffix().toLower();
   if (request.Output.isEmpty() || (suffix != u"pdf" && suffix != u"png"))
-    return Fail(FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
-                           {request.Output}));
+    return Fail(
+        FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
+                   {request.Output}));
   request.Pdf = suffix == u"pdf";
   request.Layout = layout;
   request.Custom = customCard;
@@ -569,10 +570,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
 
   request.Dpi = parser.value(QStringLiteral("dpi")).toInt(&ok);
   if (!ok || request.Dpi < MinDpi || request.Dpi > MaxDpi)
-    return Fail(
-        FormatText(Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
-                   {QString::number(MinDpi), QString::number(MaxDpi),
-                    parser.value(QStringLiteral("dpi"))}));
+    return Fail(FormatText(
+        Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
+        {QString::number(MinDpi), QString::number(MaxDpi), parser.value(QStringLiteral("dpi"))}));
   return Export(request, arguments);
 }
 
