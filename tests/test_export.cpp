@@ -237,14 +237,14 @@ private Q_SLOTS:
         << "The settings file {dir}/none.ini does not exist." << false;
     QTest::newRow("unwritable pdf")
         << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")}
-        << writeFailure + "no/such/folder/x.pdf" << false;
+        << writeFailure + QStringLiteral("no/such/folder/x.pdf") << false;
     QTest::newRow("unwritable png")
         << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.png"),
                        QStringLiteral("--dpi"), QStringLiteral("20")}
-        << writeFailure + "no/such/folder/x.png" << false;
+        << writeFailure + QStringLiteral("no/such/folder/x.png") << false;
     QTest::newRow("a folder in the way")
         << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")}
-        << writeFailure + "folder.pdf" << false;
+        << writeFailure + QStringLiteral("folder.pdf") << false;
   }
   void badArguments() {
     QFETCH(QStringList, arguments);
