@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
 #include "settings/TSettings.h"
@@ -67,16 +68,6 @@ QString WriteSettings(const QTemporaryDir &dir) {
   if (file.open(QIODevice::WriteOnly))
     file.write("[Settings]\r\nFrontMoveX=0\r\n");
   return path;
-}
-
-bool WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Settings in portable mode whose background picture is picture.
@@ -195,54 +186,79 @@ private Q_SLOTS:
     QVERIFY2(info.contains(QStringLiteral("792 x 612")), qPrintable(info));
   }
 
+  // Each row: the arguments, the one line that says what is wrong ({dir} stands for the
+  // working folder), and whether the usage hint follows it (only for a command line that could
+  // not be read).
   void badArguments_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("usage");
+    const QString writeFailure = QStringLiteral("Unable to write to {dir}/");
     QTest::newRow("unknown paper")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--paper"), QStringLiteral("A99")};
+                       QStringLiteral("--paper"), QStringLiteral("A99")}
+        << "Unknown paper \"A99\"; use a standard name such as A4, A5, Letter or Legal." << false;
     QTest::newRow("layout 11") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                                              QStringLiteral("--layout"), QStringLiteral("11")};
+                                              QStringLiteral("--layout"), QStringLiteral("11")}
+                               << "--layout takes a number from 1 to 10, not \"11\"." << false;
     QTest::newRow("layout 0") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                                             QStringLiteral("--layout=0")};
+                                             QStringLiteral("--layout=0")}
+                              << "--layout takes a number from 1 to 10, not \"0\"." << false;
     QTest::newRow("layout not a number")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--layout"), QStringLiteral("three")};
+                       QStringLiteral("--layout"), QStringLiteral("three")}
+        << "--layout takes a number from 1 to 10, not \"three\"." << false;
     QTest::newRow("dpi too small")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"), QStringLiteral("--dpi"),
-                       QStringLiteral("5")};
-    QTest::newRow("unknown option") << QStringList{
-        QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("--bogus")};
+                       QStringLiteral("5")}
+        << "--dpi takes a number from 10 to 1200, not \"5\"." << false;
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--bogus")}
+        << "Unknown option 'bogus'." << true;
     QTest::newRow("unknown file type")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.txt")};
-    QTest::newRow("no file") << QStringList{QStringLiteral("--export")};
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.txt")}
+        << "The output file must end in .pdf or .png: x.txt" << false;
+    QTest::newRow("no file") << QStringList{QStringLiteral("--export")}
+                             << "The option '--export' needs a value." << true;
+    QTest::newRow("value for a switch")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("-alignment-sheet=yes")}
+        << "The option '-alignment-sheet' takes no value." << true;
     QTest::newRow("options without export")
-        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")};
-    QTest::newRow("stray argument") << QStringList{
-        QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("y.pdf")};
+        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")}
+        << "--layout and --custom need --export FILE or --print." << false;
+    QTest::newRow("stray argument")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("y.pdf")}
+        << "Unexpected argument: y.pdf" << true;
     QTest::newRow("missing settings file")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--settings"), QStringLiteral("none.ini")};
+                       QStringLiteral("--settings"), QStringLiteral("none.ini")}
+        << "The settings file {dir}/none.ini does not exist." << false;
     QTest::newRow("unwritable pdf")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")};
+        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")}
+        << writeFailure + QStringLiteral("no/such/folder/x.pdf") << false;
     QTest::newRow("unwritable png")
         << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.png"),
-                       QStringLiteral("--dpi"), QStringLiteral("20")};
+                       QStringLiteral("--dpi"), QStringLiteral("20")}
+        << writeFailure + QStringLiteral("no/such/folder/x.png") << false;
     QTest::newRow("a folder in the way")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")};
+        << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")}
+        << writeFailure + QStringLiteral("folder.pdf") << false;
   }
   void badArguments() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFETCH(bool, usage);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
     const TResult run = RunProgram(arguments, dir.path());
     QCOMPARE(run.Status, 1);
-    // One line that says what is wrong (Qt may add its own notes above it, and a command
-    // line that could not be read gets the usage hint below it).
-    QStringList lines = run.Err.trimmed().split(u'\n');
-    if (lines.last() == QStringLiteral("Try 'StempoCards --help' for more information."))
-      lines.removeLast();
-    QVERIFY2(lines.last().startsWith(QStringLiteral("StempoCards: ")), qPrintable(run.Err));
-    QVERIFY(lines.last().size() > 20);
+    QStringList expected{QStringLiteral("StempoCards: ") +
+                         message.replace(QStringLiteral("{dir}"), dir.path())};
+    if (usage)
+      expected << QStringLiteral("Try 'StempoCards --help' for more information.");
+    QCOMPARE(run.Err.trimmed().split(u'\n'), expected);
     // Nothing left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
 #include "util/UErrors.h"
@@ -9,20 +10,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-
-namespace {
-
-bool WriteFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestFileAccess : public QObject {
   Q_OBJECT

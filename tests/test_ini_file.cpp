@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
 #include "settings/UIniFile.h"
@@ -14,16 +15,6 @@
 namespace {
 
 const QString Section = QStringLiteral("Settings");
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // text as UTF-16 with its byte-order mark.
 QByteArray Utf16(const QString &text, bool bigEndian = false) {
@@ -47,7 +38,7 @@ class TestIniFile : public QObject {
     return Dir.filePath(name);
   }
   TIniFile iniWith(const QByteArray &bytes, const QStringList &keys) {
-    writeFile(path(), bytes);
+    WriteFile(path(), bytes);
     return TIniFile(path(), Section, keys);
   }
 
@@ -180,7 +171,7 @@ private Q_SLOTS:
     ini.WriteString(name, QStringLiteral("new"));
     QCOMPARE(ini.Contents(), after);
     ini.Save();
-    QCOMPARE(readFile(path()), after);
+    QCOMPARE(ReadFile(path()), after);
   }
 
   // The file keeps its encoding and every line it does not own; what an 8-bit file cannot
@@ -239,7 +230,7 @@ private Q_SLOTS:
     ini.WriteInteger(opacity, 35);
     QCOMPARE(ini.Contents(), after);
     ini.Save();
-    QCOMPARE(readFile(path()), after);
+    QCOMPARE(ReadFile(path()), after);
     const TIniFile again(path(), Section, {key, opacity});
     QCOMPARE(again.Value(key), write);
     QCOMPARE(again.ReadInteger(opacity, 0), 35);
@@ -251,7 +242,7 @@ private Q_SLOTS:
     STEMPO_REQUIRE_TMPFS(disk);
     const QString file = disk.FilePath(QStringLiteral("StempoCards.ini"));
     const QByteArray old("[Settings]\nOpacity=20\n");
-    QVERIFY(writeFile(file, old));
+    QVERIFY(WriteFile(file, old));
     QVERIFY(disk.Fill());
     TIniFile ini(file, Section, {QStringLiteral("Opacity"), QStringLiteral("Name")});
     ini.WriteString(QStringLiteral("Name"), QString(9000, u'x'));
@@ -261,7 +252,7 @@ private Q_SLOTS:
     } catch (const TUserError &error) {
       QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + file);
     }
-    QCOMPARE(readFile(file), old);
+    QCOMPARE(ReadFile(file), old);
   }
 
   void nothingWrittenNothingChanged() {
@@ -318,7 +309,7 @@ private Q_SLOTS:
   void saveFailure() {
     QFETCH(QString, target);
     QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("folder.ini")));
-    QVERIFY(writeFile(path(QStringLiteral("plain.txt")), "keep"));
+    QVERIFY(WriteFile(path(QStringLiteral("plain.txt")), "keep"));
     const QString file = path(target);
     TIniFile ini(file, Section, {QStringLiteral("Opacity")});
     ini.WriteInteger(QStringLiteral("Opacity"), 1);
@@ -330,14 +321,14 @@ private Q_SLOTS:
                QStringLiteral("Unable to write to ") + QFileInfo(file).absoluteFilePath());
     }
     QVERIFY(QFileInfo(path(QStringLiteral("folder.ini"))).isDir());
-    QCOMPARE(readFile(path(QStringLiteral("plain.txt"))), QByteArray("keep"));
+    QCOMPARE(ReadFile(path(QStringLiteral("plain.txt"))), QByteArray("keep"));
   }
 
   void unreadableFileNotReplaced() {
     if (geteuid() == 0)
       QSKIP("running as root, who may read any file");
     const QByteArray old("[Settings]\nOpacity=20\n");
-    QVERIFY(writeFile(path(), old));
+    QVERIFY(WriteFile(path(), old));
     QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
     TIniFile ini(path(), Section, {QStringLiteral("Opacity")});
     QVERIFY(ini.CouldNotRead());
@@ -345,7 +336,7 @@ private Q_SLOTS:
     ini.WriteInteger(QStringLiteral("Opacity"), 50);
     QVERIFY_THROWS_EXCEPTION(TUserError, ini.Save());
     QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
-    QCOMPARE(readFile(path()), old);
+    QCOMPARE(ReadFile(path()), old);
   }
 
   void pipeOfThatName() {
@@ -360,13 +351,13 @@ private Q_SLOTS:
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("StempoCards.ini"));
     const QByteArray old("[Settings]\nOpacity=20\n");
-    QVERIFY(writeFile(file, old));
+    QVERIFY(WriteFile(file, old));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     TIniFile ini(file, Section, {QStringLiteral("Opacity")});
     ini.WriteInteger(QStringLiteral("Opacity"), 50);
     QVERIFY_THROWS_EXCEPTION(TUserError, ini.Save());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(readFile(file), old);
+    QCOMPARE(ReadFile(file), old);
   }
 };
 

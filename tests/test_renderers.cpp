@@ -367,7 +367,7 @@ private Q_SLOTS:
       DrawFrontPage(pages.Front, none, PresetTable()[0], settings);
       QFAIL("no error");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("There is no default printer currently selected"));
+      QCOMPARE(error.Message, QStringLiteral("There is no default printer currently selected."));
     }
     QCOMPARE(pages.Front.PageCount(), 1);
   }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
@@ -14,16 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The face that a default font has after Load, which checks it against the installed ones:
 // Verdana where it is installed, else DejaVu Sans (install-deps installs it).
@@ -68,7 +59,7 @@ class TestSettingsStore : public QObject {
   }
   TSettings loaded(const QByteArray &file, const QStringList &arguments = {}) {
     QFile::remove(iniPath());
-    if (!writeFile(iniPath(), file))
+    if (!WriteFile(iniPath(), file))
       qFatal("cannot write the settings file");
     TSettings settings(environment(arguments));
     settings.Load();
@@ -175,7 +166,7 @@ private Q_SLOTS:
     TSettings settings = loaded("[Settings]\nHeaderText=\n");
     QCOMPARE(settings.HeaderText, QStringList());
     settings.Save();
-    QVERIFY(readFile(iniPath()).contains("\nHeaderText=\n"));
+    QVERIFY(ReadFile(iniPath()).contains("\nHeaderText=\n"));
     TSettings again(environment());
     again.Load();
     QCOMPARE(again.HeaderText, QStringList());
@@ -259,7 +250,7 @@ private Q_SLOTS:
     settings.Save();
     const QString key = settings.GetMachineKey();
     QCOMPARE(key, MachineKeyOf(ComputerName(), UserName()));
-    QVERIFY(readFile(iniPath()).contains("\nImageName_" + key.toUtf8() + "=/pictures/x.png\n"));
+    QVERIFY(ReadFile(iniPath()).contains("\nImageName_" + key.toUtf8() + "=/pictures/x.png\n"));
     TSettings again(environment());
     again.Load();
     QCOMPARE(again.ImageName, settings.ImageName);
@@ -297,7 +288,7 @@ private Q_SLOTS:
                              "\r\nHeaderText=" + EncodeHeaderText(settings.HeaderText).toUtf8() +
                              "\r\nFrontMoveX=0\r\nFrontMoveY=0\r\nBackMoveX=0\r\nBackMoveY=0\r\n"
                              "ImageName_Portable=\r\n";
-    QCOMPARE(readFile(iniPath()), head + added + tail);
+    QCOMPARE(ReadFile(iniPath()), head + added + tail);
   }
 
   void windows1252File() {
@@ -394,7 +385,7 @@ private Q_SLOTS:
     // What could not be read is not replaced.
     settings.Opacity = 50;
     QVERIFY_THROWS_EXCEPTION(TUserError, settings.Save());
-    QCOMPARE(readFile(iniPath()), file);
+    QCOMPARE(ReadFile(iniPath()), file);
   }
 
   void folderOfThatName() {
@@ -421,7 +412,7 @@ private Q_SLOTS:
     TSettings::Environment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
                                dir.filePath(QStringLiteral("StempoCards"))};
     const QByteArray old("[Settings]\r\nOpacity=20\r\n");
-    QVERIFY(writeFile(env.IniPath, old));
+    QVERIFY(WriteFile(env.IniPath, old));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     TSettings settings(env);
     settings.Load();
@@ -434,7 +425,7 @@ private Q_SLOTS:
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(settings.Opacity, 70);
-    QCOMPARE(readFile(env.IniPath), old);
+    QCOMPARE(ReadFile(env.IniPath), old);
   }
 
   void iniPathBesideProgram_data() {
@@ -523,7 +514,7 @@ private Q_SLOTS:
   }
 
   void oneSharedObject() {
-    QVERIFY(writeFile(iniPath(), "[Settings]\nOpacity=44\n"));
+    QVERIFY(WriteFile(iniPath(), "[Settings]\nOpacity=44\n"));
     SetSettingsEnvironment(environment());
     TSettings &first = GetSettings();
     QCOMPARE(first.Opacity, 44);

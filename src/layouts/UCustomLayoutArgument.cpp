@@ -42,8 +42,8 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   if (parts.size() != 4) {
     const QString text =
         // TRANSLATORS: command line; SIDES,STAMPS,HEADER,CARDS stays as it is.
-        Translate(QStringLiteral("--custom takes SIDES,STAMPS,HEADER,CARDS, not \"%1\"."));
-    return Refused(text.arg(argument));
+        Translate(QStringLiteral("--custom takes SIDES,STAMPS,HEADER,CARDS, not \"%s\"."));
+    return Refused(FormatText(text, {argument}));
   }
   const QString &sidesText = parts[0];
   const QString &stampsText = parts[1];
@@ -53,9 +53,10 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   const qsizetype sides = PrintSidesNames().indexOf(sidesText.toLower());
   if (sides < 0) {
     const QString text =
-        // TRANSLATORS: command line; %2 lists names such as double-portrait, kept as they are.
-        Translate(QStringLiteral("print sides \"%1\" is not offered; offered: %2"));
-    return Refused(text.arg(sidesText, PrintSidesNames().join(QStringLiteral(", "))));
+        // TRANSLATORS: command line; the second %s lists names such as double-portrait, kept as
+        // they are.
+        Translate(QStringLiteral("print sides \"%s\" is not offered; offered: %s"));
+    return Refused(FormatText(text, {sidesText, PrintSidesNames().join(QStringLiteral(", "))}));
   }
   const QString &sidesName = PrintSidesNames().at(sides);
 
@@ -66,27 +67,30 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
 
   const std::optional<qint32> stamps = OfferedValue(model.StampsCountList(), stampsText);
   if (!stamps) {
-    // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
-    const QString text = Translate(QStringLiteral("stamps %1 is not offered for %2; offered: %3"));
-    return Refused(text.arg(stampsText, sidesName, Offered(model.StampsCountList())));
+    // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
+    // as it is.
+    const QString text = Translate(QStringLiteral("stamps %s is not offered for %s; offered: %s"));
+    return Refused(FormatText(text, {stampsText, sidesName, Offered(model.StampsCountList())}));
   }
   model.SetStampsCount(*stamps);
 
   const std::optional<qint32> header = OfferedValue(model.HeaderSizeList(), headerText);
   if (!header) {
     const QString text =
-        // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
-        Translate(QStringLiteral("header %1 is not offered for %2 with %3 stamps; offered: %4"));
-    return Refused(
-        text.arg(headerText, sidesName, QString::number(*stamps), Offered(model.HeaderSizeList())));
+        // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
+        // as it is.
+        Translate(QStringLiteral("header %s is not offered for %s with %d stamps; offered: %s"));
+    return Refused(FormatText(
+        text, {headerText, sidesName, QString::number(*stamps), Offered(model.HeaderSizeList())}));
   }
   model.SetHeaderSize(*header);
 
   const std::optional<qint32> cards = OfferedValue(model.CardsCountList(), cardsText);
   if (!cards) {
-    // TRANSLATORS: command line; %2 is a name such as double-portrait, which stays as it is.
-    const QString text = Translate(QStringLiteral("cards %1 is not offered for %2; offered: %3"));
-    return Refused(text.arg(cardsText, sidesName, Offered(model.CardsCountList())));
+    // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
+    // as it is.
+    const QString text = Translate(QStringLiteral("cards %s is not offered for %s; offered: %s"));
+    return Refused(FormatText(text, {cardsText, sidesName, Offered(model.CardsCountList())}));
   }
   model.SetCardsCount(*cards);
 

@@ -4,18 +4,28 @@
 #include "i18n/UTranslate.h"
 
 QString TStempoCartInfo::invariantError() const {
+  // Each a whole sentence, so that a translation never carries English words inside it.
   if (Orientation > 1)
-    return QStringLiteral("orientation must be 0 or 1, not %1").arg(Orientation);
+    return FormatText(Translate(QStringLiteral(
+                          "This card layout cannot be drawn: the orientation must be 0 or 1, "
+                          "not %d.")),
+                      {QString::number(Orientation)});
   if (DoubleSided > 1)
-    return QStringLiteral("double sided must be 0 or 1, not %1").arg(DoubleSided);
+    return FormatText(Translate(QStringLiteral("This card layout cannot be drawn: double sided "
+                                               "must be 0 (no) or 1 (yes), not %d.")),
+                      {QString::number(DoubleSided)});
   if (CardCount < 1)
-    return QStringLiteral("cards count must be at least 1, not %1").arg(CardCount);
+    return FormatText(Translate(QStringLiteral("This card layout cannot be drawn: the number of "
+                                               "cards must be at least 1, not %d.")),
+                      {QString::number(CardCount)});
   if (HeaderRows < 1)
-    return QStringLiteral("header rows must be at least 1, not %1").arg(HeaderRows);
+    return FormatText(Translate(QStringLiteral("This card layout cannot be drawn: the number of "
+                                               "header rows must be at least 1, not %d.")),
+                      {QString::number(HeaderRows)});
   if (HeaderRows >= RowCount)
-    return QStringLiteral("header rows (%1) must be fewer than rows (%2)")
-        .arg(HeaderRows)
-        .arg(RowCount);
+    return FormatText(Translate(QStringLiteral("This card layout cannot be drawn: %d header rows "
+                                               "must be fewer than its %d rows.")),
+                      {QString::number(HeaderRows), QString::number(RowCount)});
   return {};
 }
 

@@ -24,8 +24,7 @@ int TPageGeometry::NumberLimit() const {
 void CheckLayout(const TStempoCartInfo &card) {
   const QString problem = card.invariantError();
   if (!problem.isEmpty())
-    throw TUserError(
-        Translate(QStringLiteral("This card layout cannot be drawn: %1.")).arg(problem));
+    throw TUserError(problem);
 }
 
 TPageGeometry PageGeometry(int paperWidth, int paperHeight, const TStempoCartInfo &card,
@@ -45,10 +44,9 @@ TPageGeometry PageGeometry(int paperWidth, int paperHeight, const TStempoCartInf
   const qint64 rowHeight = (qint64(paperHeight) - 2 * qint64(g.Margin)) / card.RowCount;
   if (columnWidth < 1 || rowHeight < 1)
     throw TUserError(
-        Translate(
-            QStringLiteral("This card layout does not fit on the paper: %1 cards of %2 rows."))
-            .arg(card.CardCount)
-            .arg(card.RowCount));
+        FormatText(Translate(QStringLiteral(
+                       "This card layout does not fit on the paper: %d cards of %d rows.")),
+                   {QString::number(card.CardCount), QString::number(card.RowCount)}));
   g.ColumnWidth = int(columnWidth);
   g.RowHeight = int(rowHeight);
   // A shift of n moves the page by n millimetres on every screen and printer.

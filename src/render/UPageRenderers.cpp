@@ -36,7 +36,7 @@ private:
 
 void CheckPrinter(const TPaperSource &printer) {
   if (!printer.IsInstalled())
-    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected")));
+    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected.")));
 }
 
 // Full tiles of the picture down the area, then the top rows of the picture for

@@ -5,6 +5,7 @@
 #include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -282,7 +283,9 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
     image = reader.read();
   }
   if (image.isNull())
-    return fail(reader.errorString());
+    return fail(FormatText(Translate(QStringLiteral("The picture file %s is damaged or is not "
+                                                    "the kind of picture its extension names.")),
+                           {QDir::toNativeSeparators(fileName)}));
 
   const QString noMemory = Translate(QStringLiteral("There is not enough memory for the picture."));
   TBitmap32 bitmap;

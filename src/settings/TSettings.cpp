@@ -36,13 +36,8 @@ QString imageKey(const QString &machineKey) {
   return QStringLiteral("ImageName_") + machineKey;
 }
 
-// "-portable" or "/portable" in any case; a bare word or "--portable" is not the switch.
 bool hasPortableSwitch(const QStringList &arguments) {
-  return std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
-    return (argument.startsWith(u'-') || argument.startsWith(u'/')) &&
-           QStringView(argument).sliced(1).compare(QLatin1String("portable"),
-                                                   Qt::CaseInsensitive) == 0;
-  });
+  return std::any_of(arguments.cbegin(), arguments.cend(), IsPortableSwitch);
 }
 
 // A file the user named is not silently replaced by the defaults.
@@ -100,6 +95,12 @@ TSettings::TSettings(const Environment &environment)
       Env.Arguments ? *Env.Arguments : QCoreApplication::arguments().mid(1);
   // The drive is asked only when the switch is absent.
   Portable = hasPortableSwitch(arguments) || DriveTypeOf(ProgramPath()) == TDriveType::Removable;
+}
+
+bool IsPortableSwitch(const QString &argument) {
+  return argument.size() > 1 && (argument.front() == u'-' || argument.front() == u'/') &&
+         QStringView(argument).sliced(1).compare(QLatin1String("portable"), Qt::CaseInsensitive) ==
+             0;
 }
 
 void SetSettingsEnvironment(const TSettings::Environment &environment) {

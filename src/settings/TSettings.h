@@ -56,6 +56,11 @@ private:
 // one fewer when the cut would split a surrogate pair.
 QString MachineKeyOf(const QString &computerName, const QString &userName);
 
+// "-portable" or "/portable" in any case: the switch that keeps the settings file beside the
+// program. It is no option of the command-line parser, which leaves it out; a bare word or
+// "--portable" is not the switch.
+bool IsPortableSwitch(const QString &argument);
+
 // The environment the next GetSettings uses when it creates the object.
 void SetSettingsEnvironment(const TSettings::Environment &environment);
 TSettings &GetSettings();

@@ -26,6 +26,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -159,6 +160,37 @@ int FailWithUsage(const QString &message) {
   return 1;
 }
 
+// What is wrong with a command line that Qt's parser refused for a reason other than an
+// unknown option: an option without the value it needs, or with one it does not take. Qt's
+// own text for it is left unsaid, since it is not ours to translate.
+QString ReadingProblem(const QStringList &arguments) {
+  const QList<QCommandLineOption> options = OwnOptions();
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString &argument = arguments[i];
+    if (argument == u"--")
+      break;
+    if (argument.size() < 2 || !argument.startsWith(u'-'))
+      continue;
+    const QString written = argument.section(u'=', 0, 0);
+    const QString name = written.mid(written.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const auto option =
+        std::find_if(options.cbegin(), options.cend(),
+                     [&name](const QCommandLineOption &o) { return o.names().contains(name); });
+    if (option == options.cend())
+      continue;
+    const bool takesValue = !option->valueName().isEmpty();
+    const bool hasValue = argument.contains(u'=');
+    if (takesValue && !hasValue) {
+      if (i + 1 == arguments.size())
+        return FormatText(Translate(QStringLiteral("The option '%s' needs a value.")), {written});
+      ++i; // the next argument is its value, whatever it looks like
+    } else if (!takesValue && hasValue) {
+      return FormatText(Translate(QStringLiteral("The option '%s' takes no value.")), {written});
+    }
+  }
+  return Translate(QStringLiteral("The command line cannot be read."));
+}
+
 // Reads the arguments after the program name into the parser, leaving out the portable
 // switch; returns the exit status when they are not all ours.
 std::optional<int> Parse(QCommandLineParser &parser, const QStringList &arguments) {
@@ -179,11 +211,11 @@ std::optional<int> Parse(QCommandLineParser &parser, const QStringList &argument
     if (!parser.unknownOptionNames().isEmpty())
       return FailWithUsage(FormatText(Translate(QStringLiteral("Unknown option '%s'.")),
                                       {parser.unknownOptionNames().first()}));
-    return FailWithUsage(parser.errorText());
+    return FailWithUsage(ReadingProblem(ours.mid(1)));
   }
   if (!parser.positionalArguments().isEmpty())
-    return FailWithUsage(Translate(QStringLiteral("Unexpected argument: %1"))
-                             .arg(parser.positionalArguments().first()));
+    return FailWithUsage(FormatText(Translate(QStringLiteral("Unexpected argument: %s")),
+                                    {parser.positionalArguments().first()}));
   return std::nullopt;
 }
 
@@ -256,9 +288,9 @@ QImage RenderPng(const TPageRecord &page, int dpi) {
   const int height = qRound(page.Height * qreal(dpi) / page.UnitsPerInch);
   QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull())
-    throw TUserError(Translate(QStringLiteral("Not enough memory for a picture of %1 × %2 pixels."))
-                         .arg(width)
-                         .arg(height));
+    throw TUserError(
+        FormatText(Translate(QStringLiteral("Not enough memory for a picture of %d × %d pixels.")),
+                   {QString::number(width), QString::number(height)}));
   const int dotsPerMeter = qRound(dpi / 0.0254);
   image.setDotsPerMeterX(dotsPerMeter);
   image.setDotsPerMeterY(dotsPerMeter);
@@ -391,8 +423,8 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
       // Qt keeps its default printer when given a name it does not know, which would
       // print on another printer than the one asked for.
       if (!QPrinterInfo::availablePrinterNames().contains(request.Printer))
-        throw TUserError(
-            Translate(QStringLiteral("There is no printer named \"%1\".")).arg(request.Printer));
+        throw TUserError(FormatText(Translate(QStringLiteral("There is no printer named \"%s\".")),
+                                    {request.Printer}));
       printer.setPrinterName(request.Printer);
     }
     if (request.Duplex && !CanPrintTwoSided(printer))
@@ -424,11 +456,6 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
 }
 
 } // namespace
-
-bool IsPortableSwitch(const QString &argument) {
-  return argument.size() > 1 && (argument.front() == u'-' || argument.front() == u'/') &&
-         argument.mid(1).compare(QStringLiteral("portable"), Qt::CaseInsensitive) == 0;
-}
 
 QString BackPageFileName(const QString &fileName) {
   const QFileInfo info(fileName);
@@ -483,9 +510,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   bool ok = false;
   const int layout = parser.value(QStringLiteral("layout")).toInt(&ok);
   if (!ok || layout < 1 || layout > PresetTable().size())
-    return Fail(Translate(QStringLiteral("--layout takes a number from 1 to %1, not \"%2\"."))
-                    .arg(PresetTable().size())
-                    .arg(parser.value(QStringLiteral("layout"))));
+    return Fail(FormatText(
+        Translate(QStringLiteral("--layout takes a number from 1 to %d, not \"%s\".")),
+        {QString::number(PresetTable().size()), parser.value(QStringLiteral("layout"))}));
 
   std::optional<TStempoCartInfo> customCard;
   if (parser.isSet(QStringLiteral("custom"))) {
@@ -502,9 +529,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   const std::optional<QPageSize::PageSizeId> paper =
       StandardPaperByName(parser.value(QStringLiteral("paper")));
   if (!paper || !StandardPaperLoMetric(*paper))
-    return Fail(Translate(QStringLiteral("Unknown paper \"%1\"; use a standard name such as A4, "
-                                         "A5, Letter or Legal."))
-                    .arg(parser.value(QStringLiteral("paper"))));
+    return Fail(FormatText(Translate(QStringLiteral("Unknown paper \"%s\"; use a standard name "
+                                                    "such as A4, A5, Letter or Legal.")),
+                           {parser.value(QStringLiteral("paper"))}));
 
   if (printing) {
     TPrintRequest print;
@@ -513,9 +540,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
       print.Paper = *paper;
     print.Copies = parser.value(QStringLiteral("copies")).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
-      return Fail(Translate(QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"."))
-                      .arg(MaxCopies)
-                      .arg(parser.value(QStringLiteral("copies"))));
+      return Fail(
+          FormatText(Translate(QStringLiteral("--copies takes a number from 1 to %d, not \"%s\".")),
+                     {QString::number(MaxCopies), parser.value(QStringLiteral("copies"))}));
     print.Collate = parser.isSet(QStringLiteral("collate"));
     print.Card = customCard ? *customCard : PresetTable().at(layout - 1);
     print.SettingsFile = settingsFile;
@@ -530,8 +557,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   request.Output = parser.value(QStringLiteral("export"));
   const QString suffix = QFileInfo(request.Output).suffix().toLower();
   if (request.Output.isEmpty() || (suffix != u"pdf" && suffix != u"png"))
-    return Fail(Translate(QStringLiteral("The output file must end in .pdf or .png: %1"))
-                    .arg(request.Output));
+    return Fail(
+        FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
+                   {request.Output}));
   request.Pdf = suffix == u"pdf";
   request.Layout = layout;
   request.Custom = customCard;
@@ -542,10 +570,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
 
   request.Dpi = parser.value(QStringLiteral("dpi")).toInt(&ok);
   if (!ok || request.Dpi < MinDpi || request.Dpi > MaxDpi)
-    return Fail(Translate(QStringLiteral("--dpi takes a number from %1 to %2, not \"%3\"."))
-                    .arg(MinDpi)
-                    .arg(MaxDpi)
-                    .arg(parser.value(QStringLiteral("dpi"))));
+    return Fail(FormatText(
+        Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
+        {QString::number(MinDpi), QString::number(MaxDpi), parser.value(QStringLiteral("dpi"))}));
   return Export(request, arguments);
 }
 

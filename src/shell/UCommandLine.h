@@ -19,8 +19,5 @@ std::optional<int> RunCommandLine(int &argc, char **argv);
 // the window. Returns the exit status when they are in error (the message is on stderr).
 std::optional<int> CheckWindowArguments(const QStringList &arguments);
 
-// "-portable" or "/portable" in any case: the settings file's switch, which is not
-// an option of the command-line parser.
-bool IsPortableSwitch(const QString &argument);
 // FILE with "-back" before its extension: "cards.png" gives "cards-back.png".
 QString BackPageFileName(const QString &fileName);

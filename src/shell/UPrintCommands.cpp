@@ -7,6 +7,7 @@
 #include "shell/UPrinterPaperSource.h"
 #include "shell/UTempActions.h"
 #include "util/UErrors.h"
+#include "util/UFileAccess.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -69,25 +70,25 @@ enum class TWhen { BeforeJobs, AfterJob };
   QString message;
   switch (problem.Fault) {
   case TPrintQueueFault::Refused:
-    message = Translate(QStringLiteral("The printer \"%1\" did not take the print job."));
+    message = Translate(QStringLiteral("The printer \"%s\" did not take the print job."));
     break;
   case TPrintQueueFault::NotAccepting:
-    message = Translate(QStringLiteral("The printer \"%1\" does not accept print jobs."));
+    message = Translate(QStringLiteral("The printer \"%s\" does not accept print jobs."));
     break;
   case TPrintQueueFault::Stopped:
     message = when == TWhen::BeforeJobs
-                  ? Translate(QStringLiteral("The printer \"%1\" is stopped."))
+                  ? Translate(QStringLiteral("The printer \"%s\" is stopped."))
                   : Translate(QStringLiteral(
-                        "The printer \"%1\" is stopped; the last print job waits in its queue."));
+                        "The printer \"%s\" is stopped; the last print job waits in its queue."));
     break;
   case TPrintQueueFault::Unreachable:
-    message = Translate(QStringLiteral("The printer \"%1\" cannot be reached."));
+    message = Translate(QStringLiteral("The printer \"%s\" cannot be reached."));
     break;
   }
-  message = message.arg(printer);
+  message = FormatText(message, {printer});
   if (!problem.Detail.empty())
-    message = Translate(QStringLiteral("%1\n\nThe print system says: %2"))
-                  .arg(message, QString::fromStdString(problem.Detail));
+    message = FormatText(Translate(QStringLiteral("%s\n\nThe print system says: %s")),
+                         {message, QString::fromStdString(problem.Detail)});
   throw TUserError(message);
 }
 
@@ -115,8 +116,7 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   printer.setCopyCount(1);
   if (!PaintPages(printer, pages)) {
     if (!printer.outputFileName().isEmpty())
-      throw TUserError(
-          Translate(QStringLiteral("Unable to write to %1")).arg(printer.outputFileName()));
+      throw TUserError(UnableToWriteText(printer.outputFileName()));
     throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
   }
 }
