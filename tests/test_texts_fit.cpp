@@ -236,7 +236,17 @@ private Q_SLOTS:
       const QMap<QString, QRect> back = Places(*Forms);
       QCOMPARE(back.keys(), started.keys());
       for (auto it = started.cbegin(); it != started.cend(); ++it)
-        QVERIFY2(back[it.key()] == it.value(), qPrintable(it.key()));
+        QVERIFY2(back[it.key()] == it.value(),
+                 qPrintable(QStringLiteral("%1: (%2,%3 %4×%5), was (%6,%7 %8×%9)")
+                                .arg(it.key())
+                                .arg(back[it.key()].x())
+                                .arg(back[it.key()].y())
+                                .arg(back[it.key()].width())
+                                .arg(back[it.key()].height())
+                                .arg(it.value().x())
+                                .arg(it.value().y())
+                                .arg(it.value().width())
+                                .arg(it.value().height())));
     }
   }
 

@@ -23,6 +23,7 @@ TfrmSettings *frmSettings = nullptr;
 namespace {
 
 constexpr char FontValueProperty[] = "stempoFontValue";
+constexpr char DesignedWidthProperty[] = "stempoDesignedWidth";
 
 // A text that is not a plain integer leaves the field as it was.
 void ReadOffset(const QLineEdit &edit, qint32 &field) {
@@ -38,10 +39,11 @@ void SetLabelFont(QLabel &label, const TFontValue &font) {
   // would not fit (a 20 pt number font would show "Fonttype for numb"); the size
   // itself is written out beside it.
   QFont sample = font.toQFont();
-  const auto fits = [&label](const QFont &shown) {
+  const QVariant designed = label.property(DesignedWidthProperty);
+  const int width = designed.isValid() ? designed.toInt() : label.width();
+  const auto fits = [&label, width](const QFont &shown) {
     const QFontMetrics metrics(shown);
-    return metrics.horizontalAdvance(label.text()) <= label.width() &&
-           metrics.height() <= label.height();
+    return metrics.horizontalAdvance(label.text()) <= width && metrics.height() <= label.height();
   };
   while (sample.pointSize() > 6 && !fits(sample))
     sample.setPointSize(sample.pointSize() - 1);
@@ -93,6 +95,11 @@ TfrmSettings::TfrmSettings(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmSettings>())
     , Dialogs(MakeSettingsDialogs()) {
   ui->setupUi(this);
+  // The font samples are sized for the width the form gives their captions, not for the
+  // width a longer translation last made them: the same font shows the same sample in
+  // every language, and what fitting grew shrinks back when the language changes again.
+  for (QLabel *caption : {ui->lblSelectFontHeader, ui->lblSelectFontNumbers})
+    caption->setProperty(DesignedWidthProperty, caption->width());
   FormCreate();
 }
 
