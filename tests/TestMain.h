@@ -3,6 +3,7 @@
 // The one main of every test executable: a fixed platform and locale, so that a
 // test's outcome does not depend on the machine or the developer's desktop.
 #include <QLocale>
+#include <QLoggingCategory>
 // A window-free test links the core alone and gets no Widgets to create an application of.
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
@@ -13,6 +14,23 @@ using TTestApplication = QGuiApplication;
 #endif
 #include <QTemporaryDir>
 #include <QTest>
+
+// The JPEG reader reports on the broken files that the picture tests feed it on purpose;
+// the tests check our own message instead.
+inline void QuietKnownNotes() {
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+}
+
+// The offscreen platform cannot pass a window's size limits to a window system it does not
+// have and says so each time a dialog's limits change. Call from initTestCase, once Qt Test
+// logs the messages, so that the note is dropped before it reaches the log.
+inline void QuietOffscreenSizeHints() {
+  static const QtMessageHandler logger = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+          logger(type, context, message);
+      });
+}
 
 #define STEMPO_TEST_MAIN(TestClass)                                                                \
   int main(int argc, char **argv) {                                                                \
@@ -25,6 +43,7 @@ using TTestApplication = QGuiApplication;
       qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());                                 \
     QLocale::setDefault(QLocale::c());                                                             \
     TTestApplication app(argc, argv);                                                              \
+    QuietKnownNotes();                                                                             \
     app.setAttribute(Qt::AA_Use96Dpi, true);                                                       \
     TestClass tc;                                                                                  \
     QTEST_SET_MAIN_SOURCE_PATH                                                                     \

@@ -238,6 +238,7 @@ class TestPrinting : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    QuietOffscreenSizeHints();
     ServerUp =
         Server.Start() && Server.AddPrinter(PrinterName, true) &&
         Server.AddPrinter(PrinterName + QStringLiteral("Other"), false) &&

@@ -198,6 +198,7 @@ class TestTextsFit : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    QuietOffscreenSizeHints();
     QVERIFY(Dir.isValid());
     QVERIFY2(QFileInfo(Shipped() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
              qPrintable(Shipped()));
