@@ -2,7 +2,7 @@
 #include "i18n/UTranslate.h"
 
 #include "i18n/UMoCatalogue.h"
-#include "util/UInstallLayout.h"
+#include "i18n/UInstallLayout.h"
 
 #include <QCoreApplication>
 #include <QDir>

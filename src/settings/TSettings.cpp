@@ -6,7 +6,7 @@
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
 #include "util/UErrors.h"
-#include "util/UInstallLayout.h"
+#include "i18n/UInstallLayout.h"
 #include "util/UUtilsStrings.h"
 
 #include <QCoreApplication>

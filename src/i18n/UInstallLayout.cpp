@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/UInstallLayout.h"
+#include "i18n/UInstallLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
