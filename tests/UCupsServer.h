@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <csignal>
 #include <optional>
@@ -176,3 +177,16 @@ private:
   QString Socket;
   QString ReasonText;
 };
+
+// Whether a case that needs the server can go on. Without a server the case is skipped,
+// except in CI, where the server must be there and the case fails.
+inline bool NeedCupsServer(bool up, const TCupsServer &server) {
+  if (up)
+    return true;
+  const QString why = QStringLiteral("no private CUPS server: ") + server.Reason();
+  if (qEnvironmentVariable("CI") == u"true")
+    QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+  else
+    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+  return false;
+}

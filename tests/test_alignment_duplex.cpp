@@ -181,17 +181,7 @@ class TestAlignmentDuplex : public QObject {
   QTemporaryDir Work;
   std::unique_ptr<TSettings> Settings;
 
-  bool NeedServer() {
-    if (ServerUp)
-      return true;
-    const QString why = QStringLiteral("no private CUPS server: ") + Server.Reason();
-    if (qEnvironmentVariable("CI") == u"true") {
-      QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-      return false;
-    }
-    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-    return false;
-  }
+  bool NeedServer() { return NeedCupsServer(ServerUp, Server); }
 
   int JobCount() const { return int(Server.JobFiles().size()); }
   QStringList JobsSince(int before) const { return Server.JobFiles().mid(before); }

@@ -204,17 +204,7 @@ class TestPrinting : public QObject {
 
   // Without a server the cases that need one are skipped, except in CI, where they
   // must run.
-  bool NeedServer() {
-    if (ServerUp)
-      return true;
-    const QString why = QStringLiteral("no private CUPS server: ") + Server.Reason();
-    if (qEnvironmentVariable("CI") == u"true") {
-      QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-      return false;
-    }
-    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
-    return false;
-  }
+  bool NeedServer() { return NeedCupsServer(ServerUp, Server); }
 
   void Redraw() { RedrawPages(Front, Back, *Paper, Card, *Settings); }
   void Draw(int preset) {
