@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/UTranslate.h"
 
-#include "i18n/UMoCatalogue.h"
 #include "i18n/UInstallLayout.h"
+#include "i18n/UMoCatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

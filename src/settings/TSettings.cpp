@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/TSettings.h"
 
+#include "i18n/UInstallLayout.h"
 #include "i18n/UTranslate.h"
 #include "render/UPictures.h"
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
 #include "util/UErrors.h"
-#include "i18n/UInstallLayout.h"
 #include "util/UUtilsStrings.h"
 
 #include <QCoreApplication>
