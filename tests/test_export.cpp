@@ -320,8 +320,17 @@ private Q_SLOTS:
     QVERIFY(QFile::link(Program(), dir.filePath(QStringLiteral("program.png"))));
     const auto snapshot = [&dir] {
       QStringList files;
-      for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
-        files << name + u'=' + QString::fromLatin1(ReadFile(dir.filePath(name)).toBase64());
+      for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+        const QFileInfo info(dir.filePath(name));
+        // A link stays a link to the same, unchanged file (the program's own link would
+        // otherwise have the whole program read twice a row).
+        if (info.isSymLink())
+          files << name + QStringLiteral("->") + info.symLinkTarget() + u' ' +
+                       QString::number(info.size()) + u' ' +
+                       info.lastModified().toString(Qt::ISODateWithMs);
+        else
+          files << name + u'=' + QString::fromLatin1(ReadFile(info.filePath()).toBase64());
+      }
       return files;
     };
     const QStringList before = snapshot();
