@@ -11,6 +11,6 @@
 // <prefix>/share/stempocards for a program in <prefix>/bin; none for any other copy.
 std::optional<QString> InstalledDataDirectory(const QString &programDirectory);
 
-// The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path (the
-// specification ignores a relative one), otherwise ~/.config.
+// The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path (a relative
+// one is ignored, as the XDG base directory rules say), otherwise ~/.config.
 QString UserConfigDirectory();
