@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
+#include "render/UExport.h"
 #include "settings/TSettings.h"
 #include "shell/UCommandLine.h"
 

@@ -18,6 +18,3 @@ std::optional<int> RunCommandLine(int &argc, char **argv);
 // the arguments after the program name and makes --settings FILE the settings file of
 // the window. Returns the exit status when they are in error (the message is on stderr).
 std::optional<int> CheckWindowArguments(const QStringList &arguments);
-
-// FILE with "-back" before its extension: "cards.png" gives "cards-back.png".
-QString BackPageFileName(const QString &fileName);
