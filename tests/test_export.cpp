@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -238,14 +240,29 @@ private Q_SLOTS:
         << "The settings file {dir}/none.ini does not exist." << false;
     QTest::newRow("unwritable pdf")
         << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")}
-        << writeFailure + QStringLiteral("no/such/folder/x.pdf") << false;
+        << writeFailure + QStringLiteral("no/such/folder/x.pdf\nThe folder does not exist.")
+        << false;
     QTest::newRow("unwritable png")
         << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.png"),
                        QStringLiteral("--dpi"), QStringLiteral("20")}
-        << writeFailure + QStringLiteral("no/such/folder/x.png") << false;
+        << writeFailure + QStringLiteral("no/such/folder/x.png\nThe folder does not exist.")
+        << false;
     QTest::newRow("a folder in the way")
         << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")}
-        << writeFailure + QStringLiteral("folder.pdf") << false;
+        << "{dir}/folder.pdf is not a regular file; nothing was written." << false;
+    QTest::newRow("a pipe in the way")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.pdf")}
+        << "{dir}/fifo.pdf is not a regular file; nothing was written." << false;
+    QTest::newRow("a pipe as the back page")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.png"),
+                       QStringLiteral("--layout"), QStringLiteral("3")}
+        << "{dir}/fifo-back.png is not a regular file; nothing was written." << false;
+    QTest::newRow("empty settings file name")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--settings"), QString()}
+        << "The option '--settings' needs a value." << true;
+    QTest::newRow("empty output name") << QStringList{QStringLiteral("--export=")}
+                                       << "The option '--export' needs a value." << true;
   }
   void badArguments() {
     QFETCH(QStringList, arguments);
@@ -253,16 +270,78 @@ private Q_SLOTS:
     QFETCH(bool, usage);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    for (const char *pipe : {"fifo.pdf", "fifo-back.png"})
+      QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600), 0);
     const TResult run = RunProgram(arguments, dir.path());
     QCOMPARE(run.Status, 1);
-    QStringList expected{QStringLiteral("StempoCards: ") +
-                         message.replace(QStringLiteral("{dir}"), dir.path())};
+    QStringList expected =
+        (QStringLiteral("StempoCards: ") + message.replace(QStringLiteral("{dir}"), dir.path()))
+            .split(u'\n');
     if (usage)
       expected << QStringLiteral("Try 'StempoCards --help' for more information.");
     QCOMPARE(run.Err.trimmed().split(u'\n'), expected);
     // Nothing left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+  }
+
+  // A name that is not valid UTF-8 is refused, not written under another name: Qt would
+  // read its bytes as U+FFFD, whose UTF-8 makes a different name.
+  void rawByteNameIsRefused() {
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("v\uFFFD.pdf"));
+    QVERIFY(WriteFile(other, "someone else's"));
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" --export \"$(printf 'v\\376.pdf')\""), Program()});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 1);
+    QVERIFY2(QString::fromLocal8Bit(shell.readAllStandardError())
+                 .contains(QStringLiteral("is not valid text in the system's encoding")),
+             "no message for the name");
+    QCOMPARE(ReadFile(other), QByteArray("someone else's"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+
+  // Two exports to one PNG pair at once take turns: each pair on the disk is one run's.
+  void concurrentPngPairsDoNotMix() {
+    QTemporaryDir dir;
+    const QList<QStringList> layouts{
+        {QStringLiteral("--layout"), QStringLiteral("3")},
+        {QStringLiteral("--custom"), QStringLiteral("double-portrait,20,2,2")}};
+    QList<QByteArray> pairs;
+    for (const QStringList &layout : layouts) {
+      const TResult run =
+          RunProgram(QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                                 QStringLiteral("--dpi"), QStringLiteral("20")} +
+                         layout,
+                     dir.path());
+      QCOMPARE(run.Status, 0);
+      pairs << ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
+                   ReadFile(dir.filePath(QStringLiteral("x-back.png")));
+    }
+    QVERIFY(pairs[0] != pairs[1]);
+    for (int round = 0; round < 12; ++round) {
+      std::vector<std::unique_ptr<QProcess>> runs;
+      for (const QStringList &layout : layouts) {
+        auto &process = runs.emplace_back(std::make_unique<QProcess>());
+        process->setWorkingDirectory(dir.path());
+        process->start(Program(), QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                                              QStringLiteral("--dpi"), QStringLiteral("20")} +
+                                      layout);
+      }
+      for (auto &process : runs) {
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 0);
+      }
+      const QByteArray pair = ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
+                              ReadFile(dir.filePath(QStringLiteral("x-back.png")));
+      QVERIFY2(pairs.contains(pair),
+               qPrintable(QStringLiteral("mixed pair in round %1").arg(round)));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
   }
 
   // An export never writes over what it reads. Each row names the output, the settings file
@@ -423,9 +502,9 @@ private Q_SLOTS:
                                     QStringLiteral("100"), QStringLiteral("-portable")},
                                    disk.FilePath(QString()));
     QCOMPARE(run.Status, 1);
-    QVERIFY2(
-        LastLine(run.Err).first().startsWith(QStringLiteral("StempoCards: Unable to write to ")),
-        qPrintable(run.Err));
+    QVERIFY2(run.Err.startsWith(QStringLiteral("StempoCards: Unable to write to ")),
+             qPrintable(run.Err));
+    QCOMPARE(LastLine(run.Err), QStringList{QStringLiteral("The disk is full.")});
     for (const QString &file : files)
       QCOMPARE(ReadFile(disk.FilePath(file)), "old " + file.toUtf8());
     QCOMPARE(QDir(disk.FilePath(QString())).entryList(QDir::Files | QDir::Hidden).size(),

@@ -9,7 +9,47 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+QByteArray Native(const QString &path) {
+  return QFile::encodeName(path);
+}
+
+bool MakeSocket(const QString &path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = Native(path);
+  if (fd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+    return false;
+  std::copy(name.cbegin(), name.cend(), address.sun_path);
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+// What stands at a name, without following a link: its type and, for a file, its bytes.
+QString Describe(const QString &path) {
+  struct stat info {};
+  if (::lstat(Native(path).constData(), &info) != 0)
+    return QStringLiteral("nothing");
+  if (S_ISLNK(info.st_mode))
+    return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+  if (S_ISREG(info.st_mode))
+    return QStringLiteral("file ") + QString::fromLatin1(ReadFile(path));
+  return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
+}
+
+} // namespace
 
 class TestFileAccess : public QObject {
   Q_OBJECT
@@ -83,6 +123,194 @@ private Q_SLOTS:
     QCOMPARE(IsSameFile(b, a), same);
   }
 
+  // What an output name may stand for. A refused target stays as it was, and nothing is
+  // left beside it; a followed link keeps being a link.
+  void outputTargets_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("needsRoot");
+    QTest::addColumn<QString>("refusal"); // empty: the new contents arrive
+    const QString notRegular = QStringLiteral("%1 is not a regular file; nothing was written.");
+    QTest::newRow("new file") << "new" << false << QString();
+    QTest::newRow("regular file") << "regular" << false << QString();
+    QTest::newRow("folder") << "folder" << false << notRegular;
+    QTest::newRow("pipe") << "fifo" << false << notRegular;
+    QTest::newRow("socket") << "socket" << false << notRegular;
+    QTest::newRow("device node") << "device" << true << notRegular;
+    QTest::newRow("link to a device node") << "device link" << false << notRegular;
+    QTest::newRow("link to a file") << "link" << false << QString();
+    QTest::newRow("link to nothing")
+        << "dangling" << false
+        << QStringLiteral("%1 is a link to a file that does not exist; nothing was written.");
+    QTest::newRow("shared folder, own link") << "sticky own" << false << QString();
+    QTest::newRow("shared folder, link of the folder's owner")
+        << "sticky owner" << true << QString();
+    QTest::newRow("shared folder, link of another user")
+        << "sticky foreign" << true
+        << QStringLiteral("%1 is a link of another user in a shared folder; nothing was written.");
+  }
+  void outputTargets() {
+    QFETCH(QString, kind);
+    QFETCH(bool, needsRoot);
+    QFETCH(QString, refusal);
+    if (needsRoot && geteuid() != 0)
+      QSKIP("files of other users and device nodes need root");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString folder = dir.path();
+    // The file a link points at: a protected file only its owner may read.
+    const QString protectedFile = dir.filePath(QStringLiteral("protected"));
+    QVERIFY(WriteFile(protectedFile, "secret"));
+    QVERIFY(QFile::setPermissions(protectedFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (kind.startsWith(u"sticky")) {
+      folder = dir.filePath(QStringLiteral("shared"));
+      QVERIFY(QDir().mkdir(folder));
+      QCOMPARE(::chmod(Native(folder).constData(), 01777), 0);
+      if (kind == u"sticky owner")
+        QCOMPARE(::chown(Native(folder).constData(), Nobody, Nobody), 0);
+    }
+    const QString target = folder + QStringLiteral("/cards.pdf");
+    const QByteArray name = Native(target);
+    if (kind == u"regular")
+      QVERIFY(WriteFile(target, "old"));
+    else if (kind == u"folder")
+      QVERIFY(QDir().mkdir(target));
+    else if (kind == u"fifo")
+      QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    else if (kind == u"socket")
+      QVERIFY(MakeSocket(target));
+    else if (kind == u"device")
+      QCOMPARE(::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    else if (kind == u"device link")
+      QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
+    else if (kind == u"dangling")
+      QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
+    else if (kind != u"new")
+      QVERIFY(QFile::link(protectedFile, target));
+    if (kind == u"sticky owner" || kind == u"sticky foreign")
+      QCOMPARE(::lchown(name.constData(), Nobody, Nobody), 0);
+    const QString before = Describe(target);
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    try {
+      ReplaceFile(target, "new");
+      QVERIFY2(refusal.isEmpty(), "written where it should have been refused");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, refusal.arg(target));
+    }
+    QStringList expectedEntries = entries;
+    if (kind == u"new")
+      expectedEntries.append(QStringLiteral("cards.pdf"));
+    expectedEntries.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
+             expectedEntries);
+    if (!refusal.isEmpty()) {
+      QCOMPARE(Describe(target), before);
+      QCOMPARE(ReadFile(protectedFile), QByteArray("secret"));
+    } else if (before.startsWith(u"link")) {
+      QCOMPARE(Describe(target), before);
+      QCOMPARE(ReadFile(protectedFile), QByteArray("new"));
+    } else {
+      QCOMPARE(Describe(target), QStringLiteral("file new"));
+    }
+  }
+
+  // A replaced file keeps its owner, group and mode: a user's file replaced by root stays
+  // theirs, a read-only one stays read-only.
+  void replacementKeepsOwnerAndMode_data() {
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("otherOwner");
+    QTest::newRow("read-only") << 0444u << false;
+    QTest::newRow("group-shared") << 0664u << false;
+    QTest::newRow("another user's private file") << 0600u << true;
+  }
+  void replacementKeepsOwnerAndMode() {
+    QFETCH(uint, mode);
+    QFETCH(bool, otherOwner);
+    if (otherOwner && geteuid() != 0)
+      QSKIP("a file of another user needs root");
+    const QString path = Dir.filePath(QStringLiteral("kept-%1.ini").arg(mode, 0, 8));
+    QVERIFY(WriteFile(path, "old"));
+    const QByteArray name = Native(path);
+    QCOMPARE(::chmod(name.constData(), mode), 0);
+    if (otherOwner)
+      QCOMPARE(::chown(name.constData(), Nobody, Nobody), 0);
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+    ReplaceFile(path, "new");
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(ReadFile(path), QByteArray("new"));
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not written in place
+    QCOMPARE(after.st_mode & 07777, mode_t(mode));
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+  }
+
+  // The temporary file needs no room in the name: the longest name the file system takes
+  // is replaced as often as any other.
+  void longestNameIsReplacedAgain() {
+    const QString path = Dir.filePath(QString(251, u'n') + QStringLiteral(".pdf"));
+    for (const QByteArray &contents : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
+      ReplaceFile(path, contents);
+      QCOMPARE(ReadFile(path), contents);
+    }
+    try {
+      ReplaceFile(path + QStringLiteral("x"), "too long");
+      QFAIL("a name longer than the file system takes was written");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message,
+               QStringLiteral("Unable to write to %1x\nThe file name is too long.").arg(path));
+    }
+  }
+
+  // A program killed while it writes leaves nothing behind: the new contents have no name
+  // until they are complete.
+  void killedWriteLeavesNothing() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.png"));
+    QVERIFY(WriteFile(path, "old"));
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      TFileReplacement replacement;
+      replacement.Add(path).write(QByteArray(1 << 20, 'n'));
+      ::_exit(0); // as a kill would: no destructor runs
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.png")});
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+  }
+
+  // Two files replaced together: when the second cannot take its place, the first gets its
+  // old contents back.
+  void failedSecondRenamePutsTheFirstBack() {
+    const QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("cards.png"));
+    const QString second = dir.filePath(QStringLiteral("cards-back.png"));
+    QVERIFY(WriteFile(first, "old front"));
+    QVERIFY(WriteFile(second, "old back"));
+    try {
+      TFileReplacement replacement;
+      replacement.Add(first).write("new front");
+      replacement.Add(second).write("new back");
+      // Someone puts a folder with contents where the back was: no rename can replace it.
+      QVERIFY(QFile::remove(second));
+      QVERIFY(QDir().mkdir(second));
+      QVERIFY(WriteFile(second + QStringLiteral("/inside"), "x"));
+      replacement.Commit();
+      QFAIL("a file was renamed over a folder with contents");
+    } catch (const TUserError &error) {
+      QVERIFY2(error.Message.contains(second), qPrintable(error.Message));
+    }
+    QCOMPARE(ReadFile(first), QByteArray("old front"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+  }
+
   // A target that cannot take its new contents keeps its old ones, and the message names it.
   void failedReplacementKeepsEveryTarget() {
     const QString first = Dir.filePath(QStringLiteral("first.png"));
@@ -95,7 +323,8 @@ private Q_SLOTS:
       replacement.Commit();
       QFAIL("replaced a file in a folder that does not exist");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + second);
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + second +
+                                  QStringLiteral("\nThe folder does not exist."));
     }
     QCOMPARE(ReadFile(first), QByteArray("old first"));
     QCOMPARE(QDir(Dir.path()).entryList({QStringLiteral("first*")}, QDir::Files),

@@ -250,7 +250,8 @@ private Q_SLOTS:
       ini.Save();
       QFAIL("saved onto a full disk");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + file);
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + file +
+                                  QStringLiteral("\nThe disk is full."));
     }
     QCOMPARE(ReadFile(file), old);
   }
@@ -302,12 +303,15 @@ private Q_SLOTS:
 
   void saveFailure_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("a folder of that name") << QStringLiteral("folder.ini");
-    QTest::newRow("parent is a file") << QStringLiteral("plain.txt/StempoCards.ini");
-    QTest::newRow("missing folder") << QStringLiteral("missing/StempoCards.ini");
+    QTest::addColumn<QString>("reason");
+    const QString noFolder = QStringLiteral("\nThe folder does not exist.");
+    QTest::newRow("a folder of that name") << QStringLiteral("folder.ini") << QString();
+    QTest::newRow("parent is a file") << QStringLiteral("plain.txt/StempoCards.ini") << noFolder;
+    QTest::newRow("missing folder") << QStringLiteral("missing/StempoCards.ini") << noFolder;
   }
   void saveFailure() {
     QFETCH(QString, target);
+    QFETCH(QString, reason);
     QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("folder.ini")));
     QVERIFY(WriteFile(path(QStringLiteral("plain.txt")), "keep"));
     const QString file = path(target);
@@ -318,7 +322,7 @@ private Q_SLOTS:
       QFAIL("saved where it cannot");
     } catch (const TUserError &error) {
       QCOMPARE(error.Message,
-               QStringLiteral("Unable to write to ") + QFileInfo(file).absoluteFilePath());
+               QStringLiteral("Unable to write to ") + QFileInfo(file).absoluteFilePath() + reason);
     }
     QVERIFY(QFileInfo(path(QStringLiteral("folder.ini"))).isDir());
     QCOMPARE(ReadFile(path(QStringLiteral("plain.txt"))), QByteArray("keep"));

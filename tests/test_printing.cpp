@@ -2,8 +2,10 @@
 // The print commands against a real CUPS server of the test's own: which jobs
 // reach the server, one sheet each, in which order, and what happens when the
 // queue refuses them. Also the busy cursor and a PDF file as the destination.
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "UCupsServer.h"
+#include "UTmpfs.h"
 
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
@@ -35,6 +37,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -640,6 +644,43 @@ private Q_SLOTS:
     QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
     if (ServerUp)
       QCOMPARE(JobCount(), before);
+  }
+
+  // The file is written as an export is: a full disk keeps the older file and says why,
+  // and a pipe is refused at once instead of the window waiting for a reader.
+  void pdfFileIsWrittenWhole_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("full disk") << true;
+    QTest::newRow("pipe") << false;
+  }
+  void pdfFileIsWrittenWhole() {
+    QFETCH(bool, fullDisk);
+    Draw(DoubleSidedPreset);
+    std::optional<TSmallTmpfs> disk;
+    QString file = Work.filePath(QStringLiteral("pipe.pdf"));
+    QString expected;
+    if (fullDisk) {
+      disk.emplace(256);
+      STEMPO_REQUIRE_TMPFS(*disk);
+      file = disk->FilePath(QStringLiteral("cards.pdf"));
+      QVERIFY(WriteFile(file, "%PDF older"));
+      QVERIFY(disk->Fill());
+      expected = QStringLiteral("Unable to write to %1\nThe disk is full.").arg(file);
+    } else {
+      QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+      expected = QStringLiteral("%1 is not a regular file; nothing was written.").arg(file);
+    }
+    Dialogs->Answers = {{true, 1, false, file}};
+    try {
+      Commands->PrintAll();
+      QFAIL("the print command reported success");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, expected);
+    }
+    if (fullDisk)
+      QCOMPARE(ReadFile(file), QByteArray("%PDF older"));
+    else
+      QVERIFY(QFileInfo(file).isFile() == false && QFileInfo::exists(file));
   }
 
   // The command line prints as the window's print-all command does, and fails with

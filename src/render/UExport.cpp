@@ -21,7 +21,7 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
     if (!PaintPages(writer, pages))
-      throw TUserError(UnableToWriteText(fileName));
+      replacement.ThrowWriteFailure(fileName);
   }
   replacement.Commit();
 }
@@ -47,12 +47,17 @@ QImage RenderPng(const TPageRecord &page, int dpi) {
 }
 
 void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
-  // Every file is written in full before any of them takes its name.
+  // Both names are checked before a page is drawn, and both files are written in full
+  // before either takes its name.
   TFileReplacement replacement;
+  QStringList names{fileName};
+  if (pages.size() > 1)
+    names += BackPageFileName(fileName);
+  replacement.Check(names);
   for (qsizetype i = 0; i < pages.size(); ++i) {
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
     if (!RenderPng(pages[i], dpi).save(&replacement.Add(name), "PNG"))
-      throw TUserError(UnableToWriteText(name));
+      replacement.ThrowWriteFailure(name);
   }
   replacement.Commit();
 }

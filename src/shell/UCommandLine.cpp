@@ -217,6 +217,21 @@ std::optional<int> Parse(QCommandLineParser &parser, const QStringList &argument
   if (!parser.positionalArguments().isEmpty())
     return FailWithUsage(FormatText(Translate(QStringLiteral("Unexpected argument: %s")),
                                     {parser.positionalArguments().first()}));
+  // An empty value names no file or printer: it must not quietly mean the default one.
+  for (const QCommandLineOption &option : OwnOptions()) {
+    const QString &name = option.names().constLast();
+    if (!option.valueName().isEmpty() && parser.isSet(name) && parser.value(name).isEmpty())
+      return FailWithUsage(FormatText(Translate(QStringLiteral("The option '%s' needs a value.")),
+                                      {QStringLiteral("--") + name}));
+  }
+  // Qt reads the arguments as UTF-8 and turns bytes that are not into U+FFFD: a file name
+  // of such bytes would be written, or read, under another name than the one given.
+  for (const QString &argument : arguments)
+    if (argument.contains(QChar::ReplacementCharacter))
+      return Fail(FormatText(
+          Translate(QStringLiteral(
+              "The argument %s is not valid text in the system's encoding; nothing was done.")),
+          {argument}));
   return std::nullopt;
 }
 

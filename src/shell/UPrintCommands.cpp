@@ -2,6 +2,7 @@
 #include "shell/UPrintCommands.h"
 
 #include "i18n/UTranslate.h"
+#include "render/UExport.h"
 #include "render/UPageRecord.h"
 #include "shell/UPrintQueue.h"
 #include "shell/UPrinterPaperSource.h"
@@ -157,10 +158,14 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
     // sheets before it.
+    // The program writes the file itself, through the same durable write as an export:
+    // Qt's PDF printer writes in place, so a full disk would leave a broken file, and it
+    // opens a pipe's name and waits there.
     QList<TPageRecord> sheets;
     for (const TPrintSide &job : jobs)
       sheets += job.Document->Pages();
-    PrintPages(printer, sheets);
+    if (!sheets.isEmpty())
+      WritePdf(printer.outputFileName(), sheets);
     return;
   }
   const bool anything = std::any_of(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {

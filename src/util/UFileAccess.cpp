@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -59,72 +58,134 @@ QString UnableToWriteText(const QString &path) {
                     {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
 }
 
+namespace {
+
+// The message for a write that failed: what was refused says why in one sentence; a failed
+// write says "Unable to write to %s" and, on a line of its own, the reason in words.
+QString WriteProblemText(const QString &path, platform::WriteProblem problem) {
+  using platform::WriteProblem;
+  const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  const auto refusal = [&](const QString &text) { return FormatText(text, {shown}); };
+  QString reason;
+  switch (problem) {
+  case WriteProblem::NotRegular:
+    return refusal(Translate(QStringLiteral("%s is not a regular file; nothing was written.")));
+  case WriteProblem::ForeignLink:
+    return refusal(Translate(
+        QStringLiteral("%s is a link of another user in a shared folder; nothing was written.")));
+  case WriteProblem::DanglingLink:
+    return refusal(Translate(
+        QStringLiteral("%s is a link to a file that does not exist; nothing was written.")));
+  case WriteProblem::NameTooLong:
+    reason = Translate(QStringLiteral("The file name is too long."));
+    break;
+  case WriteProblem::NoFolder:
+    reason = Translate(QStringLiteral("The folder does not exist."));
+    break;
+  case WriteProblem::NoPermission:
+    reason = Translate(QStringLiteral("You have no permission to write there."));
+    break;
+  case WriteProblem::ReadOnly:
+    reason = Translate(QStringLiteral("The disk is read-only."));
+    break;
+  case WriteProblem::DiskFull:
+    reason = Translate(QStringLiteral("The disk is full."));
+    break;
+  case WriteProblem::TooLarge:
+    reason = Translate(QStringLiteral("The file is larger than this disk or this user may make."));
+    break;
+  case WriteProblem::None:
+  case WriteProblem::Other:
+    break;
+  }
+  const QString text = UnableToWriteText(path);
+  return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
+}
+
+void ThrowIfProblem(const QString &path, platform::WriteProblem problem) {
+  if (problem != platform::WriteProblem::None)
+    throw TUserError(WriteProblemText(path, problem));
+}
+
+} // namespace
+
 // Qt's file writes report a write cut short by a full disk as a success of fewer bytes, and
 // writers such as QPdfWriter do not look at the count. Every write through here either goes
-// through whole or marks the file as failed.
+// through whole or marks the file as failed, with the first reason.
 class TFileReplacement::TCheckedWriter final : public QIODevice {
 public:
-  explicit TCheckedWriter(QSaveFile &file)
-      : File(file) {
+  explicit TCheckedWriter(const QString &path)
+      : Path(path) {
+    ThrowIfProblem(path, File.Begin(NativePath(path)));
     open(QIODevice::WriteOnly);
   }
-  bool Failed = false;
+  QString Path;
+  platform::Replacement File;
+  platform::WriteProblem Problem = platform::WriteProblem::None;
 
 protected:
   qint64 readData(char *, qint64) override { return -1; }
   qint64 writeData(const char *data, qint64 length) override {
-    if (!Failed && File.write(data, length) == length)
-      return length;
-    Failed = true;
-    return -1;
+    if (Problem == platform::WriteProblem::None)
+      Problem = File.Write(data, size_t(length));
+    return Problem == platform::WriteProblem::None ? length : -1;
   }
-
-private:
-  QSaveFile &File;
 };
 
 TFileReplacement::TFileReplacement() = default;
 
-// QSaveFile removes its temporary file when it is destroyed uncommitted.
-TFileReplacement::~TFileReplacement() {
-  // Each writer goes before the file it writes to.
-  for (TFile &entry : Files)
-    entry.Writer.reset();
+TFileReplacement::~TFileReplacement() = default;
+
+void TFileReplacement::Check(const QStringList &paths) const {
+  // Begin refuses what may not be replaced before a byte is written; the unused
+  // replacements leave nothing behind.
+  for (const QString &path : paths)
+    TCheckedWriter{path};
 }
 
 QIODevice &TFileReplacement::Add(const QString &path) {
-  auto file = std::make_unique<QSaveFile>(path);
-  if (!file->open(QIODevice::WriteOnly))
+  if (path.isEmpty() || path.contains(QChar(0)))
     throw TUserError(UnableToWriteText(path));
-  auto writer = std::make_unique<TCheckedWriter>(*file);
-  Files.push_back(TFile{std::move(file), std::move(writer)});
-  return *Files.back().Writer;
+  Files.push_back(std::make_unique<TCheckedWriter>(path));
+  return *Files.back();
 }
 
 void TFileReplacement::Commit() {
-  // QSaveFile::commit() does not report a failed final flush (a full disk then gives an empty
-  // file and success), so the flush is made and checked here; the data reaches the disk
-  // before any rename, so that a power cut leaves the old file or the new one.
-  for (const TFile &entry : Files) {
-    QSaveFile &file = *entry.File;
-    if (entry.Writer->Failed || file.error() != QFileDevice::NoError || !file.flush() ||
-        file.error() != QFileDevice::NoError || !platform::SyncFile(file.handle()))
-      throw TUserError(UnableToWriteText(file.fileName()));
+  // Every file is complete and on the disk before any takes its target's place, so that a
+  // power cut leaves the old file or the new one.
+  for (const auto &file : Files) {
+    ThrowIfProblem(file->Path, file->Problem);
+    ThrowIfProblem(file->Path, file->File.Finish());
   }
-  // The renames come last and together. Should one of them still fail, the targets renamed
-  // before it hold their complete new contents.
-  for (const TFile &entry : Files) {
-    if (!entry.File->commit())
-      throw TUserError(UnableToWriteText(entry.File->fileName()));
-    platform::SyncFolder(NativePath(QFileInfo(entry.File->fileName()).absolutePath()));
+  // With several files, each target's old contents are kept aside until all are in place,
+  // so that a rename that fails takes back the ones before it.
+  const bool set = Files.size() > 1;
+  for (size_t i = 0; i < Files.size(); ++i) {
+    platform::Replacement &file = Files[i]->File;
+    if (set)
+      file.KeepOld();
+    const platform::WriteProblem problem = file.PutInPlace();
+    if (problem != platform::WriteProblem::None) {
+      for (size_t j = 0; j < i; ++j)
+        Files[j]->File.Restore();
+      ThrowIfProblem(Files[i]->Path, problem);
+    }
   }
+  for (const auto &file : Files)
+    file->File.DropOld();
   Files.clear();
+}
+
+void TFileReplacement::ThrowWriteFailure(const QString &path) const {
+  for (const auto &file : Files)
+    if (file->Path == path)
+      ThrowIfProblem(path, file->Problem);
+  throw TUserError(UnableToWriteText(path));
 }
 
 void ReplaceFile(const QString &path, const QByteArray &bytes) {
   TFileReplacement replacement;
   QIODevice &device = replacement.Add(path);
-  if (device.write(bytes) != bytes.size())
-    throw TUserError(UnableToWriteText(path));
+  device.write(bytes);
   replacement.Commit();
 }

@@ -5,6 +5,7 @@
 // contents or leave it exactly as it was.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,6 @@
 
 class QFile;
 class QIODevice;
-class QSaveFile;
 
 // Opens path for reading into file when it is a regular file; a pipe, a device, a folder or a
 // file of /proc or /sys fails at once, as does a missing or unreadable file.
@@ -25,11 +25,16 @@ bool IsSameFile(const QString &a, const QString &b);
 // The text "Unable to write to %s" with the file's full path.
 QString UnableToWriteText(const QString &path);
 
-// New contents for one or more files that take their places only once all of them are
-// written in full: each file is written beside its target, every write and the final flush
-// are checked, the data is synced to the disk, and only then is each renamed over its target.
-// A failure throws TUserError "Unable to write to %s" naming the file, and leaves every
-// target that was not yet replaced byte for byte as it was.
+// New contents for one or more files that take their places together: each is written
+// beside its target with every write checked, synced to the disk, and only then renamed over
+// its target; should a later rename fail, the files already replaced get their old contents
+// back. Only a regular file is replaced or a new one made: a folder, device, pipe or socket
+// is refused before anything is written, and a link is followed only where the system's
+// protected-symlinks rule allows (never a link to nothing). The replaced file keeps its
+// owner, group and mode as far as the user may set them. Replacements of one folder by
+// several programs at once take turns.
+// A failure throws TUserError naming the file and the reason, and leaves every target byte
+// for byte as it was.
 class TFileReplacement {
 public:
   TFileReplacement();
@@ -37,18 +42,19 @@ public:
   TFileReplacement(const TFileReplacement &) = delete;
   TFileReplacement &operator=(const TFileReplacement &) = delete;
 
+  // Checks every target before anything is written. Throws as Add would.
+  void Check(const QStringList &paths) const;
   // The device to write path's new contents to. Write errors need not be checked there,
   // short writes on a full disk included: Commit finds them.
   QIODevice &Add(const QString &path);
   void Commit();
+  // For a writer that gave up on the device added for path: throws with the reason the
+  // device met, or "Unable to write to %s" alone when it met none.
+  [[noreturn]] void ThrowWriteFailure(const QString &path) const;
 
 private:
   class TCheckedWriter;
-  struct TFile {
-    std::unique_ptr<QSaveFile> File;
-    std::unique_ptr<TCheckedWriter> Writer;
-  };
-  std::vector<TFile> Files;
+  std::vector<std::unique_ptr<TCheckedWriter>> Files;
 };
 
 // One file replaced by bytes, as above.

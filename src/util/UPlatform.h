@@ -38,6 +38,66 @@ struct FileId {
 // None when the file does not exist or cannot be asked.
 std::optional<FileId> FileIdOf(const std::string &path);
 
+// Why a file could not be written, as far as the program tells its user.
+enum class WriteProblem {
+  None,
+  NotRegular,   // the name is a folder, device, pipe or socket
+  ForeignLink,  // a link in a shared sticky folder that neither the user nor the folder owns
+  DanglingLink, // a link to nothing
+  NameTooLong,
+  NoFolder,
+  NoPermission,
+  ReadOnly,
+  DiskFull,
+  TooLarge, // larger than the file system or the process may make a file
+  Other,
+};
+
+// The new contents of one file, being written beside it. The file has no name until it is
+// complete where the file system allows that, and a short hidden name otherwise, which the
+// next replacement of the same target removes should this one be cut short. A replacement
+// keeps the target's owner, group and mode as far as the user may set them.
+class Replacement {
+public:
+  Replacement() = default;
+  ~Replacement(); // a replacement not put in place leaves the target alone
+  Replacement(const Replacement &) = delete;
+  Replacement &operator=(const Replacement &) = delete;
+
+  // Resolves target (links are followed as the system's protected-symlinks rule allows),
+  // checks that it is a regular file or missing, and opens the file to write to. The
+  // replacements of one process that share a folder take its lock once.
+  WriteProblem Begin(const std::string &target);
+  // Writes all of it or reports why not.
+  WriteProblem Write(const char *data, size_t size);
+  // Syncs the data and gives the file its name beside the target.
+  WriteProblem Finish();
+  // Keeps the target's present contents under a second hidden name, so that Restore can put
+  // them back after PutInPlace; without a target there is nothing to keep.
+  WriteProblem KeepOld();
+  // Puts the new contents in the target's place.
+  WriteProblem PutInPlace();
+  // After PutInPlace: the kept old contents (or no file, when there was none) take the
+  // target's place again.
+  bool Restore();
+  // Forgets the kept old contents once every file of a set is in place.
+  void DropOld();
+  // The target after its links were followed.
+  const std::string &Target() const { return Resolved; }
+
+private:
+  void close();
+  int Descriptor = -1;
+  int Folder = -1;
+  int Lock = -1;
+  std::string Resolved; // the file's path, links followed
+  std::string Name;     // its name in Folder
+  std::string Temporary;
+  std::string Old;
+  bool Existed = false;
+  bool Placed = false;
+};
+
 #ifndef _WIN32
 // The same with the mount table (a mountinfo file) and the sysfs root given, so that
 // each class can be shown with a small made-up system.

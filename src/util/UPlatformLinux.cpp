@@ -3,13 +3,18 @@
 #include "UPlatform.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <linux/magic.h>
+#include <map>
+#include <mutex>
 #include <pwd.h>
 #include <sstream>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -243,6 +248,289 @@ std::optional<FileId> FileIdOf(const std::string &path) {
     return std::nullopt;
   return FileId{static_cast<unsigned long long>(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino)};
+}
+
+} // namespace platform
+
+// Replacing files ---------------------------------------------------------------------------
+
+namespace {
+
+platform::WriteProblem problemOf(int error) {
+  using platform::WriteProblem;
+  switch (error) {
+  case 0:
+    return WriteProblem::None;
+  case ENOSPC:
+  case EDQUOT:
+    return WriteProblem::DiskFull;
+  case EACCES:
+  case EPERM:
+    return WriteProblem::NoPermission;
+  case EROFS:
+    return WriteProblem::ReadOnly;
+  case ENAMETOOLONG:
+    return WriteProblem::NameTooLong;
+  case EFBIG:
+    return WriteProblem::TooLarge;
+  case ENOENT:
+  case ENOTDIR:
+    return WriteProblem::NoFolder;
+  case EISDIR:
+    return WriteProblem::NotRegular;
+  default:
+    return WriteProblem::Other;
+  }
+}
+
+// The mask new files get, read without changing it (umask() sets while it reads).
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+// A short hidden name beside the target, the same for every replacement of it, so that one
+// cut short is cleared away by the next; short, so that any target name leaves room for it.
+std::string hiddenName(const std::string &name, const char *suffix) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, ".%016llx.%s", static_cast<unsigned long long>(hash), suffix);
+  return text;
+}
+
+// Writers of one process lock a folder once: flock() locks held through two descriptors of
+// one folder would wait on each other.
+struct FolderLock {
+  int Descriptor = -1;
+  int Users = 0;
+};
+std::mutex folderLocksMutex;
+std::map<std::pair<dev_t, ino_t>, FolderLock> folderLocks;
+
+int lockFolder(int folder) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0)
+    return -1;
+  const std::lock_guard<std::mutex> guard(folderLocksMutex);
+  FolderLock &lock = folderLocks[{info.st_dev, info.st_ino}];
+  if (lock.Users == 0) {
+    lock.Descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Without a lock (a folder that cannot be read, a file system without locks) the write
+    // goes on: the lock only keeps two writers of one set of files from mixing them.
+    if (lock.Descriptor >= 0)
+      while (::flock(lock.Descriptor, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ++lock.Users;
+  return lock.Descriptor;
+}
+
+void unlockFolder(int descriptor) {
+  if (descriptor < 0)
+    return;
+  const std::lock_guard<std::mutex> guard(folderLocksMutex);
+  for (auto it = folderLocks.begin(); it != folderLocks.end(); ++it) {
+    if (it->second.Descriptor != descriptor)
+      continue;
+    if (--it->second.Users == 0) {
+      ::close(descriptor); // releases the flock
+      folderLocks.erase(it);
+    }
+    return;
+  }
+}
+
+} // namespace
+
+namespace platform {
+
+Replacement::~Replacement() {
+  if (!Placed && !Temporary.empty() && Folder >= 0)
+    ::unlinkat(Folder, Temporary.c_str(), 0);
+  close();
+}
+
+void Replacement::close() {
+  if (Descriptor >= 0)
+    ::close(Descriptor);
+  Descriptor = -1;
+  unlockFolder(Lock);
+  Lock = -1;
+  if (Folder >= 0)
+    ::close(Folder);
+  Folder = -1;
+}
+
+WriteProblem Replacement::Begin(const std::string &target) {
+  if (target.empty() || target.find('\0') != std::string::npos)
+    return WriteProblem::NoFolder;
+  // Each link is followed by hand so that the rule the kernel applies to opens can be
+  // applied to a rename, which never follows a link and so is not guarded by the kernel: in
+  // a sticky world-writable folder, only a link of the user's own or of the folder's owner.
+  std::string path = target;
+  struct stat info {};
+  bool linked = false;
+  for (int hops = 0;; ++hops) {
+    if (hops > 40)
+      return WriteProblem::Other;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    Name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (Name.empty() || Name == "." || Name == "..")
+      return WriteProblem::NotRegular;
+    if (Folder >= 0)
+      ::close(Folder);
+    Folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (Folder < 0)
+      return problemOf(errno == ENOENT || errno == ENOTDIR ? ENOENT : errno);
+    if (::fstatat(Folder, Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT)
+        return problemOf(errno);
+      if (linked)
+        return WriteProblem::DanglingLink;
+      Existed = false;
+      Resolved = path;
+      break;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      struct stat dir {};
+      if (::fstat(Folder, &dir) != 0)
+        return problemOf(errno);
+      const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+      if (shared && info.st_uid != ::geteuid() && info.st_uid != dir.st_uid)
+        return WriteProblem::ForeignLink;
+      std::vector<char> text(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4095) + 1);
+      const ssize_t length = ::readlinkat(Folder, Name.c_str(), text.data(), text.size());
+      if (length <= 0 || static_cast<size_t>(length) >= text.size())
+        return problemOf(length < 0 ? errno : EINVAL);
+      const std::string link(text.data(), static_cast<size_t>(length));
+      path = link.front() == '/' ? link : folder + "/" + link;
+      linked = true;
+      continue;
+    }
+    if (!S_ISREG(info.st_mode))
+      return WriteProblem::NotRegular;
+    Existed = true;
+    Resolved = path;
+    break;
+  }
+
+  Lock = lockFolder(Folder);
+  const std::string temporary = hiddenName(Name, "new");
+  ::unlinkat(Folder, temporary.c_str(), 0);
+  ::unlinkat(Folder, hiddenName(Name, "old").c_str(), 0);
+  Descriptor = ::openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (Descriptor < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return problemOf(errno);
+    // A file system without nameless files: the short hidden name from the start.
+    Descriptor = ::openat(Folder, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Descriptor < 0)
+      return problemOf(errno);
+    Temporary = temporary;
+  }
+  if (Existed) {
+    // As root the file stays its owner's; a user keeps the group where they belong to it.
+    if (::fchown(Descriptor, info.st_uid, info.st_gid) != 0)
+      (void)::fchown(Descriptor, static_cast<uid_t>(-1), info.st_gid);
+    // After the owner: a change of owner clears the set-id bits.
+    ::fchmod(Descriptor, info.st_mode & 07777);
+  } else {
+    ::fchmod(Descriptor, 0666 & ~currentUmask());
+  }
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::Write(const char *data, size_t size) {
+  if (Descriptor < 0)
+    return WriteProblem::Other;
+  while (size > 0) {
+    const ssize_t written = ::write(Descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return problemOf(errno);
+    }
+    if (written == 0)
+      return WriteProblem::DiskFull;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::Finish() {
+  if (Descriptor < 0)
+    return WriteProblem::Other;
+  if (::fsync(Descriptor) != 0)
+    return problemOf(errno);
+  if (Temporary.empty()) {
+    const std::string temporary = hiddenName(Name, "new");
+    const std::string self = "/proc/self/fd/" + std::to_string(Descriptor);
+    if (::linkat(AT_FDCWD, self.c_str(), Folder, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        ::linkat(Descriptor, "", Folder, temporary.c_str(), AT_EMPTY_PATH) != 0)
+      return problemOf(errno);
+    Temporary = temporary;
+  }
+  // Some file systems (NFS) report a failed write only when the file is closed.
+  const int descriptor = Descriptor;
+  Descriptor = -1;
+  if (::close(descriptor) != 0 && errno != EINTR)
+    return problemOf(errno);
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::KeepOld() {
+  if (!Existed)
+    return WriteProblem::None;
+  const std::string old = hiddenName(Name, "old");
+  if (::linkat(Folder, Name.c_str(), Folder, old.c_str(), 0) != 0)
+    return problemOf(errno);
+  Old = old;
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::PutInPlace() {
+  if (Temporary.empty() || Descriptor >= 0)
+    return WriteProblem::Other;
+  if (::renameat(Folder, Temporary.c_str(), Folder, Name.c_str()) != 0)
+    return problemOf(errno);
+  Placed = true;
+  Temporary.clear();
+  if (Lock >= 0)
+    ::fsync(Lock);
+  return WriteProblem::None;
+}
+
+bool Replacement::Restore() {
+  if (!Placed)
+    return true;
+  const bool restored = Old.empty() ? (!Existed && ::unlinkat(Folder, Name.c_str(), 0) == 0)
+                                    : ::renameat(Folder, Old.c_str(), Folder, Name.c_str()) == 0;
+  if (restored) {
+    Old.clear();
+    Placed = false;
+    if (Lock >= 0)
+      ::fsync(Lock);
+  }
+  return restored;
+}
+
+void Replacement::DropOld() {
+  if (!Old.empty())
+    ::unlinkat(Folder, Old.c_str(), 0);
+  Old.clear();
 }
 
 } // namespace platform

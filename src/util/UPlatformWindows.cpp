@@ -7,6 +7,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 
@@ -117,6 +118,163 @@ std::optional<FileId> FileIdOf(const std::string &path) {
     return std::nullopt;
   return FileId{info.dwVolumeSerialNumber,
                 (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+} // namespace platform
+
+namespace {
+
+platform::WriteProblem problemOf(DWORD error) {
+  using platform::WriteProblem;
+  switch (error) {
+  case ERROR_SUCCESS:
+    return WriteProblem::None;
+  case ERROR_DISK_FULL:
+  case ERROR_HANDLE_DISK_FULL:
+  case ERROR_DISK_QUOTA_EXCEEDED:
+    return WriteProblem::DiskFull;
+  case ERROR_ACCESS_DENIED:
+  case ERROR_SHARING_VIOLATION:
+    return WriteProblem::NoPermission;
+  case ERROR_WRITE_PROTECT:
+    return WriteProblem::ReadOnly;
+  case ERROR_FILENAME_EXCED_RANGE:
+    return WriteProblem::NameTooLong;
+  case ERROR_FILE_TOO_LARGE:
+    return WriteProblem::TooLarge;
+  case ERROR_PATH_NOT_FOUND:
+  case ERROR_FILE_NOT_FOUND:
+    return WriteProblem::NoFolder;
+  default:
+    return WriteProblem::Other;
+  }
+}
+
+// A short hidden name beside the target, the same for every replacement of it, so that one
+// cut short is cleared away by the next.
+std::string hiddenName(const std::string &target, const char *suffix) {
+  const size_t slash = target.find_last_of("\\/");
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  unsigned long long hash = 14695981039346656037ull;
+  for (const unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char text[40];
+  snprintf(text, sizeof text, "~%016llx.%s", hash, suffix);
+  return folder + text;
+}
+
+} // namespace
+
+namespace platform {
+
+Replacement::~Replacement() {
+  close();
+  if (!Placed && !Temporary.empty())
+    DeleteFileW(fromUtf8(Temporary).c_str());
+}
+
+void Replacement::close() {
+  if (Descriptor >= 0)
+    _close(Descriptor);
+  Descriptor = -1;
+}
+
+WriteProblem Replacement::Begin(const std::string &target) {
+  const std::wstring wide = fromUtf8(target);
+  if (wide.empty())
+    return WriteProblem::NoFolder;
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+      return WriteProblem::NotRegular;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+      return WriteProblem::NoPermission;
+    Existed = true;
+  }
+  Resolved = target;
+  Temporary = hiddenName(target, "new");
+  HANDLE handle = CreateFileW(fromUtf8(Temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    Temporary.clear();
+    return problemOf(error);
+  }
+  Descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (Descriptor < 0) {
+    CloseHandle(handle);
+    return WriteProblem::Other;
+  }
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::Write(const char *data, size_t size) {
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(Descriptor));
+  while (size > 0) {
+    const DWORD chunk = static_cast<DWORD>(size > (1u << 30) ? (1u << 30) : size);
+    DWORD written = 0;
+    if (!WriteFile(handle, data, chunk, &written, nullptr))
+      return problemOf(GetLastError());
+    if (written == 0)
+      return WriteProblem::DiskFull;
+    data += written;
+    size -= written;
+  }
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::Finish() {
+  if (Descriptor < 0)
+    return WriteProblem::Other;
+  const bool synced = _commit(Descriptor) == 0;
+  close();
+  return synced ? WriteProblem::None : WriteProblem::Other;
+}
+
+WriteProblem Replacement::KeepOld() {
+  if (!Existed)
+    return WriteProblem::None;
+  const std::string old = hiddenName(Resolved, "old");
+  if (!CopyFileW(fromUtf8(Resolved).c_str(), fromUtf8(old).c_str(), FALSE))
+    return problemOf(GetLastError());
+  Old = old;
+  return WriteProblem::None;
+}
+
+WriteProblem Replacement::PutInPlace() {
+  if (Temporary.empty() || Descriptor >= 0)
+    return WriteProblem::Other;
+  if (!MoveFileExW(fromUtf8(Temporary).c_str(), fromUtf8(Resolved).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return problemOf(GetLastError());
+  SetFileAttributesW(fromUtf8(Resolved).c_str(), FILE_ATTRIBUTE_NORMAL);
+  Placed = true;
+  Temporary.clear();
+  return WriteProblem::None;
+}
+
+bool Replacement::Restore() {
+  if (!Placed)
+    return true;
+  const bool restored = Old.empty()
+                            ? (!Existed && DeleteFileW(fromUtf8(Resolved).c_str()))
+                            : MoveFileExW(fromUtf8(Old).c_str(), fromUtf8(Resolved).c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (restored) {
+    Old.clear();
+    Placed = false;
+  }
+  return restored;
+}
+
+void Replacement::DropOld() {
+  if (!Old.empty())
+    DeleteFileW(fromUtf8(Old).c_str());
+  Old.clear();
 }
 
 } // namespace platform
