@@ -257,6 +257,13 @@ private Q_SLOTS:
         << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.png"),
                        QStringLiteral("--layout"), QStringLiteral("3")}
         << "{dir}/fifo-back.png is not a regular file; nothing was written." << false;
+    const QString longName = QString(248, u'p') + QStringLiteral(".png");
+    QTest::newRow("back page name too long")
+        << QStringList{QStringLiteral("--export"), longName, QStringLiteral("--layout"),
+                       QStringLiteral("3")}
+        << writeFailure + QString(248, u'p') +
+               QStringLiteral("-back.png\nThe file name is too long.")
+        << false;
     QTest::newRow("empty settings file name")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
                        QStringLiteral("--settings"), QString()}
