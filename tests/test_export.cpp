@@ -31,12 +31,18 @@ QString Program() {
 // Runs the real program with a display-less environment that names a platform it
 // could not use (by default): export has to choose the offscreen platform by itself.
 // An empty platform leaves QT_QPA_PLATFORM unset. A window that opens quits once painted.
+// A display can be named that does not answer.
 TResult RunProgram(const QStringList &arguments, const QString &folder,
-                   const QString &platform = QStringLiteral("xcb")) {
+                   const QString &platform = QStringLiteral("xcb"),
+                   const QString &display = QString()) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  if (display.startsWith(u':'))
+    environment.insert(QStringLiteral("DISPLAY"), display);
+  else if (!display.isEmpty())
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   if (!platform.isEmpty())
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
@@ -537,51 +543,75 @@ private Q_SLOTS:
   void windowCommandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("display");
     QTest::addColumn<QStringList>("errorLines");
     const QString hint = QStringLiteral("Try 'StempoCards --help' for more information.");
     const QString noDisplay = QStringLiteral(
         "StempoCards: no display: use --export or --print, or start a graphical session");
     QTest::newRow("mistyped option, no display")
-        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")} << QString()
+        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")} << QString() << QString()
         << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
     QTest::newRow("mistyped option, a display")
         << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")}
-        << QStringLiteral("offscreen")
+        << QStringLiteral("offscreen") << QString()
         << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
     QTest::newRow("single dash, portable kept")
         << QStringList{QStringLiteral("/Portable"), QStringLiteral("-exprt")}
-        << QStringLiteral("offscreen")
+        << QStringLiteral("offscreen") << QString()
         << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
     QTest::newRow("stray word")
-        << QStringList{QStringLiteral("cards")} << QStringLiteral("offscreen")
+        << QStringList{QStringLiteral("cards")} << QStringLiteral("offscreen") << QString()
         << QStringList{QStringLiteral("StempoCards: Unexpected argument: cards"), hint};
-    QTest::newRow("no display") << QStringList() << QString() << QStringList{noDisplay};
-    QTest::newRow("X11 named, no display") << QStringList{QStringLiteral("-PORTABLE")}
-                                           << QStringLiteral("xcb") << QStringList{noDisplay};
+    QTest::newRow("no display") << QStringList() << QString() << QString()
+                                << QStringList{noDisplay};
+    QTest::newRow("X11 named, no display")
+        << QStringList{QStringLiteral("-PORTABLE")} << QStringLiteral("xcb") << QString()
+        << QStringList{noDisplay};
     QTest::newRow("layout without export or print")
         << QStringList{QStringLiteral("--layout"), QStringLiteral("2")}
-        << QStringLiteral("offscreen")
+        << QStringLiteral("offscreen") << QString()
         << QStringList{
                QStringLiteral("StempoCards: --layout and --custom need --export FILE or --print.")};
     QTest::newRow("missing settings file for the window")
         << QStringList{QStringLiteral("--settings"), QStringLiteral("none.ini")}
-        << QStringLiteral("offscreen")
+        << QStringLiteral("offscreen") << QString()
         << QStringList{
                QStringLiteral("StempoCards: The settings file <dir>/none.ini does not exist.")};
+    // Reading a settings file measures its fonts, which needs a GUI application object
+    // even when there is no display; a display that is named but does not answer is none.
+    QTest::newRow("settings file, no display")
+        << QStringList{QStringLiteral("--settings"), QStringLiteral("s.ini")} << QString()
+        << QString() << QStringList{noDisplay};
+    QTest::newRow("empty settings file, no display")
+        << QStringList{QStringLiteral("--settings"), QStringLiteral("empty.ini")} << QString()
+        << QString() << QStringList{noDisplay};
+    QTest::newRow("X server named but gone")
+        << QStringList{QStringLiteral("--settings"), QStringLiteral("s.ini")} << QString()
+        << QStringLiteral(":3999") << QStringList{noDisplay};
+    QTest::newRow("X11 asked for on the command line, server gone")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << QString()
+        << QStringLiteral(":3999") << QStringList{noDisplay};
+    QTest::newRow("Wayland named but gone")
+        << QStringList() << QStringLiteral("wayland") << QStringLiteral("stempo-gone")
+        << QStringList{noDisplay};
   }
   void windowCommandLine() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, platform);
+    QFETCH(QString, display);
     QFETCH(QStringList, errorLines);
     QTemporaryDir dir;
-    const TResult run = RunProgram(arguments, dir.path(), platform);
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("s.ini")), "[Settings]\n"));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("empty.ini")), QByteArray()));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    const TResult run = RunProgram(arguments, dir.path(), platform, display);
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.
     lines = lines.mid(lines.size() - qMin(lines.size(), errorLines.size()));
     errorLines.replaceInStrings(QStringLiteral("<dir>"), QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(lines, errorLines);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
   }
 
   // The window takes --settings FILE as its settings file, for reading and for saving.

@@ -14,6 +14,7 @@
 #include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "util/UPlatform.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -122,8 +124,11 @@ bool HasDisplay(int argc, char **argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
       platform = argv[i + 1];
-  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  // A display that is named but does not answer (an X server that is gone, a session's
+  // variables in another terminal) is no display.
+  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY") && platform::X11DisplayAnswers();
+  const bool wayland =
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && platform::WaylandDisplayAnswers();
   if (platform.isEmpty())
     return x11 || wayland;
   // "xcb:option" and "wayland;xcb" name the platforms the same way Qt reads them.
@@ -433,9 +438,23 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   if (!windowless) {
     if (HasDisplay(argc, argv))
       return std::nullopt;
-    // A mistyped option is reported as such before the missing display; the
-    // application object lets the messages find their catalogue.
-    QCoreApplication app(argc, argv);
+    // A mistyped option is reported as such before the missing display. The application
+    // object lets the messages find their catalogue, and is one that can measure fonts,
+    // since a settings file named for the window is read in full first; on the offscreen
+    // platform, whatever platform the arguments name, which is known not to answer.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::vector<char *> kept;
+    for (int i = 0; i < argc; ++i) {
+      if (i > 0 && i + 1 < argc &&
+          (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)) {
+        ++i;
+        continue;
+      }
+      kept.push_back(argv[i]);
+    }
+    int keptCount = int(kept.size());
+    kept.push_back(nullptr);
+    QGuiApplication app(keptCount, kept.data());
     if (const std::optional<int> status =
             CheckWindowArguments(QCoreApplication::arguments().mid(1)))
       return status;

@@ -28,6 +28,12 @@ bool SyncFile(int descriptor);
 // cannot be done.
 bool SyncFolder(const std::string &folder);
 
+// Whether the X server named by $DISPLAY, or the Wayland compositor named by
+// $WAYLAND_DISPLAY, takes a connection now. Qt aborts when the window's platform cannot
+// connect, so the program asks first. True where it cannot be told (no client library).
+bool X11DisplayAnswers();
+bool WaylandDisplayAnswers();
+
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.
 struct FileId {

@@ -2,9 +2,12 @@
 // Linux side of the platform layer: POSIX, /proc and sysfs, standard library only.
 #include "UPlatform.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,9 @@
 #include <sstream>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -240,6 +245,51 @@ bool SyncFolder(const std::string &folder) {
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
   return synced;
+}
+
+bool X11DisplayAnswers() {
+  // libxcb is what Qt's X11 platform connects with, so it is there wherever that is; asked
+  // through dlopen so that the program does not link it.
+  void *library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr)
+    return true;
+  using Connect = void *(*)(const char *, int *);
+  using HasError = int (*)(void *);
+  using Disconnect = void (*)(void *);
+  const auto connect = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
+  const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
+  bool answers = true;
+  if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
+    // xcb_connect never returns null: a failed connection is an object in an error state.
+    void *connection = connect(nullptr, nullptr);
+    answers = hasError(connection) == 0;
+    disconnect(connection);
+  }
+  ::dlclose(library);
+  return answers;
+}
+
+bool WaylandDisplayAnswers() {
+  const char *display = std::getenv("WAYLAND_DISPLAY");
+  std::string path = display != nullptr && *display != '\0' ? display : "wayland-0";
+  if (path.front() != '/') {
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0')
+      return false;
+    path = std::string(runtime) + "/" + path;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path)
+    return false;
+  std::copy(path.begin(), path.end(), address.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return false;
+  const bool answers = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  ::close(fd);
+  return answers;
 }
 
 std::optional<FileId> FileIdOf(const std::string &path) {

@@ -102,6 +102,14 @@ bool SyncFolder(const std::string &) {
   return true;
 }
 
+bool X11DisplayAnswers() {
+  return true;
+}
+
+bool WaylandDisplayAnswers() {
+  return true;
+}
+
 std::optional<FileId> FileIdOf(const std::string &path) {
   const std::wstring wide = fromUtf8(path);
   if (wide.empty())
