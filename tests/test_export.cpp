@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -536,6 +537,27 @@ private Q_SLOTS:
     const TResult version = RunProgram({QStringLiteral("--version")}, dir.path());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
+  }
+
+  // The help speaks one language: the parser's own headings come from Qt's catalogue of
+  // the language our texts are in.
+  void helpSpeaksOneLanguage() {
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                       QStringLiteral("/qtbase_de.qm")))
+      QSKIP("Qt's German catalogue (qt6-translations-l10n) is missing");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "WAYLAND_DISPLAY"})
+      environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(Program(), {QStringLiteral("--help")});
+    QVERIFY(process.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    QVERIFY2(lines.first().startsWith(QStringLiteral("Aufruf: ")), qPrintable(lines.first()));
+    QVERIFY(lines.contains(QStringLiteral("Optionen:")));
+    QVERIFY(lines.contains(QStringLiteral(
+        "  -h, -?, --help                        Diese Hilfe anzeigen und beenden.")));
   }
 
   // What the command line does when it is not export or print: errors are told before any

@@ -455,6 +455,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     int keptCount = int(kept.size());
     kept.push_back(nullptr);
     QGuiApplication app(keptCount, kept.data());
+    UseQtCatalogue();
     if (const std::optional<int> status =
             CheckWindowArguments(QCoreApplication::arguments().mid(1)))
       return status;
@@ -467,6 +468,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   // find their catalogue and the usage names the program.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // The parser's own words ("Usage:", "Options:") and Qt's messages in the same language
+  // as ours.
+  UseQtCatalogue();
   QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
   const QStringList arguments = QCoreApplication::arguments().mid(1);
