@@ -5,6 +5,7 @@
 // once the sheet is fed and turned as that `sides` value says.
 #include "TestMain.h"
 #include "UCupsServer.h"
+#include "UJobAttributes.h"
 
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
@@ -78,24 +79,9 @@ QList<TPdfPage> ReadPdf(const QString &file) {
   return pages;
 }
 
-// The job number of a spool file d<job>-<document>.
-int JobId(const QString &file) {
-  return QFileInfo(file).fileName().mid(1).section(u'-', 0, 0).toInt();
-}
-
 // The job's `sides` attribute as the print server keeps it.
 QString JobSides(int job) {
-  ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-  const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-               cupsUser());
-  ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-  QString sides;
-  if (ipp_attribute_t *attribute = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD))
-    sides = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
-  ippDelete(response);
-  return sides;
+  return JobAttribute(job, "sides");
 }
 
 // What the alignment sheet's rulers say on a page moved by (shiftX, shiftY) mm:
@@ -169,6 +155,11 @@ public:
   }
   bool ExecPrinterSetup(QPrinter &) override { return false; }
   void OfferDuplex(bool offered) override { Offered.append(offered); }
+  QStringList Progress;
+  bool JobProgress(int job, int total) override {
+    Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    return true;
+  }
 };
 
 } // namespace
@@ -406,6 +397,45 @@ private Q_SLOTS:
                                 .arg(behind.y())));
       }
     }
+  }
+
+  // Two-sided copies and the alignment sheet show their progress like any command of
+  // more than four jobs.
+  void everyCommandShowsProgress_data() {
+    QTest::addColumn<bool>("alignmentSheet");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("two-sided, 5 copies") << false << 5 << "1/5 2/5 3/5 4/5 5/5 0/0";
+    QTest::newRow("alignment sheet, 3 copies") << true << 3 << "1/6 2/6 3/6 4/6 5/6 6/6 0/0";
+  }
+  void everyCommandShowsProgress() {
+    QFETCH(bool, alignmentSheet);
+    QFETCH(int, copies);
+    QFETCH(QString, progress);
+    if (!NeedServer())
+      return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(Duplexer);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, paper, PresetTable().at(DoublePortrait), *Settings);
+    auto answer = std::make_unique<TAnswer>();
+    answer->Copies = copies;
+    answer->Duplex = !alignmentSheet;
+    TAnswer &script = *answer;
+    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    if (alignmentSheet)
+      commands.PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
+        DrawAlignmentSheets(f, b, paper, PresetTable().at(DoublePortrait), TPageShifts{});
+      });
+    else
+      commands.PrintAll();
+    QCOMPARE(script.Progress.join(u' '), progress);
   }
 
   // Front-only prints and single-sided layouts stay one page per job; the dialog

@@ -169,7 +169,8 @@ private Q_SLOTS:
 
   void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
     QStringList shown;
-    TStempoApplication::SetErrorBox([&](const QString &text) { shown.append(text); });
+    TStempoApplication::SetErrorBox(
+        [&](const QString &text, TUserError::TKind) { shown.append(text); });
     // A broken layout reaches the renderers through an event, as a dialog's would.
     QMetaObject::invokeMethod(
         Main,

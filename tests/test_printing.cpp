@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UCupsServer.h"
+#include "UJobAttributes.h"
 #include "UTmpfs.h"
 
 #include "i18n/UTranslate.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -71,8 +73,11 @@ public:
   // The progress asked for, as "job/total"; Cancel pressed before job StopAt.
   QStringList Progress;
   int StopAt = 0;
+  std::function<void(int)> BeforeJob; // what happens to the queue meanwhile
   bool JobProgress(int job, int total) override {
     Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    if (BeforeJob)
+      BeforeJob(job);
     return job == 0 || job != StopAt;
   }
 
@@ -399,6 +404,8 @@ private Q_SLOTS:
       Commands->PrintAll();
     } catch (const TUserError &e) {
       message = e.Message;
+      // The user's own cancel is told as information, not as an error.
+      QCOMPARE(e.Kind, TUserError::TKind::Information);
     }
     QCOMPARE(JobsSince(before), jobs);
     QCOMPARE(Dialogs->Progress.join(u' '), progress);
@@ -480,26 +487,58 @@ private Q_SLOTS:
     QCOMPARE(JobsSince(before), QString());
   }
 
+  // A queue deleted while a command runs: the command stops with a sentence of ours,
+  // not the library's "No such file or directory".
+  void queueGoneWhilePrinting() {
+    if (!NeedServer())
+      return;
+    const QString queue = QStringLiteral("StempoGone");
+    QVERIFY2(Server.AddPrinter(queue, false), qPrintable(Server.Reason()));
+    Printer->setPrinterName(queue);
+    Draw(DoubleSidedPreset);
+    Dialogs->Answers = {{true, 3, false, {}}};
+    Dialogs->BeforeJob = [&](int job) {
+      if (job == 3)
+        QVERIFY2(Server.Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}),
+                 qPrintable(Server.Reason()));
+    };
+    QString error;
+    try {
+      Commands->PrintAll();
+    } catch (const TUserError &e) {
+      error = e.Message;
+    }
+    QCOMPARE(error, QStringLiteral("The printer \"StempoGone\" no longer exists."));
+    // Deleting a queue takes its jobs with it; the progress shows where it stopped.
+    QCOMPARE(Dialogs->Progress.join(u' '), QStringLiteral("1/6 2/6 3/6 0/0"));
+  }
+
   // After a job: the painter said yes, the print system is asked what happened.
   void lastJobCheck_data() {
     QTest::addColumn<QString>("prepare");
     QTest::addColumn<QString>("undo");
     QTest::addColumn<int>("fault"); // -1: none
     QTest::addColumn<int>("jobs");
+    QTest::addColumn<QString>("detail"); // the queue's own reason
     QTest::newRow("taken") << ""
-                           << "" << -1 << 1;
-    QTest::newRow("rejecting") << "cupsreject"
-                               << "cupsaccept" << int(TPrintQueueFault::Refused) << 0;
-    QTest::newRow("stopped, job waits") << "cupsdisable"
-                                        << "cupsenable" << int(TPrintQueueFault::Stopped) << 1;
+                           << "" << -1 << 1 << "";
+    // The job's refusal is explained by the queue's state and its reason, not by the
+    // library's raw error text.
+    QTest::newRow("rejecting") << "cupsreject -r Paper-jam"
+                               << "cupsaccept" << int(TPrintQueueFault::NotAccepting) << 0
+                               << "Paper-jam";
+    QTest::newRow("stopped, job waits")
+        << "cupsdisable"
+        << "cupsenable" << int(TPrintQueueFault::Stopped) << 1 << "";
     QTest::newRow("printer removed") << "lpadmin -x"
-                                     << "" << int(TPrintQueueFault::Refused) << 0;
+                                     << "" << int(TPrintQueueFault::Gone) << 0 << "";
   }
   void lastJobCheck() {
     QFETCH(QString, prepare);
     QFETCH(QString, undo);
     QFETCH(int, fault);
     QFETCH(int, jobs);
+    QFETCH(QString, detail);
     if (!NeedServer())
       return;
     Draw(SingleSidedPreset);
@@ -522,8 +561,8 @@ private Q_SLOTS:
     if (prepare.startsWith(u"lpadmin -x"))
       QVERIFY2(Server.AddPrinter(queue, false), qPrintable(Server.Reason()));
     QCOMPARE(problem ? int(problem->Fault) : -1, fault);
-    if (problem && problem->Fault == TPrintQueueFault::Refused)
-      QVERIFY(!problem->Detail.empty());
+    if (!detail.isEmpty())
+      QCOMPARE(QString::fromStdString(problem->Detail), detail);
     QCOMPARE(sent, jobs);
   }
 
@@ -713,6 +752,23 @@ private Q_SLOTS:
                                      << "" << 1 << "does not accept print jobs";
     QTest::newRow("no copies") << QStringList{QStringLiteral("--copies=0")} << ""
                                << "" << 1 << "--copies takes a number from 1 to 999";
+    QTest::newRow("printer name in another case")
+        << QStringList{QStringLiteral("--printer=") + PrinterName.toLower(),
+                       QStringLiteral("--layout=3")}
+        << ""
+        << "FB" << 0 << "";
+    QTest::newRow("empty printer name")
+        << QStringList{QStringLiteral("--printer="), QStringLiteral("--layout=3")} << ""
+        << "" << 1 << "The option '--printer' needs a value.";
+    QTest::newRow("more than four jobs: a line per job")
+        << QStringList{QStringLiteral("--copies=3"), QStringLiteral("--layout=3")} << ""
+        << "FBFBFB" << 0 << "Print job 6 of 6";
+    QTest::newRow("print system down, default printer")
+        << QStringList{QStringLiteral("--layout=3")} << "no server"
+        << "" << 1 << "StempoCards: The print system cannot be reached.";
+    QTest::newRow("print system down, printer named")
+        << QStringList{printer} << "no server"
+        << "" << 1 << "StempoCards: The print system cannot be reached.";
   }
   void commandLine() {
     QFETCH(QStringList, arguments);
@@ -729,10 +785,15 @@ private Q_SLOTS:
     // An empty settings file: the defaults, whatever lies beside the program.
     const QString ini = Work.filePath(QStringLiteral("empty.ini"));
     QFile(ini).open(QIODevice::WriteOnly);
-    if (!stop.isEmpty())
-      QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
-    const int before = JobCount();
     QProcess run;
+    if (stop == u"no server") {
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("CUPS_SERVER"), Work.filePath(QStringLiteral("gone.sock")));
+      run.setProcessEnvironment(environment);
+    } else if (!stop.isEmpty()) {
+      QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
+    }
+    const int before = JobCount();
     run.start(program, QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} +
                            arguments);
     QVERIFY(run.waitForFinished(60000));
@@ -844,6 +905,57 @@ private Q_SLOTS:
                                           .toStringList();
       QVERIFY2(!cupsOptions.contains(QStringLiteral("page-set")),
                qPrintable(cupsOptions.join(u' ')));
+    }
+  }
+
+  // Pages per sheet chosen in the printer's properties, as a user would: the job still
+  // carries the page as recorded, one page on each sheet of paper, and one copy.
+  void realPrintDialogOnePagePerSheet() {
+    if (!NeedServer())
+      return;
+    Draw(SingleSidedPreset);
+    QString seen;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+      auto *properties =
+          dialog ? dialog->findChild<QPushButton *>(QStringLiteral("properties")) : nullptr;
+      if (!properties) {
+        seen = QStringLiteral("no properties button");
+        dialog->reject();
+        return;
+      }
+      QTimer::singleShot(0, [&] {
+        auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *combo =
+            open ? open->findChild<QComboBox *>(QStringLiteral("pagesPerSheetCombo")) : nullptr;
+        const int two = combo ? combo->findText(QStringLiteral("2 "), Qt::MatchStartsWith) : -1;
+        if (two < 0) {
+          seen = QStringLiteral("no pages-per-sheet choice");
+
+        } else {
+          combo->setCurrentIndex(two);
+          seen = QStringLiteral("2 per sheet chosen");
+        }
+        if (open)
+          open->accept();
+      });
+      if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+        copies->setValue(3);
+      properties->click();
+      dialog->accept();
+    });
+    Dialogs = nullptr;
+    Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
+    const int before = JobCount();
+    Commands->PrintFront();
+    QCOMPARE(seen, QStringLiteral("2 per sheet chosen"));
+    const QStringList jobs = Server.JobFiles().mid(before);
+    QCOMPARE(jobs.size(), 3);
+    for (const QString &job : jobs) {
+      QCOMPARE(JobAttribute(JobId(job), "number-up"), QStringLiteral("1"));
+      // Each copy is a job of its own: a job that carried the dialog's 3 would make 9.
+      const QString copies = JobAttribute(JobId(job), "copies");
+      QVERIFY2(copies.isEmpty() || copies == u"1", qPrintable(copies));
     }
   }
 

@@ -185,7 +185,8 @@ class TestSettingsDialog : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     StartWith(BaselineIni);
-    TStempoApplication::SetErrorBox([this](const QString &text) { Errors.append(text); });
+    TStempoApplication::SetErrorBox(
+        [this](const QString &text, TUserError::TKind) { Errors.append(text); });
     Forms = std::make_unique<TForms>();
     Forms->Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(Forms->Main.get()));

@@ -148,8 +148,7 @@ QList<TRulerTick> RulerTicks(int length, int shiftMillimetres) {
 
 void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation, bool back,
                         int shiftXMillimetres, int shiftYMillimetres) {
-  if (!printer.IsInstalled())
-    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected.")));
+  RequireInstalled(printer);
   const int shiftX = std::clamp(shiftXMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);
   const int shiftY = std::clamp(shiftYMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);
   printer.SetOrientation(orientation);

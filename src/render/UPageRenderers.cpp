@@ -34,11 +34,6 @@ private:
   bool Finished = false;
 };
 
-void CheckPrinter(const TPaperSource &printer) {
-  if (!printer.IsInstalled())
-    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected.")));
-}
-
 // Full tiles of the picture down the area, then the top rows of the picture for
 // what is left.
 void TileBackground(TPageCanvas &canvas, const QImage &picture, int left, int top, int width,
@@ -66,7 +61,7 @@ void DrawFrame(TPageCanvas &canvas, TPageRect box) {
 // layout's orientation before BeginDoc (the document takes the paper as the printer
 // then states it), page units, and a canvas that fills nothing.
 void BeginCardPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card) {
-  CheckPrinter(printer);
+  RequireInstalled(printer);
   printer.SetOrientation(card.Orientation);
   preview.SetUnits(TUnits::mmLoMetric);
   preview.BeginDoc(&printer);

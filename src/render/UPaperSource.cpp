@@ -1,6 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/UPaperSource.h"
 
+#include "i18n/UTranslate.h"
+#include "util/UErrors.h"
+
+QString TPaperSource::NotInstalledText() const {
+  return Translate(QStringLiteral("There is no default printer currently selected."));
+}
+
+void RequireInstalled(const TPaperSource &printer) {
+  if (!printer.IsInstalled())
+    throw TUserError(printer.NotInstalledText());
+}
+
 TFixedPaperSource::TFixedPaperSource(QSize portraitLoMetric, int orientation)
     : Portrait(portraitLoMetric) {
   SetOrientation(orientation);

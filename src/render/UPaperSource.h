@@ -12,12 +12,17 @@ public:
   virtual ~TPaperSource() = default;
   // False when there is no printer to take settings from.
   virtual bool IsInstalled() const = 0;
+  // Why there is none, as the user reads it.
+  virtual QString NotInstalledText() const;
   // 0 portrait, 1 landscape.
   virtual int Orientation() const = 0;
   virtual void SetOrientation(int orientation) = 0;
   // The sheet in tenths of a millimetre, as oriented (landscape is wider than tall).
   virtual QSize PaperSizeLoMetric() const = 0;
 };
+
+// Throws TUserError with NotInstalledText when the source has no printer.
+void RequireInstalled(const TPaperSource &printer);
 
 // A sheet of a fixed portrait size that turns with the orientation.
 class TFixedPaperSource : public TPaperSource {

@@ -11,6 +11,7 @@
 #include "render/UPaperSource.h"
 #include "settings/TSettings.h"
 #include "shell/UPrintCommands.h"
+#include "shell/UPrintQueue.h"
 #include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
@@ -381,6 +382,13 @@ public:
     return {true, Copies, Collate, Duplex};
   }
   bool ExecPrinterSetup(QPrinter &) override { return false; }
+  // The window's progress as a line per job; Ctrl+C is the cancel.
+  bool JobProgress(int job, int total) override {
+    if (job > 0)
+      PrintLine(stderr, FormatText(Translate(QStringLiteral("Print job %s of %s")),
+                                   {QString::number(job), QString::number(total)}));
+    return true;
+  }
 
 private:
   int Copies;
@@ -395,11 +403,19 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
     QPrinter printer(QPrinter::HighResolution);
     if (!request.Printer.isEmpty()) {
       // Qt keeps its default printer when given a name it does not know, which would
-      // print on another printer than the one asked for.
-      if (!QPrinterInfo::availablePrinterNames().contains(request.Printer))
+      // print on another printer than the one asked for. The print system itself takes
+      // a queue's name in any case, and so does the program.
+      const QStringList names = QPrinterInfo::availablePrinterNames();
+      const auto known = std::find_if(names.cbegin(), names.cend(), [&](const QString &name) {
+        return name.compare(request.Printer, Qt::CaseInsensitive) == 0;
+      });
+      if (known == names.cend()) {
+        if (!PrintSystemAnswers())
+          throw TUserError(PrintSystemUnreachableText());
         throw TUserError(FormatText(Translate(QStringLiteral("There is no printer named \"%s\".")),
                                     {request.Printer}));
-      printer.setPrinterName(request.Printer);
+      }
+      printer.setPrinterName(*known);
     }
     if (request.Duplex && !CanPrintTwoSided(printer))
       throw TUserError(FormatText(

@@ -85,6 +85,12 @@ enum class TWhen { BeforeJobs, AfterJob };
   case TPrintQueueFault::Unreachable:
     message = Translate(QStringLiteral("The printer \"%s\" cannot be reached."));
     break;
+  case TPrintQueueFault::Gone:
+    message = Translate(QStringLiteral("The printer \"%s\" no longer exists."));
+    break;
+  case TPrintQueueFault::SystemUnreachable:
+    message = PrintSystemUnreachableText();
+    break;
   }
   message = FormatText(message, {printer});
   if (!problem.Detail.empty())
@@ -176,7 +182,7 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
   // Without a printer Qt offers a PDF printer; with no file to write it would
   // paint nothing and say nothing.
   if (printer.outputFormat() == QPrinter::PdfFormat)
-    throw TUserError(Translate(QStringLiteral("There is no default printer currently selected.")));
+    throw TUserError(TPrinterPaperSource(printer).NotInstalledText());
 
   const QString queue = QueueName(printer);
   const std::string queueName = queue.toStdString();
@@ -192,9 +198,10 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
     if (job.Document->PageCount() == 0)
       continue;
     if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
-      throw TUserError(FormatText(
-          Translate(QStringLiteral("Printing was stopped: %s of %s print jobs were sent.")),
-          {QString::number(sent), QString::number(total)}));
+      throw TUserError(FormatText(Translate(QStringLiteral(
+                                      "Printing was stopped: %s of %s print jobs were sent.")),
+                                  {QString::number(sent), QString::number(total)}),
+                       TUserError::TKind::Information);
     ++sent;
     if (job.Print)
       job.Print(printer);
@@ -256,14 +263,13 @@ void TPrintCommands::PrintAll() {
                              PrintTwoSided(printer,
                                            Front.Document->Pages() + Back.Document->Pages());
                            }};
-    SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, sheet));
+    Send(QList<TPrintSide>(DialogCopies, sheet));
     return;
   }
   QList<TPrintSide> jobs;
   for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
     jobs.append(side == TSheetSide::Front ? Front : Back);
-  const TProgressEnd end{*Dialogs};
-  SendPrintJobs(Printer(), jobs, Progress());
+  Send(jobs);
 }
 
 void TPrintCommands::PrintSide(const TPrintSide &side) {
@@ -271,12 +277,14 @@ void TPrintCommands::PrintSide(const TPrintSide &side) {
   if (!ExecPrintDialog())
     return;
   // The collate box means nothing for one side.
-  const TProgressEnd end{*Dialogs};
-  SendPrintJobs(Printer(), QList<TPrintSide>(DialogCopies, side), Progress());
+  Send(QList<TPrintSide>(DialogCopies, side));
 }
 
-std::function<bool(int, int)> TPrintCommands::Progress() {
-  return [this](int job, int total) { return Dialogs->JobProgress(job, total); };
+// Every command sends its jobs here, so that each shows its progress and can be cancelled.
+void TPrintCommands::Send(const QList<TPrintSide> &jobs) {
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), jobs,
+                [this](int job, int total) { return Dialogs->JobProgress(job, total); });
 }
 
 void TPrintCommands::PrintFront() {
@@ -302,7 +310,7 @@ void TPrintCommands::PrintAlignmentSheet(
   QList<TPrintSide> jobs;
   for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
     jobs.append(TPrintSide{side == TSheetSide::Front ? &front : &back, {}});
-  SendPrintJobs(Printer(), jobs);
+  Send(jobs);
 }
 
 void TPrintCommands::PrintSetup() {

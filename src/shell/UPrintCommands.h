@@ -66,7 +66,8 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 // already sent stay sent. When the printer writes to a file, all the sheets go into
 // that one file in the same order instead, so no job overwrites the one before.
 // With progress, a command of more than a few jobs asks it before each job; when it
-// says stop, the command ends with a TUserError that says how many jobs were sent.
+// says stop, the command ends with a TUserError of the information kind that says how
+// many jobs were sent.
 void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
                    const std::function<bool(int, int)> &progress = {});
 
@@ -109,8 +110,8 @@ public:
 
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
-  std::function<bool(int, int)> Progress();
   void PrintSide(const TPrintSide &side);
+  void Send(const QList<TPrintSide> &jobs);
 
   std::function<QPrinter &()> Printer;
   TPrintSide Front;

@@ -50,14 +50,31 @@ void PrintEveryPageInOrder(QPrinter &printer) {
   QPrintEngine *engine = printer.printEngine();
   if (!engine)
     return;
+  // Nor may a job be laid out or scaled by the print system: pages per sheet (offered in
+  // the dialog's printer properties) would turn the sheet and shrink it onto part of the
+  // paper. The recorded page already has the sheet's size; one page per sheet is said
+  // explicitly, since a queue may have another default.
+  static const QStringList Dropped{QStringLiteral("page-set"),
+                                   QStringLiteral("page-ranges"),
+                                   QStringLiteral("outputorder"),
+                                   QStringLiteral("number-up"),
+                                   QStringLiteral("number-up-layout"),
+                                   QStringLiteral("page-border"),
+                                   QStringLiteral("fit-to-page"),
+                                   QStringLiteral("scaling"),
+                                   QStringLiteral("print-scaling"),
+                                   QStringLiteral("natural-scaling"),
+                                   QStringLiteral("ppi"),
+                                   QStringLiteral("mirror")};
   const QStringList options = engine->property(CupsOptionsKey).toStringList();
   QStringList kept;
   for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
     const QString &key = options.at(i);
-    if (key == u"page-set" || key == u"page-ranges" || key == u"outputorder")
+    if (Dropped.contains(key))
       continue;
     kept << key << options.at(i + 1);
   }
+  kept << QStringLiteral("number-up") << QStringLiteral("1");
   if (kept != options)
     engine->setProperty(CupsOptionsKey, kept);
 }

@@ -7,16 +7,24 @@
 #include <string>
 
 enum class TPrintQueueFault {
-  Refused,      // the last request of this thread (the job's submission) failed
-  NotAccepting, // the queue rejects new jobs
-  Stopped,      // the queue takes jobs but does not print them
-  Unreachable,  // the queue or the print server cannot be asked
+  Refused,           // the last request of this thread (the job's submission) failed
+  NotAccepting,      // the queue rejects new jobs
+  Stopped,           // the queue takes jobs but does not print them
+  Gone,              // the print system has no such queue (any more)
+  Unreachable,       // the queue cannot be asked, though the print system answers
+  SystemUnreachable, // the print system does not answer, or its library is missing
 };
 
 struct TPrintQueueProblem {
   TPrintQueueFault Fault;
-  std::string Detail; // the print system's own words, may be empty
+  // The queue's own reason (its state message), may be empty. Never the library's
+  // error text, which is a raw system message in English.
+  std::string Detail;
 };
+
+// Whether the print system answers at all (a print server that is down or missing
+// leaves Qt without printers, which would read as "no default printer").
+bool PrintSystemAnswers();
 
 // The queue's state: none when it takes and prints jobs. Also clears this thread's
 // request status, so that a later CheckLastPrintJob speaks of the job alone.

@@ -16,7 +16,6 @@ namespace {
 struct TCups {
   void *Handle = nullptr;
   decltype(&::cupsLastError) cupsLastError = nullptr;
-  decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
   decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
   decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
   decltype(&::ippNewRequest) ippNewRequest = nullptr;
@@ -34,13 +33,12 @@ struct TCups {
   }
   bool Open() {
     Handle = dlopen("libcups.so.2", RTLD_NOW);
-    return Handle && Bind(cupsLastError, "cupsLastError") &&
-           Bind(cupsLastErrorString, "cupsLastErrorString") &&
-           Bind(cupsDoRequest, "cupsDoRequest") && Bind(httpAssembleURIf, "httpAssembleURIf") &&
-           Bind(ippNewRequest, "ippNewRequest") && Bind(ippAddString, "ippAddString") &&
-           Bind(ippAddStrings, "ippAddStrings") && Bind(ippFindAttribute, "ippFindAttribute") &&
-           Bind(ippGetString, "ippGetString") && Bind(ippGetBoolean, "ippGetBoolean") &&
-           Bind(ippGetInteger, "ippGetInteger") && Bind(ippDelete, "ippDelete");
+    return Handle && Bind(cupsLastError, "cupsLastError") && Bind(cupsDoRequest, "cupsDoRequest") &&
+           Bind(httpAssembleURIf, "httpAssembleURIf") && Bind(ippNewRequest, "ippNewRequest") &&
+           Bind(ippAddString, "ippAddString") && Bind(ippAddStrings, "ippAddStrings") &&
+           Bind(ippFindAttribute, "ippFindAttribute") && Bind(ippGetString, "ippGetString") &&
+           Bind(ippGetBoolean, "ippGetBoolean") && Bind(ippGetInteger, "ippGetInteger") &&
+           Bind(ippDelete, "ippDelete");
   }
 };
 
@@ -53,17 +51,18 @@ const TCups *Cups() {
   return cups.get();
 }
 
-const TPrintQueueProblem NoLibrary{TPrintQueueFault::Unreachable, "libcups.so.2 cannot be loaded"};
+const TPrintQueueProblem NoLibrary{TPrintQueueFault::SystemUnreachable, {}};
+
+// libcups reports a connection that failed or broke (a server that is down or was killed)
+// as these, with the system's error text.
+bool IsConnectionFailure(ipp_status_t status) {
+  return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+}
 
 struct TIppDeleter {
   void operator()(ipp_t *ipp) const { Cups()->ippDelete(ipp); }
 };
 using TIpp = std::unique_ptr<ipp_t, TIppDeleter>;
-
-std::string LastErrorText(const TCups &cups) {
-  const char *text = cups.cupsLastErrorString();
-  return text ? std::string(text) : std::string();
-}
 
 // Asks the server for the queue's own attributes. A direct request rather than
 // cupsGetNamedDest: that one may go looking for network printers when the name is
@@ -79,8 +78,14 @@ std::optional<TPrintQueueProblem> AskQueue(const TCups &cups, const std::string 
   cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                      int(std::size(wanted)), nullptr, wanted);
   const TIpp response(cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-  if (!response || cups.cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return TPrintQueueProblem{TPrintQueueFault::Unreachable, LastErrorText(cups)};
+  const ipp_status_t status = cups.cupsLastError();
+  if (!response || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (status == IPP_STATUS_ERROR_NOT_FOUND)
+      return TPrintQueueProblem{TPrintQueueFault::Gone, {}};
+    if (!response || IsConnectionFailure(status))
+      return TPrintQueueProblem{TPrintQueueFault::SystemUnreachable, {}};
+    return TPrintQueueProblem{TPrintQueueFault::Unreachable, {}};
+  }
 
   std::string message;
   if (ipp_attribute_t *attr =
@@ -113,7 +118,22 @@ std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &queue) {
     return NoLibrary;
   // libcups keeps the status of the last request per thread, and the painter sent
   // the job on this thread through the same library: its status is the job's.
-  if (cups->cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-    return TPrintQueueProblem{TPrintQueueFault::Refused, LastErrorText(*cups)};
+  if (cups->cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    // The reason is asked of the print system: the library's own text for it is a raw
+    // system message ("Broken pipe") that tells the user nothing.
+    std::optional<TPrintQueueProblem> why = AskQueue(*cups, queue);
+    if (!why || why->Fault == TPrintQueueFault::Stopped)
+      return TPrintQueueProblem{TPrintQueueFault::Refused, why ? why->Detail : std::string()};
+    return why;
+  }
   return AskQueue(*cups, queue);
+}
+
+bool PrintSystemAnswers() {
+  const TCups *cups = Cups();
+  if (!cups)
+    return false;
+  const TIpp response(
+      cups->cupsDoRequest(CUPS_HTTP_DEFAULT, cups->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+  return response || !IsConnectionFailure(cups->cupsLastError());
 }

@@ -10,3 +10,8 @@ std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &) {
 std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &) {
   return std::nullopt;
 }
+
+// The spooler runs with the system; Qt lists its printers by itself.
+bool PrintSystemAnswers() {
+  return true;
+}

@@ -1,9 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/UPrinterPaperSource.h"
 
+#include "i18n/UTranslate.h"
+#include "shell/UPrintQueue.h"
+
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+QString PrintSystemUnreachableText() {
+  return Translate(QStringLiteral("The print system cannot be reached."));
+}
+
+QString TPrinterPaperSource::NotInstalledText() const {
+  return PrintSystemAnswers() ? TPaperSource::NotInstalledText() : PrintSystemUnreachableText();
+}
 
 bool TPrinterPaperSource::IsInstalled() const {
   return Printer.isValid();

@@ -13,6 +13,8 @@ public:
       : Printer(printer) {}
 
   bool IsInstalled() const override;
+  // Names the print system when it does not answer: then Qt has no printer at all.
+  QString NotInstalledText() const override;
   int Orientation() const override;
   void SetOrientation(int orientation) override;
   // A standard paper by its size from the table of standard papers, turned for
@@ -22,6 +24,9 @@ public:
 private:
   QPrinter &Printer;
 };
+
+// "The print system cannot be reached.", in the current language.
+QString PrintSystemUnreachableText();
 
 // Puts the printer on its queue's own default paper (the print system's media
 // default, the driver's default page size). Qt keeps the locale's paper whenever

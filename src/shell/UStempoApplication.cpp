@@ -21,22 +21,25 @@ bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const TUserError &error) {
-    ShowError(error.Message);
+    ShowError(error.Message, error.Kind);
   } catch (const std::exception &error) {
     ShowError(QString::fromUtf8(error.what()));
   }
   return false;
 }
 
-void TStempoApplication::ShowError(const QString &text) {
+void TStempoApplication::ShowError(const QString &text, TUserError::TKind kind) {
   if (errorBox) {
-    errorBox(text);
+    errorBox(text, kind);
     return;
   }
   // Titled with the program's caption in the current language (Qt's application
   // display name would not follow a language switch).
-  QMessageBox::critical(QApplication::activeWindow(), Translate(QStringLiteral("Stempo Cards")),
-                        text);
+  const QString title = Translate(QStringLiteral("Stempo Cards"));
+  if (kind == TUserError::TKind::Information)
+    QMessageBox::information(QApplication::activeWindow(), title, text);
+  else
+    QMessageBox::critical(QApplication::activeWindow(), title, text);
 }
 
 void TStempoApplication::SetErrorBox(TErrorBox box) {

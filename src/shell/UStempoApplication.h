@@ -2,6 +2,8 @@
 #pragma once
 // The application object: it catches any error that leaves an event handler, shows
 // it in the standard error box, and lets the program go on.
+#include "util/UErrors.h"
+
 #include <QApplication>
 #include <functional>
 
@@ -12,7 +14,7 @@ public:
   bool notify(QObject *receiver, QEvent *event) override;
 
   // Shows an error's text; a message box unless a test replaces it.
-  static void ShowError(const QString &text);
-  using TErrorBox = std::function<void(const QString &)>;
+  static void ShowError(const QString &text, TUserError::TKind kind = TUserError::TKind::Error);
+  using TErrorBox = std::function<void(const QString &, TUserError::TKind)>;
   static void SetErrorBox(TErrorBox box);
 };

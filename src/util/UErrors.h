@@ -6,8 +6,13 @@
 
 class TUserError : public std::runtime_error {
 public:
-  explicit TUserError(const QString &message)
+  // Information: the command stopped because the user asked it to (a cancel), which is
+  // told without the error's alarm.
+  enum class TKind { Error, Information };
+  explicit TUserError(const QString &message, TKind kind = TKind::Error)
       : std::runtime_error(message.toStdString())
-      , Message(message) {}
+      , Message(message)
+      , Kind(kind) {}
   QString Message;
+  TKind Kind;
 };
