@@ -403,6 +403,42 @@ private Q_SLOTS:
     }
   }
 
+  // A TAB goes to the next stop, also from a stop: a line starting with a TAB keeps its
+  // indent and two TABs are two stops. Stops are counted in multiples of the first one.
+  void tabStops_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<int>>("stops");
+    QTest::newRow("leading TAB") << QStringLiteral("\tI") << QList<int>{1};
+    QTest::newRow("two TABs") << QStringLiteral("\t\tI") << QList<int>{1, 2};
+    QTest::newRow("after text") << QStringLiteral("I\tI") << QList<int>{1};
+    QTest::newRow("after a stop and text") << QStringLiteral("\tI\tI") << QList<int>{1, 2};
+    QTest::newRow("after text longer than a stop")
+        << QStringLiteral("xxxxxxxxxx\tI") << QList<int>{2};
+  }
+  void tabStops() {
+    QFETCH(QString, line);
+    QFETCH(QList<int>, stops);
+    TPageRecord page;
+    page.Width = 3000;
+    page.Height = 300;
+    TPageCanvas canvas(page);
+    canvas.Font = Liberation(36);
+    canvas.TextOut(100, 100, QStringLiteral("\tI"));
+    canvas.TextOut(100, 100, line);
+    const auto &stop = std::get<TTextOp>(page.Ops.at(page.Ops.size() - 2));
+    const auto &text = std::get<TTextOp>(page.Ops.last());
+    QCOMPARE(stop.TabbedStarts.size(), 1);
+    const qreal first = stop.TabbedStarts.first().first();
+    QVERIFY(first > canvas.TextWidth(QStringLiteral("I")));
+    QList<int> got;
+    for (const qreal start : text.TabbedStarts.first()) {
+      QVERIFY2(qAbs(start / first - qRound(start / first)) < 1e-6,
+               qPrintable(QString::number(start)));
+      got.append(qRound(start / first));
+    }
+    QCOMPARE(got, stops);
+  }
+
   // A TAB is one width in page units on every device: the pane, a PNG, a printer of
   // any resolution (the painter's own TAB stops are device pixels).
   void tabMeasuresTheSameEverywhere_data() {
