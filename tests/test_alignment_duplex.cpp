@@ -26,6 +26,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cups/cups.h>
@@ -237,6 +238,80 @@ private Q_SLOTS:
   void cleanupTestCase() { Server.Stop(); }
 
   // The rulers as printed: front and back, both orientations, several shifts.
+  // On the record of an A4 portrait sheet, with the two shifts unequal so that a swap
+  // shows: the frame and the cross move by (x, y), and each ruler's numbers are the
+  // values written here, each centred on its tick (horizontal: x = 1050 + 10 * label;
+  // vertical: y = 1485 + 10 * label, in page units).
+  void marksAndLabelsOnTheRecord() {
+    TFixedPaperSource paper;
+    TPageDocument front;
+    TPageDocument back;
+    DrawAlignmentSheets(front, back, paper, PresetTable().at(DoublePortrait),
+                        TPageShifts{3, -4, -2, 7});
+    struct TSide {
+      const TPageDocument *Document;
+      TPageRect Frame;
+      QPoint Cross;
+      QList<int> Across;
+      QList<int> Down;
+    };
+    const QList<int> fine{-9, -8, -7, -6, -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const QList<TSide> sides{
+        {&front, TPageRect{130, 60, 2030, 2830}, QPoint(1080, 1445),
+         QList<int>{-35, -30, -25, -20, -15, -10} + fine + QList<int>{10, 15, 20, 25, 30, 35, 40},
+         QList<int>{-50, -45, -40, -35, -30, -25, -20, -15, -10} + fine +
+             QList<int>{10, 15, 20, 25, 30, 35, 40, 45}},
+        {&back, TPageRect{80, 170, 1980, 2940}, QPoint(1030, 1555),
+         QList<int>{-40, -35, -30, -25, -20, -15, -10} + fine + QList<int>{10, 15, 20, 25, 30, 35},
+         QList<int>{-40, -35, -30, -25, -20, -15, -10} + fine +
+             QList<int>{10, 15, 20, 25, 30, 35, 40, 45, 50, 55}}};
+    static const QRegularExpression number(QStringLiteral("^-?\\d+$"));
+    for (const TSide &side : sides) {
+      const TPageRecord &page = side.Document->Pages().first();
+      QCOMPARE(QSize(page.Width, page.Height), QSize(2100, 2970));
+      QList<TPageRect> frames;
+      QSet<QPoint> ends;
+      QList<int> across;
+      QList<int> down;
+      QStringList misplaced;
+      const int rulerY = 2970 / 4 + (side.Cross.y() - 1485);
+      const int rulerX = 2100 / 4 + (side.Cross.x() - 1050);
+      for (const TPageOp &op : page.Ops) {
+        if (const auto *rect = std::get_if<TRectangleOp>(&op))
+          frames.append(rect->Rect);
+        else if (const auto *line = std::get_if<TLineOp>(&op))
+          ends << line->From << line->To;
+        else if (const auto *text = std::get_if<TTextOp>(&op);
+                 text && number.match(text->Lines.value(0)).hasMatch()) {
+          const int label = text->Lines.first().toInt();
+          const qreal cx = text->Position.x() + text->LineWidths.first() / 2.0;
+          const qreal cy = text->Position.y() + text->LineHeight / 2.0;
+          if (qAbs(cy - rulerY) < 100) {
+            across.append(label);
+            if (qAbs(cx - (1050 + 10 * label)) > 2)
+              misplaced << QStringLiteral("across %1 at x %2").arg(label).arg(cx);
+          } else if (qAbs(cx - rulerX) < 120) {
+            down.append(label);
+            if (qAbs(cy - (1485 + 10 * label)) > 2)
+              misplaced << QStringLiteral("down %1 at y %2").arg(label).arg(cy);
+          }
+        }
+      }
+      QCOMPARE(frames, QList<TPageRect>{side.Frame});
+      const QPoint c = side.Cross;
+      for (const QPoint &end :
+           {c - QPoint(100, 0), c + QPoint(100, 0), c - QPoint(0, 100), c + QPoint(0, 100)})
+        QVERIFY2(
+            ends.contains(end),
+            qPrintable(QStringLiteral("no cross arm ends at (%1, %2)").arg(end.x()).arg(end.y())));
+      std::sort(across.begin(), across.end());
+      std::sort(down.begin(), down.end());
+      QCOMPARE(across, side.Across);
+      QCOMPARE(down, side.Down);
+      QCOMPARE(misplaced, QStringList());
+    }
+  }
+
   void rulersInPrintJobs_data() {
     QTest::addColumn<int>("preset");
     QTest::addColumn<int>("frontX");
