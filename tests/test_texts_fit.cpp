@@ -91,13 +91,14 @@ QStringList CutTexts(QWidget *window) {
               TextWidth(QFontMetrics(list->item(i)->font()), list->item(i)->text()) + margin,
               list->viewport()->width());
     } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
-      // The shown item, in the field of the closed list.
+      // Every item, as the field of the closed list shows it once it is chosen.
       QStyleOptionComboBox option;
       option.initFrom(combo);
       option.editable = combo->isEditable();
       const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
                                                          QStyle::SC_ComboBoxEditField, combo);
-      check(combo, combo->currentText(), TextWidth(metrics, combo->currentText()), field.width());
+      for (int i = 0; i < combo->count(); ++i)
+        check(combo, combo->itemText(i), TextWidth(metrics, combo->itemText(i)), field.width());
     }
   }
   return cut;
