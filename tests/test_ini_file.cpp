@@ -255,6 +255,79 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(file), old);
   }
 
+  // The writer stops where the reader stops: contents of exactly MaxFileSize are written and
+  // read back, one byte more and the old file stays, with a message that says why.
+  void sizeLimit_data() {
+    QTest::addColumn<QByteArray>("head"); // the file starts with this and is padded
+    QTest::addColumn<QString>("value");   // then Name is written
+    QTest::addColumn<qsizetype>("over");  // the new file's size less MaxFileSize
+    const QString ascii = QStringLiteral("x");
+    QTest::newRow("exactly the limit") << QByteArray("[Settings]\n") << ascii << qsizetype(0);
+    QTest::newRow("one byte over") << QByteArray("[Settings]\n") << ascii << qsizetype(1);
+    QTest::newRow("far over") << QByteArray("[Settings]\n") << QString(5000, u'x')
+                              << qsizetype(4999);
+    QTest::newRow("UTF-16 at the limit")
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(0);
+    QTest::newRow("UTF-16 one character over")
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(2);
+  }
+  void sizeLimit() {
+    QFETCH(QByteArray, head);
+    QFETCH(QString, value);
+    QFETCH(qsizetype, over);
+    const bool utf16 = head.startsWith("\xFF\xFE");
+    const qsizetype unit = utf16 ? 2 : 1;
+    // "Name=" + value + "\n" is what the save adds.
+    const qsizetype added = (5 + value.size() + 1) * unit;
+    const qsizetype padding = TIniFile::MaxFileSize + over - added - head.size();
+    QByteArray comment = ";" + QByteArray(padding / unit - 2, 'p') + "\n";
+    if (utf16) {
+      QByteArray wide;
+      for (const char c : comment)
+        wide += QByteArray(1, c) + QByteArray(1, '\0');
+      comment = wide;
+    }
+    const QByteArray old = head + comment;
+    QCOMPARE(old.size() + added, TIniFile::MaxFileSize + over);
+    TIniFile ini = iniWith(old, {QStringLiteral("Name")});
+    QCOMPARE(ini.ReadState(), TIniFile::TReadState::Read);
+    ini.WriteString(QStringLiteral("Name"), value);
+    QCOMPARE(ini.Contents().size(), TIniFile::MaxFileSize + over);
+    if (over <= 0) {
+      ini.Save();
+      const TIniFile again(path(), Section, {QStringLiteral("Name")});
+      QCOMPARE(again.ReadState(), TIniFile::TReadState::Read);
+      QCOMPARE(again.Value(QStringLiteral("Name")), value);
+      return;
+    }
+    try {
+      ini.Save();
+      QFAIL("saved a file the reader refuses");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") + path() +
+                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
+                                                 "not saved."));
+    }
+    QCOMPARE(ReadFile(path()), old);
+  }
+
+  // A file already too large to read is not replaced, and the message names the cause.
+  void tooLargeFileNotReplaced() {
+    const QByteArray old = "[Settings]\n;" + QByteArray(TIniFile::MaxFileSize, 'p') + "\n";
+    TIniFile ini = iniWith(old, {QStringLiteral("Opacity")});
+    QCOMPARE(ini.ReadState(), TIniFile::TReadState::TooLarge);
+    ini.WriteInteger(QStringLiteral("Opacity"), 50);
+    try {
+      ini.Save();
+      QFAIL("replaced a file it could not read");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message,
+               QStringLiteral("The settings file ") + path() +
+                   QStringLiteral(" is larger than 4 MiB, too large to be a settings file."));
+    }
+    QCOMPARE(ReadFile(path()), old);
+  }
+
   void nothingWrittenNothingChanged() {
     const QByteArray bytes("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xE9");
     const TIniFile ini = iniWith(bytes, {QStringLiteral("Opacity")});

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "settings/TSettings.h"
+#include "settings/UIniFile.h"
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
 
@@ -382,10 +383,52 @@ private Q_SLOTS:
     QCOMPARE(settings.Opacity, opacity);
     if (opacity == 33)
       return;
-    // What could not be read is not replaced.
+    // What could not be read is not replaced, and the message says why.
     settings.Opacity = 50;
-    QVERIFY_THROWS_EXCEPTION(TUserError, settings.Save());
+    try {
+      settings.Save();
+      QFAIL("replaced a file it could not read");
+    } catch (const TUserError &error) {
+      QVERIFY2(error.Message.contains(QStringLiteral("too large to be a settings file")),
+               qPrintable(error.Message));
+    }
     QCOMPARE(ReadFile(iniPath()), file);
+  }
+
+  // A file just under the reader's limit that the save would push over it is kept as it was,
+  // so that it still loads; one with room enough takes the save and loads after it.
+  void saveNearTheSizeLimit_data() {
+    QTest::addColumn<qsizetype>("room"); // bytes below the limit before the save
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("100 bytes of room") << qsizetype(100) << false;
+    QTest::newRow("4 KiB of room") << qsizetype(4096) << true;
+  }
+  void saveNearTheSizeLimit() {
+    QFETCH(qsizetype, room);
+    QFETCH(bool, saved);
+    const QByteArray head = "[Settings]\nOpacity=33\n;";
+    const QByteArray file =
+        head + QByteArray(TIniFile::MaxFileSize - room - head.size() - 1, 'p') + QByteArray("\n");
+    TSettings settings = loaded(file);
+    QCOMPARE(settings.Opacity, 33);
+    settings.Opacity = 44;
+    try {
+      settings.Save();
+      QVERIFY(saved);
+    } catch (const TUserError &error) {
+      QVERIFY(!saved);
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") + iniPath() +
+                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
+                                                 "not saved."));
+      QCOMPARE(ReadFile(iniPath()), file);
+    }
+    QVERIFY(QFileInfo(iniPath()).size() <= TIniFile::MaxFileSize);
+    // The file the user named loads in full, as the command line's --settings needs it.
+    TSettings::Environment strict = environment();
+    strict.Strict = true;
+    TSettings again(strict);
+    again.Load();
+    QCOMPARE(again.Opacity, saved ? 44 : 33);
   }
 
   void folderOfThatName() {

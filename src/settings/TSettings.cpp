@@ -55,10 +55,7 @@ void CheckNamedFile(const TIniFile &ini, const QString &path) {
                                  "reading it is not allowed.")),
         {shown}));
   case TIniFile::TReadState::TooLarge:
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
-                                 "settings file.")),
-        {shown, QString::number(TIniFile::MaxFileSize >> 20)}));
+    throw TUserError(TIniFile::TooLargeText(shown));
   }
 }
 

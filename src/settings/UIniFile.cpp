@@ -459,9 +459,27 @@ QByteArray TIniFile::Contents() const {
   return bytes;
 }
 
+QString TIniFile::TooLargeText(const QString &shownPath) {
+  return FormatText(
+      Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
+                               "settings file.")),
+      {shownPath, QString::number(MaxFileSize >> 20)});
+}
+
 void TIniFile::Save() const {
+  const QString shown = QDir::toNativeSeparators(QFileInfo(Path).absoluteFilePath());
   // What could not be read cannot be kept; leave it as it is.
+  if (State == TReadState::TooLarge)
+    throw TUserError(TooLargeText(shown));
   if (CouldNotRead())
     throw TUserError(UnableToWriteText(Path));
-  ReplaceFile(Path, Contents());
+  const QByteArray bytes = Contents();
+  // A file the reader would refuse is a file whose settings are lost on the next start, and
+  // every later save would fail on it: the old file is worth more.
+  if (bytes.size() > MaxFileSize)
+    throw TUserError(FormatText(
+        Translate(QStringLiteral(
+            "The settings file %s would be larger than %s MiB; the settings were not saved.")),
+        {shown, QString::number(MaxFileSize >> 20)}));
+  ReplaceFile(Path, bytes);
 }

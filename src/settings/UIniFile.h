@@ -26,6 +26,7 @@
 class TIniFile {
 public:
   // Ours are a few kilobytes; larger files read as unreadable instead of taking seconds.
+  // Save refuses to write a file over this size, so that every file written reads back.
   static constexpr qsizetype MaxFileSize = 4 << 20;
 
   // A missing file reads as empty; so does one that cannot be read (see CouldNotRead).
@@ -52,7 +53,9 @@ public:
   QByteArray Contents() const;
   // Replaces the file with its complete new contents or leaves it as it was; throws
   // TUserError "Unable to write to %s" on failure, and refuses to replace a file that
-  // exists but could not be read.
+  // exists but could not be read. New contents over MaxFileSize are not written: the
+  // TUserError then says that the file would be too large, and a file that was already too
+  // large to read says so too.
   void Save() const;
 
   // The file exists but its contents could not be had (no permission, a directory,
@@ -60,6 +63,9 @@ public:
   bool CouldNotRead() const {
     return State == TReadState::Unreadable || State == TReadState::TooLarge;
   }
+
+  // "The settings file %s is larger than %s MiB, too large to be a settings file."
+  static QString TooLargeText(const QString &shownPath);
 
   // A file's bytes as this reader takes them: without the byte-order mark, each line of an
   // 8-bit file decoded on its own.
