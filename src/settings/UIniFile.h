@@ -3,8 +3,10 @@
 // One section of an INI file, read and edited in place the way the Windows profile
 // functions read such files, so that a file shared with older copies and other programs
 // keeps working: section and key names compare without regard to case, the first of two
-// equal keys wins, blanks around a value and quotes around the whole value are dropped.
-// Saving changes only the lines of the keys written and leaves every other byte alone.
+// equal keys wins, blanks around a value (Ctrl-Z, the DOS end-of-file mark, among them) and
+// quotes around the whole value are dropped. A line ends at LF, CRLF or a CR alone.
+// Saving changes only the lines of the keys written and leaves every other byte alone; lines
+// added take the file's own line end, and a value written is cut at its first line end.
 //
 // The file keeps its encoding: UTF-16 (little or big endian) when it starts with that
 // byte-order mark; otherwise an 8-bit file, UTF-8 when it has the UTF-8 mark or is valid
