@@ -11,6 +11,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,21 @@ std::optional<QString> WindowsProfileValue(const QByteArray &file, const QString
     return value.toString();
   }
   return std::nullopt;
+}
+
+// The form a written file has, as a person looking at its bytes would name it.
+QString FormOf(const QByteArray &bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    return QStringLiteral("UTF-8 with mark");
+  if (bytes.startsWith("\xFF\xFE"))
+    return QStringLiteral("UTF-16LE");
+  if (bytes.startsWith("\xFE\xFF"))
+    return QStringLiteral("UTF-16BE");
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+    return QStringLiteral("ASCII");
+  QStringDecoder utf8(QStringConverter::Utf8);
+  const QString text = utf8.decode(bytes);
+  return utf8.hasError() ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
 }
 
 } // namespace
@@ -531,6 +548,72 @@ private Q_SLOTS:
     QCOMPARE(again.ReadInteger(opacityKey, 0), 35);
     QCOMPARE(again.Value(name), QStringLiteral("new"));
     QCOMPARE(again.Value(x), ini.Value(x));
+  }
+
+  // Our written files as the Windows profile functions read them: every value the same as we
+  // read it, whatever the file was before. A file without a mark takes new non-ASCII text in
+  // Windows-1252 where it fits and becomes UTF-16LE where not, never UTF-8 without a mark.
+  void windowsReadsAsWeDo_data() {
+    QTest::addColumn<QByteArray>("before"); // "-": no file
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("form");
+    const QString latin = QStringLiteral("C:\\Grüße €.png");
+    const QString cyrillic = QStringLiteral("C:\\Открытка.png");
+    QTest::newRow("new file, Latin") << QByteArray("-") << latin << latin << "Windows-1252";
+    QTest::newRow("empty file, Latin") << QByteArray() << latin << latin << "Windows-1252";
+    QTest::newRow("ASCII file, Latin")
+        << QByteArray("; shared\r\n[Other]\r\nA=1\r\n[Settings]\r\nOpacity=20\r\n") << latin
+        << latin << "Windows-1252";
+    QTest::newRow("CR-only ASCII file, Latin")
+        << QByteArray("[Settings]\rOpacity=20\r") << latin << latin << "Windows-1252";
+    QTest::newRow("ASCII file, ASCII") << QByteArray("[Settings]\nOpacity=20\n") << "C:\\a.png"
+                                       << "C:\\a.png"
+                                       << "ASCII";
+    QTest::newRow("new file, Cyrillic") << QByteArray("-") << cyrillic << cyrillic << "UTF-16LE";
+    QTest::newRow("ASCII file, Cyrillic")
+        << QByteArray("[Settings]\r\nOpacity=20\r\n") << cyrillic << cyrillic << "UTF-16LE";
+    QTest::newRow("ASCII file, code-page bytes that read as UTF-8")
+        << QByteArray("[Settings]\nOpacity=20\n") << "C:\\Ã©.png"
+        << "C:\\Ã©.png"
+        << "UTF-16LE";
+    QTest::newRow("ASCII file, a lone CR in the value")
+        << QByteArray("[Settings]\nOpacity=20\n") << "C:\\a\rOpacity=5"
+        << "C:\\a"
+        << "ASCII";
+    QTest::newRow("ASCII file, Ctrl-Z at its end")
+        << QByteArray("[Settings]\r\nOpacity=20\x1A") << latin << latin << "Windows-1252";
+    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=20\n")
+                                     << cyrillic << cyrillic << "UTF-8 with mark";
+    QTest::newRow("Windows-1252 kept") << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=20\n")
+                                       << latin << latin << "Windows-1252";
+    QTest::newRow("Windows-1252 cannot hold it")
+        << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=20\n") << cyrillic << cyrillic
+        << "UTF-16LE";
+    QTest::newRow("UTF-16BE kept")
+        << Utf16(QStringLiteral("[Settings]\r\n"), true) << cyrillic << cyrillic << "UTF-16BE";
+  }
+  void windowsReadsAsWeDo() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, picture);
+    QFETCH(QString, read);
+    QFETCH(QString, form);
+    const QString image = QStringLiteral("ImageName_PC/ann");
+    const QString opacity = QStringLiteral("Opacity");
+    QFile::remove(path());
+    if (before != "-")
+      QVERIFY(WriteFile(path(), before));
+    TIniFile ini(path(), Section, {image, opacity});
+    ini.WriteString(image, picture);
+    ini.WriteInteger(opacity, 35);
+    ini.Save();
+    const QByteArray written = ReadFile(path());
+    const TIniFile ours(path(), Section, {image, opacity});
+    QCOMPARE(ours.Value(image), read);
+    QCOMPARE(ours.Value(opacity), QStringLiteral("35"));
+    QCOMPARE(WindowsProfileValue(written, Section, image), read);
+    QCOMPARE(WindowsProfileValue(written, Section, opacity), QStringLiteral("35"));
+    QCOMPARE(FormOf(written), form);
   }
 
   void saveFailure_data() {

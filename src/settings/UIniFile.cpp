@@ -229,8 +229,11 @@ void TIniFile::decode(const QByteArray &bytes) {
   }
   BomSize = bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
   const QByteArrayView body = QByteArrayView(bytes).sliced(BomSize);
-  // New text goes in as UTF-8 into a file marked or valid as such, else in the code page.
-  Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
+  // New text goes in as UTF-8 into a file marked or written as such, else in the code page.
+  if (BomSize == 0 && isAscii(body))
+    Encoding = TEncoding::Ascii;
+  else
+    Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
   Text.reserve(body.size());
   qsizetype pos = 0;
   while (pos < body.size()) {
@@ -250,8 +253,12 @@ void TIniFile::decode(const QByteArray &bytes) {
   }
 }
 
+bool TIniFile::isUtf16(TEncoding encoding) {
+  return encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE;
+}
+
 qsizetype TIniFile::bytePos(qsizetype textPos) const {
-  if (Encoding == TEncoding::Utf16LE || Encoding == TEncoding::Utf16BE)
+  if (isUtf16(Encoding))
     return BomSize + 2 * textPos;
   if (textPos >= Text.size())
     return Raw.size();
@@ -414,13 +421,15 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
 }
 
 QByteArray TIniFile::encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
-  const bool converted = encoding != Encoding;
+  // The only conversion is from an 8-bit file to UTF-16; 8-bit text is kept as its bytes.
+  const bool converted = isUtf16(encoding) && !isUtf16(Encoding);
   const auto encode = [encoding](QStringView text) -> QByteArray {
     switch (encoding) {
     case TEncoding::Utf16LE:
       return toUtf16(text, false);
     case TEncoding::Utf16BE:
       return toUtf16(text, true);
+    case TEncoding::Ascii:
     case TEncoding::Windows1252:
       // What has no byte here shows as "?"; readsBack then turns to UTF-16.
       return toWindows1252(text).value_or(QByteArrayLiteral("?"));
@@ -467,13 +476,16 @@ bool TIniFile::readsBack(const QByteArray &bytes) const {
 
 QByteArray TIniFile::Contents() const {
   const std::vector<TPiece> parts = pieces();
-  QByteArray bytes = encoded(parts, Encoding);
-  if (Encoding == TEncoding::Utf8 || Encoding == TEncoding::Windows1252) {
-    // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
-    // converted as it was read.
-    if (!readsBack(bytes))
-      bytes = encoded(parts, TEncoding::Utf16LE);
-  }
+  if (isUtf16(Encoding))
+    return encoded(parts, Encoding);
+  // An ASCII file is Windows-1252 to the Windows profile functions, and reads the same to us
+  // as long as a value's bytes do not happen to be valid UTF-8; readsBack finds those.
+  QByteArray bytes =
+      encoded(parts, Encoding == TEncoding::Ascii ? TEncoding::Windows1252 : Encoding);
+  // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
+  // converted as it was read.
+  if (!readsBack(bytes))
+    bytes = encoded(parts, TEncoding::Utf16LE);
   return bytes;
 }
 
