@@ -28,22 +28,29 @@ TSettings::Environment environment(bool portable) {
           folder->filePath(QStringLiteral("StempoCards"))};
 }
 
-// The lines without their ends (carriage returns before a line feed count as part of it): a
-// last line without an end gets one when lines follow it.
-QList<QByteArray> byteLines(const QByteArray &bytes) {
-  QList<QByteArray> lines = bytes.split('\n');
-  for (QByteArray &line : lines)
-    while (line.endsWith('\r'))
-      line.chop(1);
+// The lines without their ends, split where the reader splits them: at LF, at CRLF and at a
+// CR alone. A last line without an end gets one when lines follow it.
+template <typename Text> QList<Text> splitLines(const Text &text) {
+  QList<Text> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\n' && text[i] != u'\r')
+      continue;
+    lines.append(text.mid(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+      ++i;
+    start = i + 1;
+  }
+  lines.append(text.mid(start));
   return lines;
 }
 
+QList<QByteArray> byteLines(const QByteArray &bytes) {
+  return splitLines(bytes);
+}
+
 QStringList textLines(const QByteArray &bytes) {
-  QStringList lines = TIniFile::Decode(bytes).split(u'\n');
-  for (QString &line : lines)
-    while (line.endsWith(u'\r'))
-      line.chop(1);
-  return lines;
+  return splitLines(TIniFile::Decode(bytes));
 }
 
 // A line the program may have written: one of its keys, in any section.
@@ -57,7 +64,11 @@ template <typename Line> bool isOurs(const Line &line) {
     text = TIniFile::Decode(line);
   else
     text = line;
-  text = text.trimmed();
+  // The reader's blanks include Ctrl-Z, which trimmed() keeps.
+  qsizetype start = 0;
+  while (start < text.size() && (text[start].isSpace() || text[start] == QChar(0x1A)))
+    ++start;
+  text = text.mid(start);
   for (const QString &key : keys)
     if (text.startsWith(key, Qt::CaseInsensitive))
       return true;

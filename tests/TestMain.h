@@ -32,11 +32,19 @@ inline void QuietOffscreenSizeHints() {
       });
 }
 
+// The start-up language of the program under test: LANG alone, since LC_ALL, LC_MESSAGES and
+// LANGUAGE of the developer's session would come first.
+inline void UseLanguage(const char *lang) {
+  for (const char *over : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+    qunsetenv(over);
+  qputenv("LANG", lang);
+}
+
 #define STEMPO_TEST_MAIN(TestClass)                                                                \
   int main(int argc, char **argv) {                                                                \
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                            \
       qputenv("QT_QPA_PLATFORM", "offscreen");                                                     \
-    qputenv("LANG", "C");                                                                          \
+    UseLanguage("C");                                                                              \
     /* A private runtime folder, as a desktop session has one: no warning about its absence. */    \
     QTemporaryDir runtimeDir;                                                                      \
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))                                            \

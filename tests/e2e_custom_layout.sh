@@ -10,6 +10,8 @@ trap 'rm -rf "$work"' EXIT
 # A copy of its own, so that the settings file it looks for beside itself is ours.
 cp "$exe" "$work/StempoCards"
 export QT_QPA_PLATFORM=offscreen LANG=C XDG_RUNTIME_DIR=$work
+# LANG alone chooses the language: these would come before it.
+unset LC_ALL LC_MESSAGES LANGUAGE
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$work/StempoCards" --export "$work/custom.pdf" --custom double-landscape,10,2,1 2>"$work/err"

@@ -20,6 +20,8 @@ cat >"$work/inner.sh" <<'INNER'
 set -uo pipefail
 work=$1
 unset QT_QPA_PLATFORM
+# LANG alone chooses the language: these would come before it.
+unset LC_ALL LC_MESSAGES LANGUAGE
 # A private runtime folder, as a desktop session has one.
 export XDG_RUNTIME_DIR=$(mktemp -d)
 LANG=C "$work/StempoCards" &

@@ -13,6 +13,8 @@ set -uo pipefail
 exe=$1 work=$2
 cp "$exe" "$work/StempoCards"
 unset QT_QPA_PLATFORM
+# LANG alone chooses the language: these would come before it.
+unset LC_ALL LC_MESSAGES LANGUAGE
 # A private runtime folder, as a desktop session has one.
 export XDG_RUNTIME_DIR=$(mktemp -d)
 LANG=C "$work/StempoCards" &

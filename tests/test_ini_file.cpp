@@ -7,7 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,86 @@ QByteArray Utf16(const QString &text, bool bigEndian = false) {
                        : QByteArray{&low, 1} + QByteArray{&high, 1};
   }
   return bytes;
+}
+
+bool isProfileBlank(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x09 && u <= 0x0D) || u == 0x1A || u == u' ';
+}
+
+QStringView profileTrimmed(QStringView text) {
+  while (!text.isEmpty() && isProfileBlank(text.front()))
+    text = text.sliced(1);
+  while (!text.isEmpty() && isProfileBlank(text.back()))
+    text.chop(1);
+  return text;
+}
+
+// A value as the Windows profile functions read it, written from their behaviour and
+// independent of TIniFile: the encoding comes from the byte-order mark alone (UTF-8, UTF-16LE,
+// UTF-16BE) and is otherwise the ANSI code page, Windows-1252 on a Western system; a line ends
+// at every CR and LF; blanks (TAB to CR, Ctrl-Z, space) around lines, names and values are
+// dropped; the first section and the first key of a name count, without regard to case; quotes
+// around the whole value are dropped.
+std::optional<QString> WindowsProfileValue(const QByteArray &file, const QString &section,
+                                           const QString &key) {
+  QString text;
+  if (file.startsWith("\xEF\xBB\xBF")) {
+    text = QString::fromUtf8(file.mid(3));
+  } else if (file.startsWith("\xFF\xFE") || file.startsWith("\xFE\xFF")) {
+    const bool bigEndian = file.startsWith("\xFE\xFF");
+    for (qsizetype i = 2; i + 1 < file.size(); i += 2) {
+      const auto first = uchar(file[i]);
+      const auto second = uchar(file[i + 1]);
+      text += QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
+    }
+  } else {
+    QStringDecoder ansi("windows-1252");
+    if (!ansi.isValid())
+      qFatal("no Windows-1252 decoder");
+    text = ansi.decode(file);
+  }
+  bool seenSection = false;
+  bool inside = false;
+  const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+  for (const QStringView rawLine : QStringView(text).split(lineEnd)) {
+    const QStringView line = profileTrimmed(rawLine);
+    if (line.isEmpty())
+      continue;
+    if (line.front() == u'[' && line.lastIndexOf(u']') > 0) {
+      if (inside)
+        return std::nullopt;
+      const QStringView name = profileTrimmed(line.sliced(1, line.lastIndexOf(u']') - 1));
+      inside = !seenSection && name.compare(section, Qt::CaseInsensitive) == 0;
+      seenSection = seenSection || inside;
+      continue;
+    }
+    const qsizetype equals = line.indexOf(u'=');
+    if (!inside || equals < 0 ||
+        profileTrimmed(line.first(equals)).compare(key, Qt::CaseInsensitive) != 0)
+      continue;
+    QStringView value = profileTrimmed(line.sliced(equals + 1));
+    if (value.size() > 1 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+      value = value.sliced(1, value.size() - 2);
+    return value.toString();
+  }
+  return std::nullopt;
+}
+
+// The form a written file has, as a person looking at its bytes would name it.
+QString FormOf(const QByteArray &bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF"))
+    return QStringLiteral("UTF-8 with mark");
+  if (bytes.startsWith("\xFF\xFE"))
+    return QStringLiteral("UTF-16LE");
+  if (bytes.startsWith("\xFE\xFF"))
+    return QStringLiteral("UTF-16BE");
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+    return QStringLiteral("ASCII");
+  QStringDecoder utf8(QStringConverter::Utf8);
+  const QString text = utf8.decode(bytes);
+  return utf8.hasError() ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
 }
 
 } // namespace
@@ -78,6 +162,22 @@ private Q_SLOTS:
     QTest::newRow("unclosed header is no header")
         << QByteArray("[Settings]\n[Other\nName=x\n") << "Name" << true << "x";
     QTest::newRow("CRLF") << QByteArray("[Settings]\r\nName=x y\r\n") << "Name" << true << "x y";
+    QTest::newRow("CR only") << QByteArray("[Other]\rName=a\r[Settings]\rA=1\rName=x y\rB=2\r")
+                             << "Name" << true << "x y";
+    QTest::newRow("CR only, section after ours")
+        << QByteArray("[Settings]\rA=1\r[Other]\rName=x") << "Name" << false << "";
+    QTest::newRow("CR only, each line its own encoding")
+        << QByteArray("[Other]\rA=\xE9\r[Settings]\rName=M\xC3\xBCller\r") << "Name" << true
+        << "M\u00FCller";
+    QTest::newRow("lone CR in a LF file")
+        << QByteArray("[Settings]\nName=a\rB=b\n") << "Name" << true << "a";
+    QTest::newRow("LF CR") << QByteArray("[Settings]\n\rName=x\n\r") << "Name" << true << "x";
+    QTest::newRow("Ctrl-Z at the end of the file")
+        << QByteArray("[Settings]\r\nName=100\x1A") << "Name" << true << "100";
+    QTest::newRow("Ctrl-Z after the last line end")
+        << QByteArray("[Settings]\r\nName=100\r\n\x1A") << "Name" << true << "100";
+    QTest::newRow("Ctrl-Z inside a quoted value")
+        << QByteArray("[Settings]\nName=\"a\x1A\"\n") << "Name" << true << "a\x1A";
     QTest::newRow("no final line end") << QByteArray("[Settings]\nName=x") << "Name" << true << "x";
     QTest::newRow("byte-order mark")
         << QByteArray("\xEF\xBB\xBF[Settings]\nName=\xC3\xA9\n") << "Name" << true << "\u00E9";
@@ -256,6 +356,79 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(file), old);
   }
 
+  // The writer stops where the reader stops: contents of exactly MaxFileSize are written and
+  // read back, one byte more and the old file stays, with a message that says why.
+  void sizeLimit_data() {
+    QTest::addColumn<QByteArray>("head"); // the file starts with this and is padded
+    QTest::addColumn<QString>("value");   // then Name is written
+    QTest::addColumn<qsizetype>("over");  // the new file's size less MaxFileSize
+    const QString ascii = QStringLiteral("x");
+    QTest::newRow("exactly the limit") << QByteArray("[Settings]\n") << ascii << qsizetype(0);
+    QTest::newRow("one byte over") << QByteArray("[Settings]\n") << ascii << qsizetype(1);
+    QTest::newRow("far over") << QByteArray("[Settings]\n") << QString(5000, u'x')
+                              << qsizetype(4999);
+    QTest::newRow("UTF-16 at the limit")
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(0);
+    QTest::newRow("UTF-16 one character over")
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(2);
+  }
+  void sizeLimit() {
+    QFETCH(QByteArray, head);
+    QFETCH(QString, value);
+    QFETCH(qsizetype, over);
+    const bool utf16 = head.startsWith("\xFF\xFE");
+    const qsizetype unit = utf16 ? 2 : 1;
+    // "Name=" + value + "\n" is what the save adds.
+    const qsizetype added = (5 + value.size() + 1) * unit;
+    const qsizetype padding = TIniFile::MaxFileSize + over - added - head.size();
+    QByteArray comment = ";" + QByteArray(padding / unit - 2, 'p') + "\n";
+    if (utf16) {
+      QByteArray wide;
+      for (const char c : comment)
+        wide += QByteArray(1, c) + QByteArray(1, '\0');
+      comment = wide;
+    }
+    const QByteArray old = head + comment;
+    QCOMPARE(old.size() + added, TIniFile::MaxFileSize + over);
+    TIniFile ini = iniWith(old, {QStringLiteral("Name")});
+    QCOMPARE(ini.ReadState(), TIniFile::TReadState::Read);
+    ini.WriteString(QStringLiteral("Name"), value);
+    QCOMPARE(ini.Contents().size(), TIniFile::MaxFileSize + over);
+    if (over <= 0) {
+      ini.Save();
+      const TIniFile again(path(), Section, {QStringLiteral("Name")});
+      QCOMPARE(again.ReadState(), TIniFile::TReadState::Read);
+      QCOMPARE(again.Value(QStringLiteral("Name")), value);
+      return;
+    }
+    try {
+      ini.Save();
+      QFAIL("saved a file the reader refuses");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") + path() +
+                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
+                                                 "not saved."));
+    }
+    QCOMPARE(ReadFile(path()), old);
+  }
+
+  // A file already too large to read is not replaced, and the message names the cause.
+  void tooLargeFileNotReplaced() {
+    const QByteArray old = "[Settings]\n;" + QByteArray(TIniFile::MaxFileSize, 'p') + "\n";
+    TIniFile ini = iniWith(old, {QStringLiteral("Opacity")});
+    QCOMPARE(ini.ReadState(), TIniFile::TReadState::TooLarge);
+    ini.WriteInteger(QStringLiteral("Opacity"), 50);
+    try {
+      ini.Save();
+      QFAIL("replaced a file it could not read");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message,
+               QStringLiteral("The settings file ") + path() +
+                   QStringLiteral(" is larger than 4 MiB, too large to be a settings file."));
+    }
+    QCOMPARE(ReadFile(path()), old);
+  }
+
   void nothingWrittenNothingChanged() {
     const QByteArray bytes("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xE9");
     const TIniFile ini = iniWith(bytes, {QStringLiteral("Opacity")});
@@ -276,8 +449,9 @@ private Q_SLOTS:
     QTest::newRow("Unicode") << "Карточка 印章 \U0001F600";
     QTest::newRow("semicolon first") << ";x";
     QTest::newRow("bracket first") << "[x]";
-    QTest::newRow("carriage return inside") << "C:\\a\r\\b.png";
-    QTest::newRow("carriage return last") << "a\r";
+    QTest::newRow("Ctrl-Z last") << "a\x1A";
+    QTest::newRow("Ctrl-Z first") << "\x1A"
+                                     "a";
   }
   void valueRoundTrip() {
     QFETCH(QString, value);
@@ -293,12 +467,154 @@ private Q_SLOTS:
     QCOMPARE(TIniFile(path(), Section, {key}).Value(key), value);
   }
 
-  // A line break cannot live in a line; it must not start a section of its own either.
-  void lineBreakInValue() {
+  // A line end cannot live in a value, whichever the file's own line end is: the value is cut
+  // there, so that nothing after it becomes a line, a key or a section of its own.
+  void lineEndInValue_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("LF") << QByteArray() << "a\n[Other]\nOpacity=5"
+                        << QByteArray("[Settings]\nName=a\n");
+    QTest::newRow("CR") << QByteArray("[Settings]\r\n") << "C:\\a\rOpacity=5"
+                        << QByteArray("[Settings]\r\nName=C:\\a\r\n");
+    QTest::newRow("CRLF") << QByteArray("[Settings]\rName=x\r") << "a\r\nb"
+                          << QByteArray("[Settings]\rName=a\r");
+    QTest::newRow("CR last") << QByteArray("[Settings]\nName=x") << "a\r"
+                             << QByteArray("[Settings]\nName=a");
+    QTest::newRow("line end first")
+        << QByteArray("[Settings]\nName=x\n") << "\rb" << QByteArray("[Settings]\nName=\n");
+  }
+  void lineEndInValue() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
     const QString key = QStringLiteral("Name");
-    TIniFile ini = iniWith(QByteArray(), {key, QStringLiteral("Opacity")});
-    ini.WriteString(key, QStringLiteral("a\n[Other]\nOpacity=5"));
-    QCOMPARE(ini.Contents(), QByteArray("[Settings]\nName=a\n"));
+    const QString opacity = QStringLiteral("Opacity");
+    TIniFile ini = iniWith(before, {key, opacity});
+    ini.WriteString(key, value);
+    QCOMPARE(ini.Contents(), after);
+    ini.Save();
+    const TIniFile again(path(), Section, {key, opacity});
+    QCOMPARE(again.Value(key),
+             value.left(value.indexOf(QRegularExpression(QStringLiteral("[\r\n]")))));
+    QCOMPARE(again.Value(opacity), std::nullopt);
+    QCOMPARE(WindowsProfileValue(ReadFile(path()), Section, key), again.Value(key));
+  }
+
+  // Every line end is read as one, and the lines added take the file's own.
+  void lineEnds_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("opacity"); // as read before the save
+    QTest::newRow("CR only")
+        << QByteArray("[Other]\rA=1\r[Settings]\rOpacity=20\rX=1\r[Tail]\rB=2\r")
+        << QByteArray("[Other]\rA=1\r[Settings]\rOpacity=35\rX=1\rName=new\r[Tail]\rB=2\r") << 20;
+    QTest::newRow("CR only, no final line end")
+        << QByteArray("[Settings]\rOpacity=20") << QByteArray("[Settings]\rOpacity=35\rName=new\r")
+        << 20;
+    QTest::newRow("CR only, section added")
+        << QByteArray("[Other]\rA=1")
+        << QByteArray("[Other]\rA=1\r\r[Settings]\rOpacity=35\rName=new\r") << 0;
+    QTest::newRow("LF") << QByteArray("[Settings]\nOpacity=20\nX=1\n")
+                        << QByteArray("[Settings]\nOpacity=35\nX=1\nName=new\n") << 20;
+    QTest::newRow("CRLF") << QByteArray("[Settings]\r\nOpacity=20\r\nX=1\r\n")
+                          << QByteArray("[Settings]\r\nOpacity=35\r\nX=1\r\nName=new\r\n") << 20;
+    QTest::newRow("mixed: the first line end counts")
+        << QByteArray("; x\r[Settings]\nOpacity=20\r\n")
+        << QByteArray("; x\r[Settings]\nOpacity=35\r\nName=new\r") << 20;
+    QTest::newRow("UTF-16, CR only")
+        << Utf16(QStringLiteral("[Settings]\rOpacity=20\r"))
+        << Utf16(QStringLiteral("[Settings]\rOpacity=35\rName=new\r")) << 20;
+    QTest::newRow("CR only, each line its own encoding")
+        << QByteArray("[Other]\rA=\xE9\r[Settings]\rOpacity=20\rX=M\xC3\xBCller\r")
+        << QByteArray("[Other]\rA=\xE9\r[Settings]\rOpacity=35\rX=M\xC3\xBCller\rName=new\r") << 20;
+    QTest::newRow("Ctrl-Z at the end")
+        << QByteArray("[Settings]\r\nOpacity=20\x1A")
+        << QByteArray("[Settings]\r\nOpacity=35\r\nName=new\r\n") << 20;
+  }
+  void lineEnds() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, opacity);
+    const QString opacityKey = QStringLiteral("Opacity");
+    const QString name = QStringLiteral("Name");
+    const QString x = QStringLiteral("X");
+    TIniFile ini = iniWith(before, {opacityKey, name, x});
+    QCOMPARE(ini.ReadInteger(opacityKey, 0), opacity);
+    ini.WriteInteger(opacityKey, 35);
+    ini.WriteString(name, QStringLiteral("new"));
+    QCOMPARE(ini.Contents(), after);
+    ini.Save();
+    const TIniFile again(path(), Section, {opacityKey, name, x});
+    QCOMPARE(again.ReadInteger(opacityKey, 0), 35);
+    QCOMPARE(again.Value(name), QStringLiteral("new"));
+    QCOMPARE(again.Value(x), ini.Value(x));
+  }
+
+  // Our written files as the Windows profile functions read them: every value the same as we
+  // read it, whatever the file was before. A file without a mark takes new non-ASCII text in
+  // Windows-1252 where it fits and becomes UTF-16LE where not, never UTF-8 without a mark.
+  void windowsReadsAsWeDo_data() {
+    QTest::addColumn<QByteArray>("before"); // "-": no file
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("form");
+    const QString latin = QStringLiteral("C:\\Grüße €.png");
+    const QString cyrillic = QStringLiteral("C:\\Открытка.png");
+    QTest::newRow("new file, Latin") << QByteArray("-") << latin << latin << "Windows-1252";
+    QTest::newRow("empty file, Latin") << QByteArray() << latin << latin << "Windows-1252";
+    QTest::newRow("ASCII file, Latin")
+        << QByteArray("; shared\r\n[Other]\r\nA=1\r\n[Settings]\r\nOpacity=20\r\n") << latin
+        << latin << "Windows-1252";
+    QTest::newRow("CR-only ASCII file, Latin")
+        << QByteArray("[Settings]\rOpacity=20\r") << latin << latin << "Windows-1252";
+    QTest::newRow("ASCII file, ASCII") << QByteArray("[Settings]\nOpacity=20\n") << "C:\\a.png"
+                                       << "C:\\a.png"
+                                       << "ASCII";
+    QTest::newRow("new file, Cyrillic") << QByteArray("-") << cyrillic << cyrillic << "UTF-16LE";
+    QTest::newRow("ASCII file, Cyrillic")
+        << QByteArray("[Settings]\r\nOpacity=20\r\n") << cyrillic << cyrillic << "UTF-16LE";
+    QTest::newRow("ASCII file, code-page bytes that read as UTF-8")
+        << QByteArray("[Settings]\nOpacity=20\n") << "C:\\Ã©.png"
+        << "C:\\Ã©.png"
+        << "UTF-16LE";
+    QTest::newRow("ASCII file, a lone CR in the value")
+        << QByteArray("[Settings]\nOpacity=20\n") << "C:\\a\rOpacity=5"
+        << "C:\\a"
+        << "ASCII";
+    QTest::newRow("ASCII file, Ctrl-Z at its end")
+        << QByteArray("[Settings]\r\nOpacity=20\x1A") << latin << latin << "Windows-1252";
+    QTest::newRow("UTF-8 mark kept") << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=20\n")
+                                     << cyrillic << cyrillic << "UTF-8 with mark";
+    QTest::newRow("Windows-1252 kept") << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=20\n")
+                                       << latin << latin << "Windows-1252";
+    QTest::newRow("Windows-1252 cannot hold it")
+        << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=20\n") << cyrillic << cyrillic
+        << "UTF-16LE";
+    QTest::newRow("UTF-16BE kept")
+        << Utf16(QStringLiteral("[Settings]\r\n"), true) << cyrillic << cyrillic << "UTF-16BE";
+  }
+  void windowsReadsAsWeDo() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, picture);
+    QFETCH(QString, read);
+    QFETCH(QString, form);
+    const QString image = QStringLiteral("ImageName_PC/ann");
+    const QString opacity = QStringLiteral("Opacity");
+    QFile::remove(path());
+    if (before != "-")
+      QVERIFY(WriteFile(path(), before));
+    TIniFile ini(path(), Section, {image, opacity});
+    ini.WriteString(image, picture);
+    ini.WriteInteger(opacity, 35);
+    ini.Save();
+    const QByteArray written = ReadFile(path());
+    const TIniFile ours(path(), Section, {image, opacity});
+    QCOMPARE(ours.Value(image), read);
+    QCOMPARE(ours.Value(opacity), QStringLiteral("35"));
+    QCOMPARE(WindowsProfileValue(written, Section, image), read);
+    QCOMPARE(WindowsProfileValue(written, Section, opacity), QStringLiteral("35"));
+    QCOMPARE(FormOf(written), form);
   }
 
   void saveFailure_data() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
+#include "TestMain.h"
 #include "i18n/UMoCatalogue.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
@@ -547,7 +548,7 @@ private Q_SLOTS:
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   // The start-up language of the first test; the later ones choose their own.
-  qputenv("LANG", "nl_NL.UTF-8");
+  UseLanguage("nl_NL.UTF-8");
   QLocale::setDefault(QLocale::c());
   TStempoApplication app(argc, argv);
   TestLanguageSwitch test;

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
@@ -194,7 +195,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("LANG", "C");
+  UseLanguage("C");
   TStempoApplication app(argc, argv);
   TestMainWindow test;
   return QTest::qExec(&test, argc, argv);

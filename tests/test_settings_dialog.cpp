@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
@@ -643,7 +644,7 @@ private Q_SLOTS:
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("LANG", "C");
+  UseLanguage("C");
   QLocale::setDefault(QLocale::c());
   TStempoApplication app(argc, argv);
   app.setAttribute(Qt::AA_Use96Dpi, true);

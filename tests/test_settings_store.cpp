@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "i18n/UInstallLayout.h"
 #include "settings/TSettings.h"
+#include "settings/UIniFile.h"
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
 
@@ -12,6 +14,8 @@
 #include <QFontInfo>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -382,10 +386,52 @@ private Q_SLOTS:
     QCOMPARE(settings.Opacity, opacity);
     if (opacity == 33)
       return;
-    // What could not be read is not replaced.
+    // What could not be read is not replaced, and the message says why.
     settings.Opacity = 50;
-    QVERIFY_THROWS_EXCEPTION(TUserError, settings.Save());
+    try {
+      settings.Save();
+      QFAIL("replaced a file it could not read");
+    } catch (const TUserError &error) {
+      QVERIFY2(error.Message.contains(QStringLiteral("too large to be a settings file")),
+               qPrintable(error.Message));
+    }
     QCOMPARE(ReadFile(iniPath()), file);
+  }
+
+  // A file just under the reader's limit that the save would push over it is kept as it was,
+  // so that it still loads; one with room enough takes the save and loads after it.
+  void saveNearTheSizeLimit_data() {
+    QTest::addColumn<qsizetype>("room"); // bytes below the limit before the save
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("100 bytes of room") << qsizetype(100) << false;
+    QTest::newRow("4 KiB of room") << qsizetype(4096) << true;
+  }
+  void saveNearTheSizeLimit() {
+    QFETCH(qsizetype, room);
+    QFETCH(bool, saved);
+    const QByteArray head = "[Settings]\nOpacity=33\n;";
+    const QByteArray file =
+        head + QByteArray(TIniFile::MaxFileSize - room - head.size() - 1, 'p') + QByteArray("\n");
+    TSettings settings = loaded(file);
+    QCOMPARE(settings.Opacity, 33);
+    settings.Opacity = 44;
+    try {
+      settings.Save();
+      QVERIFY(saved);
+    } catch (const TUserError &error) {
+      QVERIFY(!saved);
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") + iniPath() +
+                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
+                                                 "not saved."));
+      QCOMPARE(ReadFile(iniPath()), file);
+    }
+    QVERIFY(QFileInfo(iniPath()).size() <= TIniFile::MaxFileSize);
+    // The file the user named loads in full, as the command line's --settings needs it.
+    TSettings::Environment strict = environment();
+    strict.Strict = true;
+    TSettings again(strict);
+    again.Load();
+    QCOMPARE(again.Opacity, saved ? 44 : 33);
   }
 
   void folderOfThatName() {
@@ -487,25 +533,110 @@ private Q_SLOTS:
     QCOMPARE(TSettings({QString(), arguments, dir.filePath(program)}).IniPath(), dir.filePath(ini));
   }
 
-  // OK in the settings dialog of an installed copy: the user's folder is made and the file
-  // written there; nothing appears beside the program.
-  void installedCopySavesUnderXdg() {
+  // Without HOME (a job or a service started with an empty environment) the home folder is the
+  // one the user database names, never the file system's root.
+  void iniPathWithoutHome_data() {
+    QTest::addColumn<QByteArray>("home"); // "-": unset
+    QTest::newRow("HOME unset") << QByteArray("-");
+    QTest::newRow("HOME empty") << QByteArray("");
+    QTest::newRow("HOME relative") << QByteArray("relative/home");
+  }
+  void iniPathWithoutHome() {
+    QFETCH(QByteArray, home);
+    const passwd *user = getpwuid(geteuid());
+    if (!user || !user->pw_dir || user->pw_dir[0] != '/')
+      QSKIP("the user database names no home folder for this user");
     QTemporaryDir root;
     QDir dir(root.path());
     QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
     QVERIFY(dir.mkpath(QStringLiteral("usr/share/stempocards")));
+    const TRestoreVariable restoreHome("HOME");
     const TRestoreVariable config("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    if (home == "-")
+      qunsetenv("HOME");
+    else
+      qputenv("HOME", home);
+    const QString ini =
+        TSettings({QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))})
+            .IniPath();
+    QCOMPARE(ini, QDir::cleanPath(QFile::decodeName(user->pw_dir)) +
+                      QStringLiteral("/.config/stempocards/StempoCards.ini"));
+  }
+
+  void userConfigDirectory_data() {
+    QTest::addColumn<QByteArray>("xdgConfigHome"); // "-": unset
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("folder"); // empty: none
+    QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/x/cfg/") << "/home/ann"
+                                     << "/x/cfg";
+    QTest::newRow("XDG_CONFIG_HOME without a home") << QByteArray("/x/cfg") << ""
+                                                    << "/x/cfg";
+    QTest::newRow("home") << QByteArray("-") << "/home/ann/"
+                          << "/home/ann/.config";
+    QTest::newRow("relative XDG_CONFIG_HOME") << QByteArray("cfg") << "/home/ann"
+                                              << "/home/ann/.config";
+    QTest::newRow("no home") << QByteArray("-") << ""
+                             << "";
+    QTest::newRow("relative home") << QByteArray("") << "home/ann"
+                                   << "";
+  }
+  void userConfigDirectory() {
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, home);
+    QFETCH(QString, folder);
+    const TRestoreVariable config("XDG_CONFIG_HOME");
+    if (xdgConfigHome == "-")
+      qunsetenv("XDG_CONFIG_HOME");
+    else
+      qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    QCOMPARE(UserConfigDirectory(home),
+             folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+  }
+
+  // OK in the settings dialog of an installed copy: the user's folders are made, for the user
+  // alone, and the file written there; nothing appears beside the program, and a folder that
+  // was there keeps its mode.
+  void installedCopySavesUnderXdg_data() {
+    QTest::addColumn<bool>("configExists");
+    QTest::newRow("no configuration folder") << false;
+    QTest::newRow("configuration folder there") << true;
+  }
+  void installedCopySavesUnderXdg() {
+    QFETCH(bool, configExists);
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(dir.mkpath(QStringLiteral("usr/share/stempocards")));
+    const QString config = dir.filePath(QStringLiteral("home/config"));
+    if (configExists) {
+      QVERIFY(dir.mkpath(config));
+      QVERIFY(::chmod(QFile::encodeName(config).constData(), 0755) == 0);
+    }
+    const TRestoreVariable restoreConfig("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    // A umask that lets everyone read: the folders made must still be the user's alone.
+    const mode_t umaskWas = ::umask(0022);
     TSettings settings(
         {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
     settings.Opacity = 55;
     settings.Save();
+    ::umask(umaskWas);
     TSettings again(
         {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
     again.Load();
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("config/stempocards/StempoCards.ini"))).isFile());
+    QVERIFY(QFileInfo(config + QStringLiteral("/stempocards/StempoCards.ini")).isFile());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("usr/bin/StempoCards.ini"))));
     QCOMPARE(again.Opacity, 55);
+    const auto modeOf = [](const QString &folder) {
+      struct stat info {};
+      return ::stat(QFile::encodeName(folder).constData(), &info) == 0 ? int(info.st_mode & 07777)
+                                                                       : -1;
+    };
+    QCOMPARE(modeOf(config + QStringLiteral("/stempocards")), 0700);
+    QCOMPARE(modeOf(config), configExists ? 0755 : 0700);
+    if (!configExists)
+      QCOMPARE(modeOf(dir.filePath(QStringLiteral("home"))), 0700);
   }
 
   void iniPathOfThisProgram() {

@@ -10,7 +10,23 @@ using fixture::Install;
 using fixture::Msgfmt;
 using fixture::PoText;
 
+Q_DECLARE_METATYPE(TLocaleVariables)
+
 namespace {
+
+QStringList Codes(std::initializer_list<const char *> codes) {
+  QStringList list;
+  for (const char *code : codes)
+    list.append(QString::fromLatin1(code));
+  return list;
+}
+
+// LC_ALL, LC_MESSAGES, LANG and LANGUAGE; empty is unset.
+TLocaleVariables Vars(const char *all, const char *messages, const char *lang,
+                      const char *language) {
+  return {QString::fromLatin1(all), QString::fromLatin1(messages), QString::fromLatin1(lang),
+          QString::fromLatin1(language)};
+}
 
 QByteArray Catalogue(const QString &close) {
   return Msgfmt(PoText({{QStringLiteral("Close"), close}}));
@@ -44,28 +60,101 @@ private Q_SLOTS:
     SetLocaleDirectory(QString());
   }
 
-  void startupLanguage_data() {
-    QTest::addColumn<QString>("lang");
+  // The locale variables in the POSIX order, and LANGUAGE over them unless the locale is C.
+  void startupLanguages_data() {
+    QTest::addColumn<TLocaleVariables>("variables"); // LC_ALL, LC_MESSAGES, LANG, LANGUAGE
     QTest::addColumn<QLocale>("system");
-    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("codes");
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
-    QTest::newRow("LANG with charset") << "nl_NL.UTF-8" << QLocale::c() << "nl_NL";
-    QTest::newRow("LANG before system") << "de_DE" << dutch << "de_DE";
-    QTest::newRow("charset and modifier") << "de_DE.UTF-8@euro" << dutch << "de_DE";
-    QTest::newRow("modifier kept") << "sr_RS@latin" << dutch << "sr_RS@latin";
-    QTest::newRow("C") << "C" << dutch << "C";
-    QTest::newRow("C.UTF-8") << "C.UTF-8" << dutch << "C";
-    QTest::newRow("empty LANG: system") << "" << dutch << "nl_NL";
-    QTest::newRow("Norwegian") << "" << QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
-                               << "nb_NO";
-    QTest::newRow("Brazilian") << "" << QLocale(QLocale::Portuguese, QLocale::Brazil) << "pt_BR";
-    QTest::newRow("C locale") << "" << QLocale::c() << "C";
+    const QLocale c = QLocale::c();
+    const auto lang = [](const char *value) { return Vars("", "", value, ""); };
+    QTest::newRow("LANG with charset") << lang("nl_NL.UTF-8") << c << Codes({"nl_NL"});
+    QTest::newRow("LANG before system") << lang("de_DE") << dutch << Codes({"de_DE"});
+    QTest::newRow("charset and modifier") << lang("de_DE.UTF-8@euro") << dutch << Codes({"de_DE"});
+    QTest::newRow("modifier kept") << lang("sr_RS@latin") << dutch << Codes({"sr_RS@latin"});
+    QTest::newRow("C") << lang("C") << dutch << Codes({"C"});
+    QTest::newRow("C.UTF-8") << lang("C.UTF-8") << dutch << Codes({"C"});
+    QTest::newRow("nothing set: system") << lang("") << dutch << Codes({"nl_NL"});
+    QTest::newRow("Norwegian") << lang("") << QLocale(QLocale::NorwegianBokmal, QLocale::Norway)
+                               << Codes({"nb_NO"});
+    QTest::newRow("Brazilian") << lang("") << QLocale(QLocale::Portuguese, QLocale::Brazil)
+                               << Codes({"pt_BR"});
+    QTest::newRow("C locale") << lang("") << c << Codes({"C"});
+    QTest::newRow("LC_ALL over all")
+        << Vars("fr_FR.UTF-8", "de_DE", "nl_NL", "") << c << Codes({"fr_FR"});
+    QTest::newRow("LC_MESSAGES over LANG")
+        << Vars("", "de_DE.UTF-8", "nl_NL", "") << c << Codes({"de_DE"});
+    QTest::newRow("empty LC_ALL counts as unset")
+        << Vars("", "", "nl_NL", "") << c << Codes({"nl_NL"});
+    QTest::newRow("LC_ALL=C over LANG") << Vars("C", "", "nl_NL", "") << c << Codes({"C"});
+    QTest::newRow("LC_MESSAGES=POSIX over LANG")
+        << Vars("", "POSIX", "nl_NL", "") << dutch << Codes({"POSIX"});
+    QTest::newRow("LANGUAGE over the locale")
+        << Vars("", "", "nl_NL.UTF-8", "fr:de_DE.UTF-8:nl") << c << Codes({"fr", "de_DE", "nl"});
+    QTest::newRow("LANGUAGE's empty entries skipped")
+        << Vars("de_DE", "", "", "::fr::") << c << Codes({"fr"});
+    QTest::newRow("LANGUAGE of empty entries only")
+        << Vars("", "", "de_DE", ":") << c << Codes({"de_DE"});
+    QTest::newRow("LANGUAGE over the system locale")
+        << Vars("", "", "", "fr") << dutch << Codes({"fr"});
+    QTest::newRow("LANGUAGE ignored in the C locale")
+        << Vars("", "", "C.UTF-8", "fr:de") << dutch << Codes({"C"});
+    QTest::newRow("LANGUAGE ignored under LC_ALL=C")
+        << Vars("C", "", "nl_NL", "fr") << dutch << Codes({"C"});
+    QTest::newRow("LANGUAGE ignored without any locale")
+        << Vars("", "", "", "fr") << c << Codes({"C"});
+  }
+  void startupLanguages() {
+    QFETCH(TLocaleVariables, variables);
+    QFETCH(QLocale, system);
+    QFETCH(QStringList, codes);
+    QCOMPARE(StartupLanguages(variables, system), codes);
+  }
+
+  // Of LANGUAGE's list, the first language the program can speak: English, or one with a
+  // catalogue (by its two letters too).
+  void startupLanguage_data() {
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("one candidate") << Codes({"nl"}) << Codes({"nl_NL"}) << "nl_NL";
+    QTest::newRow("one candidate without a catalogue")
+        << Codes({"nl"}) << Codes({"fr_FR"}) << "fr_FR";
+    QTest::newRow("first with a catalogue")
+        << Codes({"nl", "de"}) << Codes({"fr", "de_AT", "nl"}) << "de_AT";
+    QTest::newRow("none with a catalogue") << Codes({"nl"}) << Codes({"fr", "it"}) << "fr";
+    QTest::newRow("English first") << Codes({"nl"}) << Codes({"en_GB", "nl"}) << "en_GB";
+    QTest::newRow("C first") << Codes({"nl"}) << Codes({"C", "nl"}) << "C";
+    QTest::newRow("no candidate") << Codes({"nl"}) << QStringList() << "C";
   }
   void startupLanguage() {
-    QFETCH(QString, lang);
-    QFETCH(QLocale, system);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, candidates);
     QFETCH(QString, code);
-    QCOMPARE(StartupLanguage(lang, system), code);
+    const QString locale = NewLocale();
+    for (const QString &folder : folders)
+      QVERIFY(Install(locale, folder, QStringLiteral("default"), Catalogue(folder)));
+    QCOMPARE(StartupLanguage(candidates), code);
+  }
+
+  // The variables come from the environment as it is when asked.
+  void localeVariables() {
+    const char *const names[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    QList<std::optional<QByteArray>> before;
+    for (const char *name : names)
+      before.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    qputenv("LC_MESSAGES", "de_DE");
+    qunsetenv("LANG");
+    qputenv("LANGUAGE", "it:nl");
+    const TLocaleVariables got = LocaleVariables();
+    for (qsizetype i = 0; i < before.size(); ++i) {
+      if (before[i])
+        qputenv(names[i], *before[i]);
+      else
+        qunsetenv(names[i]);
+    }
+    QCOMPARE(got, Vars("fr_FR.UTF-8", "de_DE", "", "it:nl"));
   }
 
   void lookupByFolder_data() {

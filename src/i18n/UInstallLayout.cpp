@@ -15,9 +15,13 @@ std::optional<QString> InstalledDataDirectory(const QString &programDirectory) {
   return data;
 }
 
-QString UserConfigDirectory() {
+std::optional<QString> UserConfigDirectory(const QString &homeFolder) {
   const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (!configured.isEmpty() && QDir::isAbsolutePath(configured))
     return QDir::cleanPath(configured);
-  return QDir::homePath() + QStringLiteral("/.config");
+  // Qt's home path would be the root folder without HOME, and the settings would land in
+  // /.config of every such user.
+  if (homeFolder.isEmpty() || !QDir::isAbsolutePath(homeFolder))
+    return std::nullopt;
+  return QDir::cleanPath(homeFolder) + QStringLiteral("/.config");
 }

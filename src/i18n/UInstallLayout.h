@@ -12,5 +12,6 @@
 std::optional<QString> InstalledDataDirectory(const QString &programDirectory);
 
 // The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path (a relative
-// one is ignored, as the XDG base directory rules say), otherwise ~/.config.
-QString UserConfigDirectory();
+// one is ignored, as the XDG base directory rules say), otherwise .config in the user's home
+// folder, which the caller gives; none when that is not an absolute path either.
+std::optional<QString> UserConfigDirectory(const QString &homeFolder);

@@ -21,6 +21,7 @@ const QString DefaultDomain = QStringLiteral("default");
 struct TState {
   QString Directory;
   std::optional<QString> Language; // empty until the start-up rule has run
+  bool Selected = false;           // Language was selected, not found by the start-up rule
   // Per domain, for the current language: absent = not opened yet, empty = no catalogue.
   std::map<QString, std::optional<TMoCatalogue>> Opened;
   // Catalogue files that were refused stay unused for the rest of the run: their language and
@@ -37,8 +38,26 @@ TState &State() {
 const QString &Language() {
   TState &s = State();
   if (!s.Language)
-    s.Language = StartupLanguage(qEnvironmentVariable("LANG"), QLocale::system());
+    s.Language = StartupLanguage(StartupLanguages(LocaleVariables(), QLocale::system()));
   return *s.Language;
+}
+
+bool IsUntranslated(const QString &code) {
+  return code == QLatin1String("C") || code == QLatin1String("POSIX");
+}
+
+bool IsEnglish(const QString &code) {
+  return code.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
+         code.startsWith(QLatin1String("en_"), Qt::CaseInsensitive) ||
+         code.startsWith(QLatin1String("en@"), Qt::CaseInsensitive);
+}
+
+// The code of a locale name: without its character set and what follows it.
+QString WithoutCharset(QString code) {
+  const qsizetype dot = code.indexOf(QLatin1Char('.'));
+  if (dot >= 0)
+    code.truncate(dot);
+  return code;
 }
 
 // The folder of the locale folder whose name is the code, without regard to letter case
@@ -124,6 +143,7 @@ QString TranslateInDomain(const QString &domain, const QString &text) {
 void SelectLanguage(const QString &code) {
   TState &s = State();
   s.Language = code;
+  s.Selected = true;
   s.Opened.clear();
   UseQtCatalogue();
 }
@@ -165,17 +185,43 @@ void ListLanguages(const QString &domain, QStringList &codes) {
   }
 }
 
-QString StartupLanguage(const QString &lang, const QLocale &system) {
-  QString code = lang;
+TLocaleVariables LocaleVariables() {
+  return {qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+          qEnvironmentVariable("LANG"), qEnvironmentVariable("LANGUAGE")};
+}
+
+QStringList StartupLanguages(const TLocaleVariables &variables, const QLocale &system) {
+  QString code;
+  for (const QString *set : {&variables.All, &variables.Messages, &variables.Lang}) {
+    if (!set->isEmpty()) {
+      code = *set;
+      break;
+    }
+  }
   if (code.isEmpty()) {
     code = system.name(); // language_COUNTRY, or C
     if (code == QLatin1String("no") || code.startsWith(QLatin1String("no_")))
       code.replace(0, 2, QStringLiteral("nb"));
   }
-  const qsizetype dot = code.indexOf(QLatin1Char('.'));
-  if (dot >= 0)
-    code.truncate(dot);
-  return code;
+  code = WithoutCharset(code);
+  // LANGUAGE is for a translated program only: in the C locale gettext ignores it, so that
+  // LC_ALL=C gives the untranslated texts that scripts and bug reports expect.
+  QStringList languages;
+  if (!IsUntranslated(code)) {
+    for (const QString &entry : variables.Language.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+      if (const QString language = WithoutCharset(entry); !language.isEmpty())
+        languages.append(language);
+  }
+  return languages.isEmpty() ? QStringList{code} : languages;
+}
+
+QString StartupLanguage(const QStringList &candidates) {
+  for (const QString &code : candidates) {
+    // English needs no catalogue: an "en" ahead of others means the user wants it.
+    if (IsUntranslated(code) || IsEnglish(code) || CatalogueFile(code, DefaultDomain))
+      return code;
+  }
+  return candidates.isEmpty() ? QStringLiteral("C") : candidates.first();
 }
 
 void SetLocaleDirectory(const QString &path) {
@@ -183,6 +229,8 @@ void SetLocaleDirectory(const QString &path) {
   s.Directory = path;
   s.Opened.clear();
   s.Refused.clear();
+  if (!s.Selected)
+    s.Language.reset();
 }
 
 QString LocaleDirectory() {

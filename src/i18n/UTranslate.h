@@ -28,13 +28,33 @@ QString CurrentLanguage();
 // that holds the domain's catalogue, each once, in the order the file system lists them.
 void ListLanguages(const QString &domain, QStringList &codes);
 
-// The start-up rule: LANG when it is not empty, otherwise the system locale as
-// language_COUNTRY with Norwegian "no" as "nb"; everything from the first "." dropped.
-QString StartupLanguage(const QString &lang, const QLocale &system);
+// The environment variables that choose the language.
+struct TLocaleVariables {
+  QString All;      // LC_ALL
+  QString Messages; // LC_MESSAGES
+  QString Lang;     // LANG
+  QString Language; // LANGUAGE: languages in the order of preference, separated by ":"
+  bool operator==(const TLocaleVariables &) const = default;
+};
+// The variables as the environment has them now.
+TLocaleVariables LocaleVariables();
+
+// The start-up rule, as POSIX and GNU gettext have it: the locale is the first non-empty of
+// LC_ALL, LC_MESSAGES and LANG, otherwise the system locale as language_COUNTRY with
+// Norwegian "no" as "nb"; everything from the first "." dropped. The C and POSIX locales are
+// English whatever LANGUAGE says; any other locale gives way to the entries of LANGUAGE, in
+// their order. The candidates, best first; the start-up language is the first of them that
+// StartupLanguage finds.
+QStringList StartupLanguages(const TLocaleVariables &variables, const QLocale &system);
+// The first candidate that is English (C and POSIX included: the program's own texts) or has
+// a catalogue of the domain "default" in the locale folder; the first candidate when none
+// has, and C for none.
+QString StartupLanguage(const QStringList &candidates);
 
 // The locale folder; empty (the default) means the folder "locale" beside the program, or
 // for an installed copy without one, <prefix>/share/stempocards/locale.
-// Setting it forgets every opened and every refused catalogue.
+// Setting it forgets every opened and every refused catalogue, and the start-up language
+// unless one was selected, since the catalogues decide which candidate that is.
 void SetLocaleDirectory(const QString &path);
 QString LocaleDirectory();
 // The locale folder of a program in programDirectory when none is set.

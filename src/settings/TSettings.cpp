@@ -7,6 +7,7 @@
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
 #include "util/UErrors.h"
+#include "util/UUtils.h"
 #include "util/UUtilsStrings.h"
 
 #include <QCoreApplication>
@@ -55,11 +56,25 @@ void CheckNamedFile(const TIniFile &ini, const QString &path) {
                                  "reading it is not allowed.")),
         {shown}));
   case TIniFile::TReadState::TooLarge:
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
-                                 "settings file.")),
-        {shown, QString::number(TIniFile::MaxFileSize >> 20)}));
+    throw TUserError(TIniFile::TooLargeText(shown));
   }
+}
+
+// Makes the folder and those above it that are missing, each readable by its owner alone, as
+// the XDG base directory rules ask of folders made for a user's files: the settings name the
+// pictures and the computer. Folders that exist are left as they are.
+void MakePrivateFolders(const QString &folder) {
+  QStringList missing;
+  for (QString at = QDir::cleanPath(folder); !QFileInfo::exists(at);) {
+    missing.prepend(at);
+    const QString parent = QFileInfo(at).path();
+    if (parent == at)
+      break;
+    at = parent;
+  }
+  for (const QString &made : std::as_const(missing))
+    if (!QDir().mkdir(made, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      return;
 }
 
 } // namespace
@@ -138,8 +153,12 @@ QString TSettings::IniPath() const {
   name += QStringLiteral(".ini");
   // An installed program's folder belongs to root and is shared by every user; each
   // user keeps a file of their own instead. A portable copy stays with its program.
-  if (!Portable && InstalledDataDirectory(program.absolutePath()))
-    return UserConfigDirectory() + QStringLiteral("/stempocards/") + name;
+  if (!Portable && InstalledDataDirectory(program.absolutePath())) {
+    // Without a home folder the user has no place of their own: no file is read, and Save
+    // says why it writes none.
+    const std::optional<QString> config = UserConfigDirectory(HomeFolder());
+    return config ? *config + QStringLiteral("/stempocards/") + name : QString();
+  }
   return program.dir().filePath(name);
 }
 
@@ -189,9 +208,13 @@ void TSettings::Load() {
 }
 
 void TSettings::Save() const {
+  const QString path = IniPath();
+  if (path.isEmpty())
+    throw TUserError(Translate(QStringLiteral(
+        "There is no home folder to keep the settings in; the settings were not saved.")));
   const QString machineKey = MachineKeyNow();
   // Read again now, so that what others wrote since our Load is kept.
-  TIniFile ini(IniPath(), Section, FileKeys(machineKey));
+  TIniFile ini(path, Section, FileKeys(machineKey));
   ini.WriteString(KeyHeaderFont, FontToText(HeaderFont));
   ini.WriteString(KeyNumberFont, FontToText(NumberFont));
   ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
@@ -203,7 +226,7 @@ void TSettings::Save() const {
   ini.WriteString(imageKey(machineKey), ImageName);
   // The user's configuration folder may not exist yet; a failure here shows as the
   // write failure Save reports.
-  QDir().mkpath(QFileInfo(IniPath()).absolutePath());
+  MakePrivateFolders(QFileInfo(path).absolutePath());
   ini.Save();
 }
 

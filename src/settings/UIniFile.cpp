@@ -91,9 +91,38 @@ QByteArray toUtf16(QStringView text, bool bigEndian) {
   return bytes;
 }
 
+// Ctrl-Z is the end-of-file mark of DOS editors: the Windows profile functions take it as a
+// blank, so that a file saved with one reads its last value without it.
 bool isBlank(QChar c) {
   const char16_t u = c.unicode();
-  return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f';
+  return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x1A;
+}
+
+// A line ends at LF, at CRLF, or at a CR alone, which old Mac editors write: the Windows
+// profile functions end a line at any of them. Where the line starting at pos ends, before
+// its terminator.
+template <typename View> qsizetype lineEnd(View text, qsizetype pos) {
+  while (pos < text.size() && text[pos] != u'\n' && text[pos] != u'\r')
+    ++pos;
+  return pos;
+}
+
+// Where the next line starts after a line that ends at end.
+template <typename View> qsizetype afterTerminator(View text, qsizetype end) {
+  if (end >= text.size())
+    return end;
+  return text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
+}
+
+bool endsWithLineEnd(QStringView text) {
+  return !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r');
+}
+
+// A value is one line: whatever follows a line end in it would be a line of its own, and
+// could start a section. It is cut there.
+QString oneLine(QString value) {
+  value.truncate(lineEnd(QStringView(value), 0));
+  return value;
 }
 
 QStringView trimmed(QStringView text) {
@@ -119,12 +148,8 @@ QStringView unquoted(QStringView value) {
 
 // The text to write so that reading gives the value back: quoted when its own blanks
 // or enclosing quotes would otherwise be dropped.
-QString stored(QString value) {
-  // A line feed would end the line and could start a section of its own. A lone carriage
-  // return is part of a line, as the reader takes it.
-  const qsizetype lineFeed = value.indexOf(u'\n');
-  if (lineFeed >= 0)
-    value.truncate(lineFeed);
+QString stored(const QString &whole) {
+  const QString value = oneLine(whole);
   if (value.isEmpty())
     return value;
   if (isBlank(value.front()) || isBlank(value.back()) ||
@@ -204,13 +229,15 @@ void TIniFile::decode(const QByteArray &bytes) {
   }
   BomSize = bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
   const QByteArrayView body = QByteArrayView(bytes).sliced(BomSize);
-  // New text goes in as UTF-8 into a file marked or valid as such, else in the code page.
-  Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
+  // New text goes in as UTF-8 into a file marked or written as such, else in the code page.
+  if (BomSize == 0 && isAscii(body))
+    Encoding = TEncoding::Ascii;
+  else
+    Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
   Text.reserve(body.size());
   qsizetype pos = 0;
   while (pos < body.size()) {
-    const qsizetype lf = body.indexOf('\n', pos);
-    const qsizetype next = lf < 0 ? body.size() : lf + 1;
+    const qsizetype next = afterTerminator(body, lineEnd(body, pos));
     const QByteArrayView line = body.sliced(pos, next - pos);
     TLine start{Text.size(), BomSize + pos, true};
     if (isAscii(line)) {
@@ -226,8 +253,12 @@ void TIniFile::decode(const QByteArray &bytes) {
   }
 }
 
+bool TIniFile::isUtf16(TEncoding encoding) {
+  return encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE;
+}
+
 qsizetype TIniFile::bytePos(qsizetype textPos) const {
-  if (Encoding == TEncoding::Utf16LE || Encoding == TEncoding::Utf16BE)
+  if (isUtf16(Encoding))
     return BomSize + 2 * textPos;
   if (textPos >= Text.size())
     return Raw.size();
@@ -241,19 +272,17 @@ qsizetype TIniFile::bytePos(qsizetype textPos) const {
 
 void TIniFile::parse() {
   const qsizetype size = Text.size();
-  const qsizetype firstLf = Text.indexOf(u'\n');
-  if (firstLf > 0 && Text[firstLf - 1] == u'\r')
-    NewLine = QStringLiteral("\r\n");
-
   const QStringView text(Text);
+  // Lines added take the file's own line end, the first one it has.
+  const qsizetype firstEnd = lineEnd(text, 0);
+  if (firstEnd < size)
+    NewLine = text.sliced(firstEnd, afterTerminator(text, firstEnd) - firstEnd).toString();
+
   bool inside = false;
   qsizetype pos = 0;
   while (pos < size) {
-    const qsizetype lf = Text.indexOf(u'\n', pos);
-    const qsizetype next = lf < 0 ? size : lf + 1;
-    qsizetype end = lf < 0 ? size : lf;
-    if (lf >= 0 && end > pos && Text[end - 1] == u'\r')
-      --end;
+    const qsizetype end = lineEnd(text, pos);
+    const qsizetype next = afterTerminator(text, end);
     const QStringView line = trimmed(text.sliced(pos, end - pos));
     if (line.startsWith(u'[')) {
       const qsizetype close = line.indexOf(u']');
@@ -372,7 +401,7 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   if (SectionFound && !added.empty()) {
     // The lines go after the section's last entry; when that is a value just written, it
     // was the file's last line and has no line end yet.
-    const bool atLineStart = InsertAt > pos && Text[InsertAt - 1] == u'\n';
+    const bool atLineStart = InsertAt > pos && endsWithLineEnd(QStringView(Text).first(InsertAt));
     original(pos, InsertAt);
     pos = std::max(pos, InsertAt);
     fresh((atLineStart ? QString() : NewLine) + lines);
@@ -381,7 +410,7 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   if (!SectionFound && !added.empty()) {
     QString section;
     if (!Text.isEmpty()) {
-      if (!Text.endsWith(u'\n'))
+      if (!endsWithLineEnd(Text))
         section += NewLine;
       section += NewLine;
     }
@@ -392,13 +421,15 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
 }
 
 QByteArray TIniFile::encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
-  const bool converted = encoding != Encoding;
+  // The only conversion is from an 8-bit file to UTF-16; 8-bit text is kept as its bytes.
+  const bool converted = isUtf16(encoding) && !isUtf16(Encoding);
   const auto encode = [encoding](QStringView text) -> QByteArray {
     switch (encoding) {
     case TEncoding::Utf16LE:
       return toUtf16(text, false);
     case TEncoding::Utf16BE:
       return toUtf16(text, true);
+    case TEncoding::Ascii:
     case TEncoding::Windows1252:
       // What has no byte here shows as "?"; readsBack then turns to UTF-16.
       return toWindows1252(text).value_or(QByteArrayLiteral("?"));
@@ -437,11 +468,7 @@ bool TIniFile::readsBack(const QByteArray &bytes) const {
   for (const Entry &e : Entries) {
     if (!e.Written)
       continue;
-    QString expected = *e.Written;
-    const qsizetype lineFeed = expected.indexOf(u'\n');
-    if (lineFeed >= 0)
-      expected.truncate(lineFeed);
-    if (again.Value(e.Key) != expected)
+    if (again.Value(e.Key) != oneLine(*e.Written))
       return false;
   }
   return true;
@@ -449,19 +476,40 @@ bool TIniFile::readsBack(const QByteArray &bytes) const {
 
 QByteArray TIniFile::Contents() const {
   const std::vector<TPiece> parts = pieces();
-  QByteArray bytes = encoded(parts, Encoding);
-  if (Encoding == TEncoding::Utf8 || Encoding == TEncoding::Windows1252) {
-    // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
-    // converted as it was read.
-    if (!readsBack(bytes))
-      bytes = encoded(parts, TEncoding::Utf16LE);
-  }
+  if (isUtf16(Encoding))
+    return encoded(parts, Encoding);
+  // An ASCII file is Windows-1252 to the Windows profile functions, and reads the same to us
+  // as long as a value's bytes do not happen to be valid UTF-8; readsBack finds those.
+  QByteArray bytes =
+      encoded(parts, Encoding == TEncoding::Ascii ? TEncoding::Windows1252 : Encoding);
+  // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
+  // converted as it was read.
+  if (!readsBack(bytes))
+    bytes = encoded(parts, TEncoding::Utf16LE);
   return bytes;
 }
 
+QString TIniFile::TooLargeText(const QString &shownPath) {
+  return FormatText(
+      Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
+                               "settings file.")),
+      {shownPath, QString::number(MaxFileSize >> 20)});
+}
+
 void TIniFile::Save() const {
+  const QString shown = QDir::toNativeSeparators(QFileInfo(Path).absoluteFilePath());
   // What could not be read cannot be kept; leave it as it is.
+  if (State == TReadState::TooLarge)
+    throw TUserError(TooLargeText(shown));
   if (CouldNotRead())
     throw TUserError(UnableToWriteText(Path));
-  ReplaceFile(Path, Contents());
+  const QByteArray bytes = Contents();
+  // A file the reader would refuse is a file whose settings are lost on the next start, and
+  // every later save would fail on it: the old file is worth more.
+  if (bytes.size() > MaxFileSize)
+    throw TUserError(FormatText(
+        Translate(QStringLiteral(
+            "The settings file %s would be larger than %s MiB; the settings were not saved.")),
+        {shown, QString::number(MaxFileSize >> 20)}));
+  ReplaceFile(Path, bytes);
 }

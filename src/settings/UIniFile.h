@@ -3,16 +3,23 @@
 // One section of an INI file, read and edited in place the way the Windows profile
 // functions read such files, so that a file shared with older copies and other programs
 // keeps working: section and key names compare without regard to case, the first of two
-// equal keys wins, blanks around a value and quotes around the whole value are dropped.
-// Saving changes only the lines of the keys written and leaves every other byte alone.
+// equal keys wins, blanks around a value (Ctrl-Z, the DOS end-of-file mark, among them) and
+// quotes around the whole value are dropped. A line ends at LF, CRLF or a CR alone.
+// Saving changes only the lines of the keys written and leaves every other byte alone; lines
+// added take the file's own line end, and a value written is cut at its first line end.
 //
 // The file keeps its encoding: UTF-16 (little or big endian) when it starts with that
-// byte-order mark; otherwise an 8-bit file, UTF-8 when it has the UTF-8 mark or is valid
-// UTF-8 throughout, Windows-1252 when not. Each line of an 8-bit file is read as UTF-8 when it
-// is valid UTF-8 and as Windows-1252 otherwise, so that a stray byte of one code page in
-// another section does not change how our section reads. A value that the 8-bit file could
-// not give back as written turns the whole file into UTF-16LE with a byte-order mark, the
-// form the Windows profile functions read as Unicode.
+// byte-order mark; otherwise an 8-bit file, UTF-8 when it has the UTF-8 mark or holds
+// non-ASCII text that is valid UTF-8 throughout, Windows-1252 when not. Each line of an 8-bit
+// file is read as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so that a stray
+// byte of one code page in another section does not change how our section reads.
+//
+// New text goes into a UTF-8 file as UTF-8, into any other 8-bit file as Windows-1252: the
+// Windows profile functions read a file without a byte-order mark in the ANSI code page, so an
+// ASCII-only, empty or new file that takes its first non-ASCII value becomes Windows-1252,
+// never UTF-8 without a mark. A value that the 8-bit file could not give back as written
+// turns the whole file into UTF-16LE with a byte-order mark, the form those functions read
+// as Unicode.
 //
 // The file is read once, when the object is made. Only the keys named then are looked up,
 // in one pass over the file.
@@ -26,6 +33,7 @@
 class TIniFile {
 public:
   // Ours are a few kilobytes; larger files read as unreadable instead of taking seconds.
+  // Save refuses to write a file over this size, so that every file written reads back.
   static constexpr qsizetype MaxFileSize = 4 << 20;
 
   // A missing file reads as empty; so does one that cannot be read (see CouldNotRead).
@@ -52,7 +60,9 @@ public:
   QByteArray Contents() const;
   // Replaces the file with its complete new contents or leaves it as it was; throws
   // TUserError "Unable to write to %s" on failure, and refuses to replace a file that
-  // exists but could not be read.
+  // exists but could not be read. New contents over MaxFileSize are not written: the
+  // TUserError then says that the file would be too large, and a file that was already too
+  // large to read says so too.
   void Save() const;
 
   // The file exists but its contents could not be had (no permission, a directory,
@@ -61,12 +71,17 @@ public:
     return State == TReadState::Unreadable || State == TReadState::TooLarge;
   }
 
+  // "The settings file %s is larger than %s MiB, too large to be a settings file."
+  static QString TooLargeText(const QString &shownPath);
+
   // A file's bytes as this reader takes them: without the byte-order mark, each line of an
   // 8-bit file decoded on its own.
   static QString Decode(const QByteArray &bytes);
 
 private:
-  enum class TEncoding { Utf8, Windows1252, Utf16LE, Utf16BE };
+  // Ascii: an 8-bit file without a mark and without a byte above 0x7F, which is every
+  // encoding's until it takes a value that is not.
+  enum class TEncoding { Ascii, Utf8, Windows1252, Utf16LE, Utf16BE };
   // Where a line of an 8-bit file starts in the text and in the bytes, and how it was read.
   struct TLine {
     qsizetype Text = 0;
@@ -80,6 +95,7 @@ private:
     QString New;
   };
 
+  static bool isUtf16(TEncoding encoding);
   TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys);
   void decode(const QByteArray &bytes);
   qsizetype bytePos(qsizetype textPos) const;
@@ -103,7 +119,7 @@ private:
   QString Section;
   QByteArray Raw;        // the file as read
   qsizetype BomSize = 0; // bytes of the byte-order mark at its start
-  TEncoding Encoding = TEncoding::Utf8;
+  TEncoding Encoding = TEncoding::Ascii;
   QString Text;             // the file as read, decoded, without the byte-order mark
   std::vector<TLine> Lines; // 8-bit files only
   TReadState State = TReadState::Missing;

@@ -11,6 +11,11 @@ namespace platform {
 std::string ComputerName();
 // The name of the user the program runs as; "Unknown" when it cannot be had.
 std::string UserName();
+// The home folder of the user the program runs as; empty when there is none. Linux: $HOME
+// when it is an absolute path, otherwise the user database's entry (a job or a service may
+// run without HOME), never a folder relative to where the program happens to start. Windows:
+// the user's profile folder, as Windows names it in USERPROFILE.
+std::string HomeFolder();
 // The class of the drive that holds a path, as the Windows drive types number them:
 // 0 unknown, 1 no root, 2 removable, 3 fixed, 4 remote, 5 CD-ROM, 6 RAM disk.
 // Windows looks at the drive letter only (the first character).

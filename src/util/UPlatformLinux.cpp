@@ -128,6 +128,30 @@ int blockDeviceClass(const Mount &mount, const std::string &sysfsRoot) {
   return DriveFixed;
 }
 
+struct UserEntry {
+  std::string Name;
+  std::string Home;
+};
+
+// The user database's entry of the user the program runs as: the password file, or whatever
+// the system's name service has in its place.
+std::optional<UserEntry> userEntry() {
+  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
+  for (;;) {
+    passwd entry{};
+    passwd *found = nullptr;
+    const int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
+    if (error == ERANGE && buffer.size() < (1u << 20)) {
+      buffer.resize(buffer.size() * 2);
+      continue;
+    }
+    if (error != 0 || found == nullptr)
+      return std::nullopt;
+    return UserEntry{found->pw_name ? found->pw_name : "", found->pw_dir ? found->pw_dir : ""};
+  }
+}
+
 } // namespace
 
 namespace platform {
@@ -140,20 +164,16 @@ std::string ComputerName() {
 }
 
 std::string UserName() {
-  long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
-  for (;;) {
-    passwd entry{};
-    passwd *found = nullptr;
-    const int error = getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found);
-    if (error == ERANGE && buffer.size() < (1u << 20)) {
-      buffer.resize(buffer.size() * 2);
-      continue;
-    }
-    if (error != 0 || found == nullptr || found->pw_name == nullptr || *found->pw_name == '\0')
-      return "Unknown";
-    return found->pw_name;
-  }
+  const std::optional<UserEntry> user = userEntry();
+  return user && !user->Name.empty() ? user->Name : "Unknown";
+}
+
+std::string HomeFolder() {
+  const char *home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/')
+    return home;
+  const std::optional<UserEntry> user = userEntry();
+  return user && user->Home.size() > 0 && user->Home[0] == '/' ? user->Home : std::string();
 }
 
 int DriveTypeOf(const std::string &path) {

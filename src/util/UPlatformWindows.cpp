@@ -57,6 +57,18 @@ std::string UserName() {
   return toUtf8(buffer, static_cast<int>(size) - 1);
 }
 
+std::string HomeFolder() {
+  // The size asked for includes the terminating null; the size given back then does not.
+  const DWORD size = GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+  if (size <= 1)
+    return {};
+  std::wstring folder(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", folder.data(), size);
+  if (length == 0 || length >= size)
+    return {};
+  return toUtf8(folder.data(), static_cast<int>(length));
+}
+
 int DriveTypeOf(const std::string &path) {
   const std::wstring wide = fromUtf8(path);
   std::wstring root;

@@ -65,3 +65,7 @@ QString ComputerName() {
 QString UserName() {
   return QString::fromStdString(platform::UserName());
 }
+
+QString HomeFolder() {
+  return QString::fromStdString(platform::HomeFolder());
+}

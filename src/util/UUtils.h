@@ -43,3 +43,6 @@ bool IsExistingFile(const QString &path);
 // program runs as ("Unknown" when it cannot be had).
 QString ComputerName();
 QString UserName();
+// The home folder of the user the program runs as (see platform::HomeFolder): $HOME, else
+// the user database's entry; empty when there is none.
+QString HomeFolder();
