@@ -209,13 +209,19 @@ void TSettings::Save() const {
 
 void TSettings::ReloadBackground() {
   BackgroundBitmap = QImage();
-  if (!IsExistingFile(ImageName))
+  BackgroundProblem.reset();
+  if (ImageName.isEmpty())
     return;
+  if (!IsExistingFile(ImageName)) {
+    BackgroundProblem = Translate(QStringLiteral("The file does not exist."));
+    return;
+  }
   std::optional<TBitmap32> picture;
   try {
-    picture = LoadPictureAsBitmap(ImageName, false);
+    picture = LoadPictureAsBitmap(ImageName, true,
+                                  [this](const QString &message) { BackgroundProblem = message; });
   } catch (const std::exception &) {
-    // A picture that cannot be had is no picture; nothing is reported here.
+    // A picture that cannot be had is no picture; the loader has said why where it could.
     return;
   }
   if (!picture)

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -148,8 +149,12 @@ void PrintLine(FILE *stream, const QString &text) {
   std::fflush(stream);
 }
 
-int Fail(const QString &message) {
+void Warn(const QString &message) {
   PrintLine(stderr, QStringLiteral("StempoCards: ") + message);
+}
+
+int Fail(const QString &message) {
+  Warn(message);
   return 1;
 }
 
@@ -302,7 +307,13 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
     environment.Arguments = settingsArguments;
     environment.Strict = !settingsFile.isEmpty();
     SetSettingsEnvironment(environment);
-    job(GetSettings());
+    const TSettings &settings = GetSettings();
+    // The pages are drawn without the picture, which the user may not notice in a file
+    // they do not open at once; the reason goes to stderr and the command goes on.
+    if (settings.BackgroundProblem)
+      Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
+                      {QDir::toNativeSeparators(settings.ImageName), *settings.BackgroundProblem}));
+    job(settings);
   } catch (const TUserError &error) {
     FreeSettings();
     return Fail(error.Message);
@@ -433,6 +444,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   // find their catalogue and the usage names the program.
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // The image reader's plugins report on a broken picture in words of their own (or those
+  // of the library below), beside the sentence of ours that says what it means. The
+  // environment's QT_LOGGING_RULES still goes before this, for a developer who wants them.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
   QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
   const QStringList arguments = QCoreApplication::arguments().mid(1);
