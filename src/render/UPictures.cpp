@@ -79,10 +79,10 @@ int ReaderLimitMegabytes(QImageReader &reader, QSize size) {
 constexpr qint64 MetadataAllowance = qint64(16) << 20;
 
 // The most that the pixels of a JPEG or PNG of the given size take in the file. A JPEG at
-// quality 100 without colour subsampling stores noise in under 4 bytes a pixel, progressive
-// or not; twice that leaves room for any encoder. A PNG's worst is 16-bit RGBA, 8 bytes a
-// pixel that deflate cannot shrink and adds little to, with a filter byte at the start of
-// each row of up to seven interlace passes.
+// quality 100 without colour subsampling stores random noise in 3 bytes a pixel, progressive
+// or not, and in 4 as CMYK; twice that leaves room for any encoder. A PNG's worst is 16-bit
+// RGBA, 8 bytes a pixel that deflate cannot shrink and adds little to, with a filter byte at
+// the start of each row of up to seven interlace passes.
 qint64 PixelDataLimit(TPictureKind kind, QSize size) {
   const qint64 pixels = qint64(size.width()) * size.height();
   if (kind == TPictureKind::Png)
