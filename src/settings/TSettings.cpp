@@ -209,19 +209,13 @@ void TSettings::Save() const {
 
 void TSettings::ReloadBackground() {
   BackgroundBitmap = QImage();
-  BackgroundProblem.reset();
-  if (ImageName.isEmpty())
+  if (!IsExistingFile(ImageName))
     return;
-  if (!IsExistingFile(ImageName)) {
-    BackgroundProblem = Translate(QStringLiteral("The file does not exist."));
-    return;
-  }
   std::optional<TBitmap32> picture;
   try {
-    picture = LoadPictureAsBitmap(ImageName, true,
-                                  [this](const QString &message) { BackgroundProblem = message; });
+    picture = LoadPictureAsBitmap(ImageName, false);
   } catch (const std::exception &) {
-    // A picture that cannot be had is no picture; the loader has said why where it could.
+    // A picture that cannot be had is no picture; nothing is reported here.
     return;
   }
   if (!picture)

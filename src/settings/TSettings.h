@@ -35,7 +35,6 @@ public:
 
   void Load();       // throws TUserError only in strict mode (see Environment)
   void Save() const; // throws TUserError "Unable to write to %s" on failure
-  // Loads and fades the picture of ImageName into BackgroundBitmap; never throws.
   void ReloadBackground();
   QString GetMachineKey();
   QString IniPath() const;
@@ -44,9 +43,6 @@ public:
   bool Portable = false;
   QString ImageName;
   qint32 Opacity = 20;
-  // Why the picture of ImageName is not in BackgroundBitmap, for the user: a file that does
-  // not exist, or the loader's message. None when it is there or no picture is named.
-  std::optional<QString> BackgroundProblem;
 
 private:
   QString ProgramPath() const;

@@ -9,11 +9,13 @@
 #include "render/UExport.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
+#include "render/UPictures.h"
 #include "settings/TSettings.h"
 #include "shell/UPrintCommands.h"
 #include "shell/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "util/UUtils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -297,6 +299,21 @@ void CheckOutputs(const QStringList &outputs, const TSettings &settings) {
   }
 }
 
+// Why the picture the settings name is not in their background, or none when it is there or
+// none is named. The settings load it without a word, as the window wants; asking the loader
+// again costs little, since a picture that failed stopped where it failed (its size, its
+// completeness, or the damage the decoder met), within the bounds of a picture's reading.
+std::optional<QString> BackgroundProblem(const TSettings &settings) {
+  if (settings.ImageName.isEmpty() || !settings.BackgroundBitmap.isNull())
+    return std::nullopt;
+  if (!IsExistingFile(settings.ImageName))
+    return Translate(QStringLiteral("The file does not exist."));
+  std::optional<QString> problem;
+  LoadPictureAsBitmap(settings.ImageName, true,
+                      [&problem](const QString &message) { problem = message; });
+  return problem;
+}
+
 // Runs a command-line job with the settings of settingsFile (or the window's file) loaded;
 // any error ends it with its message on stderr and exit status 1.
 int RunWithSettings(const QString &settingsFile, const QStringList &settingsArguments,
@@ -310,9 +327,9 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
     const TSettings &settings = GetSettings();
     // The pages are drawn without the picture, which the user may not notice in a file
     // they do not open at once; the reason goes to stderr and the command goes on.
-    if (settings.BackgroundProblem)
+    if (const std::optional<QString> problem = BackgroundProblem(settings))
       Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
-                      {QDir::toNativeSeparators(settings.ImageName), *settings.BackgroundProblem}));
+                      {QDir::toNativeSeparators(settings.ImageName), *problem}));
     job(settings);
   } catch (const TUserError &error) {
     FreeSettings();
