@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fading and loading a 24-megapixel photo, the largest picture the program accepts.
-// The loads are measured against a bare QImageReader::read() of the same file.
+// The loads are measured against a bare QImageReader::read() of the same file, and the
+// photo followed by 10 GB of zeros (a sparse file) against the photo alone: the goal is the
+// same time, since nothing past the picture is read.
 #include "BenchPhoto.h"
 #include "render/UPictures.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@ namespace {
 
 QString JpegPath;
 QString PngPath;
+QString LongJpegPath;
 
 QImage MakeFadeInput() {
   QImage bitmap(PhotoWidth, PhotoHeight, QImage::Format_ARGB32);
@@ -90,10 +94,14 @@ void BM_LoadPng(benchmark::State &state) {
 void BM_BareReadPng(benchmark::State &state) {
   BareRead(state, PngPath, "png");
 }
+void BM_LoadJpegFollowedByZeros(benchmark::State &state) {
+  Load(state, LongJpegPath);
+}
 BENCHMARK(BM_LoadJpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BareReadJpeg)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_LoadPng)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_BareReadPng)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_LoadJpegFollowedByZeros)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 } // namespace
 
@@ -110,6 +118,14 @@ int main(int argc, char **argv) {
   {
     const QImage photo = MakePhoto();
     if (!photo.save(JpegPath, "jpeg", 90) || !photo.save(PngPath, "png"))
+      return 1;
+  }
+  LongJpegPath = dir.filePath(QStringLiteral("long.jpg"));
+  if (!QFile::copy(JpegPath, LongJpegPath))
+    return 1;
+  {
+    QFile file(LongJpegPath);
+    if (!file.resize(file.size() + (qint64(10) << 30)))
       return 1;
   }
   benchmark::RunSpecifiedBenchmarks();

@@ -1,20 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExifFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
+#include "layouts/UStempoCartInfo.h"
+#include "render/TPageDocument.h"
 #include "render/UExport.h"
+#include "render/UPageRenderers.h"
+#include "render/UPaperSource.h"
+#include "render/UPictures.h"
 #include "settings/TSettings.h"
 #include "shell/UCommandLine.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <memory>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -32,11 +41,17 @@ QString Program() {
 // Runs the real program with a display-less environment that names a platform it
 // could not use (by default): export has to choose the offscreen platform by itself.
 // An empty platform leaves QT_QPA_PLATFORM unset. A window that opens quits once painted.
-// A display can be named that does not answer.
+// addressSpace, when given, is the most memory the program may map (RLIMIT_AS); a display
+// can be named that does not answer.
 TResult RunProgram(const QStringList &arguments, const QString &folder,
-                   const QString &platform = QStringLiteral("xcb"),
-                   const QString &display = QString()) {
+                   const QString &platform = QStringLiteral("xcb"), rlim_t addressSpace = 0,
+                   int waitMs = 60000, const QString &display = QString()) {
   QProcess process;
+  if (addressSpace != 0)
+    process.setChildProcessModifier([addressSpace] {
+      const rlimit limit{addressSpace, addressSpace};
+      setrlimit(RLIMIT_AS, &limit);
+    });
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -52,7 +67,7 @@ TResult RunProgram(const QStringList &arguments, const QString &folder,
   process.setWorkingDirectory(folder);
   process.start(Program(), arguments);
   TResult result;
-  if (!process.waitForFinished(60000))
+  if (!process.waitForFinished(waitMs))
     return result;
   result.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -180,6 +195,74 @@ private Q_SLOTS:
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QCOMPARE(QImage(dir.filePath(QStringLiteral("cards.png"))).size(), QSize(170, 220));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards-back.png"))));
+  }
+
+  // A large page is drawn and written in bands; every band's rows are those of the page drawn
+  // whole, whatever the band's height, and the file says the resolution.
+  void pngBandsMatchTheWholePage_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("bandRows"); // 0: the export's own bands, the page in one here
+    QTest::newRow("20 dpi, bands of one row") << 20 << 1;
+    QTest::newRow("150 dpi, bands of 97 rows") << 150 << 97;
+    QTest::newRow("300 dpi, bands of 500 rows") << 300 << 500;
+    QTest::newRow("300 dpi, whole") << 300 << 0;
+  }
+  void pngBandsMatchTheWholePage() {
+    QFETCH(int, dpi);
+    QFETCH(int, bandRows);
+    // A picture of every colour, drawn in tiles across band edges, with text and frames.
+    TSettings settings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+                                              QStringList(), QString()});
+    QImage picture(97, 61, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        picture.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x ^ y) * 11 % 256));
+    ApplyOpacity(picture, 128);
+    settings.BackgroundBitmap = picture;
+    TFixedPaperSource paper;
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    RedrawPages(front, back, paper, PresetTable().at(2), settings);
+    const QList<TPageRecord> pages = front.Pages() + back.Pages();
+    QCOMPARE(pages.size(), 2);
+    for (const TPageRecord &page : pages) {
+      const QImage whole = RenderPng(page, dpi);
+      QBuffer buffer;
+      QVERIFY(buffer.open(QIODevice::WriteOnly));
+      QVERIFY(bandRows == 0 ? WritePng(buffer, page, dpi)
+                            : WritePng(buffer, page, dpi, qint64(whole.width()) * 4 * bandRows));
+      const QImage written = QImage::fromData(buffer.data(), "PNG");
+      QCOMPARE(written.size(), whole.size());
+      QCOMPARE(written.dotsPerMeterX(), whole.dotsPerMeterX());
+      QCOMPARE(written.dotsPerMeterY(), whole.dotsPerMeterY());
+      QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole);
+    }
+  }
+
+  // A0 at 1200 dots per inch is 2.2 gigapixels, 9 GB as one image: the export holds a band
+  // at a time and finishes within 1 GiB of address space, with the whole page in the file.
+  // It compresses 6.7 GB of rows, half a minute of one core.
+  void hugePngWithinAMemoryLimit() {
+    QTemporaryDir dir;
+    const TResult run =
+        RunProgram({QStringLiteral("--export"), QStringLiteral("a0.png"), QStringLiteral("--paper"),
+                    QStringLiteral("A0"), QStringLiteral("--dpi"), QStringLiteral("1200"),
+                    QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--settings"),
+                    WriteSettings(dir)},
+                   dir.path(), QStringLiteral("xcb"), rlim_t(1) << 30, 280000);
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(run.Err, QString());
+    QFile file(dir.filePath(QStringLiteral("a0.png")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(24);
+    QCOMPARE(head.left(16), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
+    // 841 × 1189 mm at 1200 dots per inch.
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 16), 39732u);
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 20), 56173u);
+    QVERIFY(file.seek(file.size() - 12));
+    QCOMPARE(file.read(12), QByteArray::fromHex("0000000049454E44AE426082"));
   }
 
   void letterLandscapePdf() {
@@ -452,6 +535,87 @@ private Q_SLOTS:
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() > 0);
   }
 
+  // A background picture that cannot be used leaves the pages without it and says why in one
+  // line of ours, with nothing of the image libraries' own words beside it.
+  void unusableBackgroundIsOneLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // empty: the picture is missing
+    QTest::addColumn<QString>("reason");   // empty: the picture is drawn; %s: its path
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray png;
+    {
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      small.save(&buffer, "png");
+    }
+    QByteArray huge;
+    {
+      QImage image(20000, 20000, QImage::Format_Mono);
+      image.fill(0);
+      QBuffer buffer(&huge);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "png");
+    }
+    const QByteArray jpeg = JpegOf(QuadrantPicture());
+    const QString unreadable = QStringLiteral(
+        "The picture file %s is damaged or is not the kind of picture its extension names.");
+    QTest::newRow("good png") << "good.png" << png << QString();
+    QTest::newRow("good jpeg") << "good.jpg" << jpeg << QString();
+    QTest::newRow("bmp named png") << "bmp.png" << QByteArray("BM\0\0\0\0", 6) << unreadable;
+    QTest::newRow("text named png") << "text.png" << QByteArray("not a picture") << unreadable;
+    QTest::newRow("truncated png") << "cut.png" << png.left(png.size() / 2) << unreadable;
+    QTest::newRow("text named jpg") << "text.jpg" << QByteArray("not a picture") << unreadable;
+    // Mostly picture data, so that the cut falls among the pixels, not in the header.
+    QImage noise(128, 128, QImage::Format_RGB32);
+    quint32 state = 7;
+    for (int y = 0; y < noise.height(); ++y)
+      for (int x = 0; x < noise.width(); ++x)
+        noise.setPixel(x, y, state = state * 1664525u + 1013904223u);
+    const QByteArray noisyJpeg = JpegOf(noise);
+    QTest::newRow("truncated jpeg") << "cut.jpg" << noisyJpeg.left(noisyJpeg.size() * 3 / 4)
+                                    << QStringLiteral("The picture file is damaged or incomplete.");
+    QTest::newRow("20000 × 20000 png")
+        << "huge.png" << huge
+        << QStringLiteral("The picture is too large (20000 × 20000 pixels); use a picture of at "
+                          "most 24 megapixels.");
+    QTest::newRow("missing") << "missing.png" << QByteArray()
+                             << QStringLiteral("The file does not exist.");
+  }
+  void unusableBackgroundIsOneLine() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(name);
+    if (!bytes.isEmpty())
+      QVERIFY(WriteFile(picture, bytes));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(picture)));
+    const TResult run = RunProgram(
+        {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
+         QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
+         QStringLiteral("--settings"), QStringLiteral("cards.ini"), QStringLiteral("-portable")},
+        dir.path());
+    QCOMPARE(run.Status, 0);
+    const QString shown = QDir::toNativeSeparators(picture);
+    QCOMPARE(
+        run.Err,
+        reason.isEmpty()
+            ? QString()
+            : QStringLiteral("StempoCards: The background picture %1 is not drawn. ").arg(shown) +
+                  QString(reason).replace(QStringLiteral("%s"), shown) + u'\n');
+    // The picture shows through the page's white where it is drawn, and only there.
+    const QImage page(dir.filePath(QStringLiteral("cards.png")));
+    QVERIFY(!page.isNull());
+    bool coloured = false;
+    for (int y = 0; y < page.height() && !coloured; ++y)
+      for (int x = 0; x < page.width() && !coloured; ++x) {
+        const QRgb pixel = page.pixel(x, y);
+        coloured = qRed(pixel) != qGreen(pixel) || qGreen(pixel) != qBlue(pixel);
+      }
+    QCOMPARE(coloured, reason.isEmpty());
+  }
+
   // A settings file the user names is read in full or the export stops; the defaults never
   // stand in for it silently.
   void namedSettingsFileMustBeRead_data() {
@@ -516,7 +680,10 @@ private Q_SLOTS:
                                     QStringLiteral("100"), QStringLiteral("-portable")},
                                    disk.FilePath(QString()));
     QCOMPARE(run.Status, 1);
-    QVERIFY2(run.Err.startsWith(QStringLiteral("StempoCards: Unable to write to ")),
+    // Our sentence and its reason alone: nothing of the PNG library's own ("libpng
+    // error: Write Error").
+    QVERIFY2(run.Err.startsWith(QStringLiteral("StempoCards: Unable to write to ")) &&
+                 run.Err.count(u'\n') == 2,
              qPrintable(run.Err));
     QCOMPARE(LastLine(run.Err), QStringList{QStringLiteral("The disk is full.")});
     for (const QString &file : files)
@@ -626,7 +793,7 @@ private Q_SLOTS:
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("s.ini")), "[Settings]\n"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("empty.ini")), QByteArray()));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    const TResult run = RunProgram(arguments, dir.path(), platform, display);
+    const TResult run = RunProgram(arguments, dir.path(), platform, 0, 60000, display);
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExifFixture.h"
 #include "TestMain.h"
 #include "i18n/UTranslate.h"
 #include "render/UPictures.h"
@@ -377,6 +378,22 @@ private Q_SLOTS:
     QTest::newRow("jpeg, long extension")
         << "j.jpeg" << Encode(Greys(), "jpeg", 95) << Greys() << 4;
     QTest::newRow("extension in capitals") << "K.PNG" << Encode(sample, "png") << sample << 0;
+    // Every kind of PNG comes out as the image reader's own conversion makes it.
+    const auto asQtReads = [](const QImage &image) {
+      return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage grey = sample.convertToFormat(QImage::Format_Grayscale8);
+    QTest::newRow("grey png") << "l.png" << Encode(grey, "png") << asQtReads(grey) << 0;
+    const QImage palette = translucent.convertToFormat(QImage::Format_Indexed8);
+    QTest::newRow("palette png with transparency")
+        << "m.png" << Encode(palette, "png") << asQtReads(palette) << 0;
+    QImage deep(5, 2, QImage::Format_RGBA64);
+    for (int i = 0; i < 10; ++i)
+      deep.setPixelColor(i % 5, i / 5,
+                         QColor::fromRgba64(quint16(i * 6553 + 128), quint16(65535 - i * 4099),
+                                            quint16(i * 257 + 127), quint16(i * 7000 + 3)));
+    QTest::newRow("16-bit png with alpha")
+        << "n.png" << Encode(deep, "png") << asQtReads(deep) << 0;
   }
   void loads() {
     QFETCH(QString, name);
@@ -498,6 +515,14 @@ private Q_SLOTS:
     // The limit is what the message says: 24 megapixels, not 24 MiB of pixels.
     QTest::newRow("bmp declaring 6016 × 4000")
         << "t2.bmp" << BmpHeader(6016, 4000) << tooLarge(6016, 4000);
+    // A real picture, small as a file: its size is the reason, not a broken file.
+    QImage huge(20000, 20000, QImage::Format_Mono);
+    huge.fill(0);
+    QTest::newRow("real 20000 × 20000 png")
+        << "v.png" << Encode(huge, "png") << tooLarge(20000, 20000);
+    // The size as the picture shows, turned by its EXIF orientation.
+    QTest::newRow("jpeg declaring 30000 × 20000, turned")
+        << "w.jpg" << WithOrientation(JpegDeclaring(30000, 20000), 6) << tooLarge(20000, 30000);
     // 24 megapixels are allowed: this one fails only because its pixels are missing.
     QTest::newRow("bmp declaring 6000 × 4000") << "u.bmp" << BmpHeader(6000, 4000) << incomplete;
   }
@@ -555,6 +580,93 @@ private Q_SLOTS:
     const TLoadResult result = Load(path, true);
     QVERIFY(!result.Bitmap.has_value());
     QCOMPARE(result.Messages, QStringList{QStringLiteral("The picture file cannot be read.")});
+  }
+
+  // A camera stores a portrait photo as it took it and says in its EXIF data how to turn
+  // it; the picture loads turned as a photo viewer shows it.
+  void exifOrientation_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    // The colours at the centres of the top left, top right, bottom left and bottom right
+    // quadrants; as stored: red, green above, blue, white below.
+    QTest::addColumn<QList<QColor>>("quadrants");
+    const QByteArray jpeg = JpegOf(QuadrantPicture());
+    const QColor r = Qt::red, g = Qt::green, b = Qt::blue, w = Qt::white;
+    const QSize wide(64, 32), tall(32, 64);
+    QTest::newRow("no EXIF") << jpeg << wide << QList<QColor>{r, g, b, w};
+    QTest::newRow("1 as stored") << WithOrientation(jpeg, 1) << wide << QList<QColor>{r, g, b, w};
+    QTest::newRow("2 mirrored") << WithOrientation(jpeg, 2) << wide << QList<QColor>{g, r, w, b};
+    QTest::newRow("3 upside down") << WithOrientation(jpeg, 3) << wide << QList<QColor>{w, b, g, r};
+    QTest::newRow("4 mirrored upside down")
+        << WithOrientation(jpeg, 4) << wide << QList<QColor>{b, w, r, g};
+    QTest::newRow("5 mirrored across the diagonal")
+        << WithOrientation(jpeg, 5) << tall << QList<QColor>{r, b, g, w};
+    QTest::newRow("6 turned right (portrait phone photo)")
+        << WithOrientation(jpeg, 6) << tall << QList<QColor>{b, r, w, g};
+    QTest::newRow("7 mirrored across the other diagonal")
+        << WithOrientation(jpeg, 7) << tall << QList<QColor>{w, g, b, r};
+    QTest::newRow("8 turned left") << WithOrientation(jpeg, 8) << tall << QList<QColor>{g, w, r, b};
+    QTest::newRow("6 in Motorola byte order")
+        << WithOrientation(jpeg, 6, true) << tall << QList<QColor>{b, r, w, g};
+  }
+  void exifOrientation() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QList<QColor>, quadrants);
+    const TLoadResult result =
+        Load(Write(QStringLiteral("exif-%1.jpg").arg(QTest::currentDataTag()[0]), bytes), true);
+    QCOMPARE(result.Messages, QStringList());
+    QVERIFY(result.Bitmap.has_value());
+    QCOMPARE(result.Bitmap->size(), size);
+    for (int i = 0; i < 4; ++i) {
+      const QColor got = result.Bitmap->pixelColor((i % 2 * 2 + 1) * size.width() / 4,
+                                                   (i / 2 * 2 + 1) * size.height() / 4);
+      QVERIFY2(CloseColour(got, quadrants[i]),
+               qPrintable(QStringLiteral("quadrant %1: got %2, want %3")
+                              .arg(i)
+                              .arg(got.name(), quadrants[i].name())));
+    }
+  }
+
+  // A file may go on past its picture with anything: here gigabytes of zeros (a sparse
+  // file, which costs no disk). The picture loads as it does alone, or is refused as it is
+  // alone, without the rest of the file being read.
+  void fileGoingOnPastThePicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loads");
+    const QByteArray noisyJpeg = Encode(Noise(), "jpeg", 90);
+    const QByteArray png = Encode(Sample(), "png");
+    QTest::newRow("jpeg") << "a.jpg" << Encode(Sample(), "jpeg", 95) << true;
+    QTest::newRow("turned jpeg") << "b.jpg" << WithOrientation(JpegOf(QuadrantPicture()), 6)
+                                 << true;
+    QTest::newRow("png") << "c.png" << png << true;
+    QTest::newRow("24-bit bmp") << "d.bmp" << MakeBmp(Sample(), 24) << true;
+    QTest::newRow("32-bit bmp") << "e.bmp" << MakeBmp(WithAlphas({0, 1, 128, 255}), 32) << true;
+    QTest::newRow("run-length coded bmp") << "f.bmp" << MakeRle8Bmp() << true;
+    QTest::newRow("truncated jpeg") << "g.jpg" << noisyJpeg.left(noisyJpeg.size() * 3 / 4) << false;
+    QTest::newRow("truncated png") << "h.png" << png.left(png.size() / 2) << false;
+  }
+  void fileGoingOnPastThePicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loads);
+    const TLoadResult alone = Load(Write(name, bytes), true);
+    QCOMPARE(alone.Bitmap.has_value(), loads);
+    QCOMPARE(alone.Messages.isEmpty(), loads);
+    const QString longName = QStringLiteral("long-") + name;
+    const QString path = Write(longName, bytes);
+    {
+      QFile file(path);
+      QVERIFY(file.resize(bytes.size() + (qint64(4) << 30)));
+    }
+    const TLoadResult result = Load(path, true);
+    QCOMPARE(result.Bitmap.has_value(), alone.Bitmap.has_value());
+    if (alone.Bitmap)
+      QCOMPARE(*result.Bitmap, *alone.Bitmap);
+    QStringList messages = result.Messages;
+    messages.replaceInStrings(longName, name);
+    QCOMPARE(messages, alone.Messages);
   }
 
   void photoOf24MegapixelsLoads() {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ExifFixture.h"
 #include "TestMain.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
@@ -484,6 +485,64 @@ private Q_SLOTS:
         },
         false);
     QCOMPARE(preview, QColor(grey, grey, grey));
+  }
+
+  // A portrait photo stored sideways with its EXIF orientation stands upright in the
+  // settings dialog's preview and in that of the picture dialog.
+  void previewsTurnPhotos() {
+    const QString photo = MakeFile("portrait.jpg", WithOrientation(JpegOf(QuadrantPicture()), 6));
+    Scripted->PictureAnswer = photo;
+    QImage preview;
+    Open(
+        [&] {
+          Control<QPushButton>("btnSelectImage").click();
+          Control<QSlider>("tbOpacity").setValue(100);
+          preview = Control<QLabel>("Image1").pixmap().toImage();
+        },
+        false);
+    TOpenPictureDialog dialog(nullptr, photo);
+    const QLabel *chooser = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
+    QVERIFY(chooser);
+    // As stored: red, green above, blue, white below; turned right: blue, red above.
+    const QList<QColor> upright = {Qt::blue, Qt::red, Qt::white, Qt::green};
+    for (const QImage &image : {preview, chooser->pixmap().toImage()}) {
+      QVERIFY(!image.isNull());
+      QVERIFY2(image.height() > image.width(),
+               qPrintable(QStringLiteral("%1 × %2").arg(image.width()).arg(image.height())));
+      for (int i = 0; i < 4; ++i) {
+        const QColor got = image.pixelColor((i % 2 * 2 + 1) * image.width() / 4,
+                                            (i / 2 * 2 + 1) * image.height() / 4);
+        QVERIFY2(CloseColour(got, upright[i]),
+                 qPrintable(QStringLiteral("quadrant %1: %2").arg(i).arg(got.name())));
+      }
+    }
+  }
+
+  // A picture over the pixel limit says so in its own sentence, once, however the opacity
+  // moves afterwards; choosing it again is a new try that says it again.
+  void pictureOverTheLimitSaysSoOnce() {
+    const QString path = FilePath("huge.png");
+    {
+      QImage huge(20000, 20000, QImage::Format_Mono);
+      huge.fill(0);
+      QVERIFY(huge.save(path, "png"));
+    }
+    Scripted->PictureAnswer = path;
+    const QString tooLarge = QStringLiteral(
+        "The picture is too large (20000 × 20000 pixels); use a picture of at most 24 megapixels.");
+    QStringList afterSteps;
+    Open(
+        [&] {
+          Control<QPushButton>("btnSelectImage").click();
+          for (const int opacity : {10, 20, 30, 40})
+            Control<QSlider>("tbOpacity").setValue(opacity);
+          afterSteps = Scripted->Messages;
+          Control<QPushButton>("btnSelectImage").click();
+        },
+        false);
+    QCOMPARE(afterSteps, QStringList{tooLarge});
+    QCOMPARE(Scripted->Messages, (QStringList{tooLarge, tooLarge}));
+    Scripted->Messages.clear();
   }
 
   void pictures_data() {

@@ -5,10 +5,129 @@
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
+#include <png.h>
+
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSysInfo>
+#include <algorithm>
+#include <csetjmp>
+#include <new>
+
+namespace {
+
+QSize PngSize(const TPageRecord &page, int dpi) {
+  return {qRound(page.Width * qreal(dpi) / page.UnitsPerInch),
+          qRound(page.Height * qreal(dpi) / page.UnitsPerInch)};
+}
+
+QString NoMemoryText(QSize size) {
+  return FormatText(Translate(QStringLiteral("Not enough memory for a picture of %d × %d pixels.")),
+                    {QString::number(size.width()), QString::number(size.height())});
+}
+
+// Rows of the page drawn at dpi on white into band, from row start on: the same pixels as
+// those rows of the whole page drawn at once, since the band only moves the page up.
+void RenderBand(QImage &band, const TPageRecord &page, int dpi, int start) {
+  const QSize size = PngSize(page, dpi);
+  const int dotsPerMeter = qRound(dpi / 0.0254);
+  band.setDotsPerMeterX(dotsPerMeter);
+  band.setDotsPerMeterY(dotsPerMeter);
+  band.fill(Qt::white);
+  QPainter painter(&band);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  if (start != 0)
+    painter.translate(0, -start);
+  PaintPage(painter, page, QRectF(0, 0, size.width(), size.height()));
+  painter.end();
+}
+
+// The rows above a band that are drawn with it and not kept. Qt places a glyph from the
+// cache at its baseline's position made fixed-point by cutting toward zero, so a glyph whose
+// baseline lies above the image (at a negative position) can land a row off where the whole
+// page puts it; cached glyphs are at most 64 pixels, and a band drawn from this far above
+// keeps only rows such glyphs cannot reach from there.
+constexpr int BandMargin = 128;
+
+// libpng reports through these. Its own functions would print on stderr ("libpng error:
+// Write Error"); a failure jumps back to the setjmp of the call that met it, and the
+// sentence the user reads is ours.
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void PngWarned(png_structp, png_const_charp) {}
+void PngWrite(png_structp png, png_bytep data, size_t length) {
+  auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
+  // A failed write stops the export at once instead of compressing the rest for nothing.
+  if (device->write(reinterpret_cast<const char *>(data), qint64(length)) != qint64(length))
+    png_error(png, "short write");
+}
+void PngFlush(png_structp) {}
+
+// One PNG being written. A libpng failure leaves by longjmp, which skips destructors: the
+// functions that call libpng hold nothing that needs one, and what does lives here.
+struct TPngWriter {
+  explicit TPngWriter(QIODevice &device) {
+    Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+    if (!Png)
+      throw std::bad_alloc();
+    Info = png_create_info_struct(Png);
+    if (!Info) {
+      png_destroy_write_struct(&Png, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_write_fn(Png, &device, PngWrite, PngFlush);
+  }
+  ~TPngWriter() { png_destroy_write_struct(&Png, &Info); }
+  TPngWriter(const TPngWriter &) = delete;
+  TPngWriter &operator=(const TPngWriter &) = delete;
+
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+};
+
+// The file as Qt's image writer made it: 8-bit RGB without alpha and the resolution in
+// pixels per metre; the rows come from QImage::Format_RGB32 memory.
+bool WritePngHeader(TPngWriter &writer, QSize size, int dotsPerMeter) {
+  if (setjmp(png_jmpbuf(writer.Png)))
+    return false;
+  png_set_IHDR(writer.Png, writer.Info, png_uint_32(size.width()), png_uint_32(size.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_pHYs(writer.Png, writer.Info, png_uint_32(dotsPerMeter), png_uint_32(dotsPerMeter),
+               PNG_RESOLUTION_METER);
+  // A page repeats its rows: white margins, the columns' vertical lines, a picture stretched
+  // taller than its pixels. Each row as its difference from the one above compresses as well
+  // as libpng's choice among all five filters (measured on A4 pages with and without a
+  // photo) in half the time, which at 1200 dpi is most of the export's time.
+  png_set_filter(writer.Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_write_info(writer.Png, writer.Info);
+  const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+  if (little)
+    png_set_bgr(writer.Png);
+  png_set_filler(writer.Png, 0, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+  return true;
+}
+
+bool WritePngRows(TPngWriter &writer, const QImage &band, int first, int rows) {
+  if (setjmp(png_jmpbuf(writer.Png)))
+    return false;
+  for (int y = first; y < first + rows; ++y)
+    png_write_row(writer.Png, band.constScanLine(y));
+  return true;
+}
+
+bool WritePngEnd(TPngWriter &writer) {
+  if (setjmp(png_jmpbuf(writer.Png)))
+    return false;
+  png_write_end(writer.Png, nullptr);
+  return true;
+}
+
+} // namespace
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
   const TPageRecord &first = pages.first();
@@ -27,23 +146,35 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
 }
 
 QImage RenderPng(const TPageRecord &page, int dpi) {
-  const int width = qRound(page.Width * qreal(dpi) / page.UnitsPerInch);
-  const int height = qRound(page.Height * qreal(dpi) / page.UnitsPerInch);
-  QImage image(width, height, QImage::Format_RGB32);
+  const QSize size = PngSize(page, dpi);
+  QImage image(size, QImage::Format_RGB32);
   if (image.isNull())
-    throw TUserError(
-        FormatText(Translate(QStringLiteral("Not enough memory for a picture of %d × %d pixels.")),
-                   {QString::number(width), QString::number(height)}));
-  const int dotsPerMeter = qRound(dpi / 0.0254);
-  image.setDotsPerMeterX(dotsPerMeter);
-  image.setDotsPerMeterY(dotsPerMeter);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setRenderHint(QPainter::TextAntialiasing, true);
-  PaintPage(painter, page, QRectF(0, 0, width, height));
-  painter.end();
+    throw TUserError(NoMemoryText(size));
+  RenderBand(image, page, dpi, 0);
   return image;
+}
+
+bool WritePng(QIODevice &device, const TPageRecord &page, int dpi, qint64 bandBytes) {
+  const QSize size = PngSize(page, dpi);
+  if (size.isEmpty())
+    throw TUserError(NoMemoryText(size));
+  const qint64 rowBytes = qint64(size.width()) * 4;
+  const int bandRows = int(std::clamp<qint64>(bandBytes / rowBytes, 1, size.height()));
+  // A page in one band is drawn exactly as RenderPng draws it.
+  const int margin = bandRows < size.height() ? BandMargin : 0;
+  QImage band(size.width(), bandRows + margin, QImage::Format_RGB32);
+  if (band.isNull())
+    throw TUserError(NoMemoryText(size));
+  TPngWriter writer(device);
+  if (!WritePngHeader(writer, size, qRound(dpi / 0.0254)))
+    return false;
+  for (int top = 0; top < size.height(); top += bandRows) {
+    const int start = std::max(0, top - margin);
+    RenderBand(band, page, dpi, start);
+    if (!WritePngRows(writer, band, top - start, std::min(bandRows, size.height() - top)))
+      return false;
+  }
+  return WritePngEnd(writer);
 }
 
 void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
@@ -56,7 +187,7 @@ void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi
   replacement.Check(names);
   for (qsizetype i = 0; i < pages.size(); ++i) {
     const QString name = i == 0 ? fileName : BackPageFileName(fileName);
-    if (!RenderPng(pages[i], dpi).save(&replacement.Add(name), "PNG"))
+    if (!WritePng(replacement.Add(name), pages[i], dpi))
       replacement.ThrowWriteFailure(name);
   }
   replacement.Commit();

@@ -119,6 +119,17 @@ void PaintImage(QPainter &painter, const TImageOp &op, std::vector<TNarrowed> &n
   const QPaintEngine *engine = painter.paintEngine();
   if (engine && engine->type() == QPaintEngine::Raster && device.type() <= QTransform::TxScale) {
     const QRectF mapped = device.mapRect(op.Destination.toRectF());
+    // A page drawn in bands (a large PNG export) meets most pictures off the band, where
+    // nothing of them shows and shrinking them would be work thrown away.
+    // The mapped rectangle is in device pixels, the device's size in logical ones.
+    if (const QPaintDevice *target = painter.device()) {
+      const qreal scale = target->devicePixelRatioF();
+      if (!mapped.intersects(
+              QRectF(-1, -1, target->width() * scale + 2, target->height() * scale + 2))) {
+        painter.restore();
+        return;
+      }
+    }
     // Each edge rounded on its own, so that neighbouring tiles share their edges.
     const QRect pixels(QPoint(qRound(mapped.left()), qRound(mapped.top())),
                        QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));

@@ -5,14 +5,18 @@
 #include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
+#include <png.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QSysInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <csetjmp>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -55,7 +59,7 @@ private:
 };
 
 // What the decoder may allocate for this picture: the 32-bit bitmap we keep, or
-// more when the reader decodes into a deeper format first (16-bit PNG).
+// more when the reader decodes into a deeper format first.
 int ReaderLimitMegabytes(QImageReader &reader, QSize size) {
   if (!size.isValid())
     return int((PicturePixelLimit * 4 + (1 << 20) - 1) >> 20);
@@ -67,6 +71,84 @@ int ReaderLimitMegabytes(QImageReader &reader, QSize size) {
   }
   return int(std::max<qint64>(1, (bytes + (1 << 20) - 1) >> 20));
 }
+
+// A picture file may go on past its picture with anything, gigabytes of it, and neither
+// our checks nor a decoder should go through that: a file is read only as far as a picture
+// of its declared size can reach. Before the size is known that is its metadata (ICC
+// profile, EXIF with its thumbnail, text), which this allows for.
+constexpr qint64 MetadataAllowance = qint64(16) << 20;
+
+// The most that the pixels of a JPEG or PNG of the given size take in the file. A JPEG at
+// quality 100 without colour subsampling stores random noise in 3 bytes a pixel, progressive
+// or not, and in 4 as CMYK; twice that leaves room for any encoder. A PNG's worst is 16-bit
+// RGBA, 8 bytes a pixel that deflate cannot shrink and adds little to, with a filter byte at
+// the start of each row of up to seven interlace passes.
+qint64 PixelDataLimit(TPictureKind kind, QSize size) {
+  const qint64 pixels = qint64(size.width()) * size.height();
+  if (kind == TPictureKind::Png)
+    return pixels * 9 + qint64(size.height()) * 8;
+  return pixels * 8;
+}
+
+// A file seen only up to a limit: past it the file reads as ended. Unbuffered, so that
+// every read and seek goes straight to the file at the position asked for.
+class TPictureDevice final : public QIODevice {
+public:
+  TPictureDevice(QFile &file, qint64 limit)
+      : File(file)
+      , Limit(limit) {
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  void SetLimit(qint64 limit) { Limit = limit; }
+  bool isSequential() const override { return false; }
+  qint64 size() const override { return std::min(File.size(), Limit); }
+  bool seek(qint64 position) override { return QIODevice::seek(position) && File.seek(position); }
+
+protected:
+  qint64 readData(char *data, qint64 maxSize) override {
+    const qint64 left = Limit - File.pos();
+    return left <= 0 ? 0 : File.read(data, std::min(maxSize, left));
+  }
+  qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+  QFile &File;
+  qint64 Limit;
+};
+
+// The bytes of a device one at a time, read in large pieces.
+class TByteStream {
+public:
+  explicit TByteStream(QIODevice &device)
+      : Device(device)
+      , Buffer(1 << 16) {}
+  bool Next(uchar &byte) {
+    if (At == Filled) {
+      At = 0;
+      Filled = std::max<qint64>(0, Device.read(Buffer.data(), qint64(Buffer.size())));
+      if (Filled == 0)
+        return false;
+    }
+    byte = uchar(Buffer[size_t(At++)]);
+    return true;
+  }
+  // Passes over count bytes; those not yet read are sought past, not read.
+  bool Skip(qint64 count) {
+    if (count <= Filled - At) {
+      At += count;
+      return true;
+    }
+    const qint64 target = Device.pos() + count - (Filled - At);
+    At = Filled = 0;
+    return target <= Device.size() && Device.seek(target);
+  }
+
+private:
+  QIODevice &Device;
+  std::vector<char> Buffer;
+  qint64 At = 0;
+  qint64 Filled = 0;
+};
 
 // The parts of a BMP header that the completeness check and the alpha bytes need.
 struct TBmpLayout {
@@ -80,7 +162,7 @@ struct TBmpLayout {
 enum : quint32 { BmpRgb = 0, BmpRle8 = 1, BmpRle4 = 2, BmpBitFields = 3 };
 
 // None when the header is one the image reader judges alone (it reports those).
-std::optional<TBmpLayout> ReadBmpLayout(QFile &file) {
+std::optional<TBmpLayout> ReadBmpLayout(QIODevice &file) {
   std::array<uchar, 54> header{};
   if (!file.seek(0) || file.read(reinterpret_cast<char *>(header.data()), 54) < 26)
     return std::nullopt;
@@ -120,28 +202,26 @@ std::optional<TBmpLayout> ReadBmpLayout(QFile &file) {
   return layout;
 }
 
+// Where a BMP's pixels end at the latest: uncompressed rows are all one length; run-length
+// coded ones take at most two bytes a pixel (runs of one) and an end-of-line code each.
+qint64 BmpEnd(const TBmpLayout &layout) {
+  const qint64 rows = std::abs(qint64(layout.Height));
+  if (layout.Compression == BmpRle8 || layout.Compression == BmpRle4)
+    return layout.DataStart + rows * (qint64(layout.Width) * 2 + 4) + 2;
+  return layout.DataStart + (qint64(layout.Width) * layout.BitCount + 31) / 32 * 4 * rows;
+}
+
 // True when the run-length coded rows reach their end marker or the last row
 // before the file ends.
-bool RleComplete(QFile &file, const TBmpLayout &layout) {
+bool RleComplete(QIODevice &file, const TBmpLayout &layout) {
   if (!file.seek(layout.DataStart))
     return false;
   const qint64 rows = std::abs(qint64(layout.Height));
-  std::vector<char> buffer(1 << 16);
-  qsizetype filled = 0, at = 0;
-  const auto next = [&](uchar &byte) {
-    if (at == filled) {
-      filled = file.read(buffer.data(), qsizetype(buffer.size()));
-      at = 0;
-      if (filled <= 0)
-        return false;
-    }
-    byte = uchar(buffer[size_t(at++)]);
-    return true;
-  };
+  TByteStream in(file);
   qint64 y = 0;
-  uchar count = 0, code = 0, skip = 0;
+  uchar count = 0, code = 0;
   while (y < rows) {
-    if (!next(count) || !next(code))
+    if (!in.Next(count) || !in.Next(code))
       return false;
     if (count != 0)
       continue; // a run: count pixels of one value
@@ -151,37 +231,33 @@ bool RleComplete(QFile &file, const TBmpLayout &layout) {
       ++y; // end of line
     } else if (code == 2) {
       uchar dx = 0, dy = 0;
-      if (!next(dx) || !next(dy))
+      if (!in.Next(dx) || !in.Next(dy))
         return false;
       y = std::min(y + dy, rows - 1);
     } else {
       // Absolute mode: code pixels stored as they are, padded to whole words.
       qint64 bytes = layout.Compression == BmpRle8 ? code : (code + 1) / 2;
-      bytes += bytes & 1;
-      while (bytes-- > 0)
-        if (!next(skip))
-          return false;
+      if (!in.Skip(bytes + (bytes & 1)))
+        return false;
     }
   }
   return true;
 }
 
 // The image reader accepts a BMP cut short and hands back rows it never filled.
-bool BmpComplete(QFile &file, const TBmpLayout &layout) {
+bool BmpComplete(QIODevice &file, const TBmpLayout &layout) {
   switch (layout.Compression) {
   case BmpRle8:
   case BmpRle4:
     return RleComplete(file, layout);
-  default: {
-    const qint64 stride = (qint64(layout.Width) * layout.BitCount + 31) / 32 * 4;
-    return file.size() >= layout.DataStart + stride * std::abs(qint64(layout.Height));
-  }
+  default:
+    return file.size() >= BmpEnd(layout);
   }
 }
 
 // A 32-bit BMP keeps the fourth byte of every stored pixel as its alpha, also
 // where the image reader treats that byte as unused and reports opaque pixels.
-bool CopyBmpAlpha(QFile &file, const TBmpLayout &layout, TBitmap32 &bitmap) {
+bool CopyBmpAlpha(QIODevice &file, const TBmpLayout &layout, TBitmap32 &bitmap) {
   const qint64 rows = std::abs(qint64(layout.Height));
   const qsizetype rowBytes = qsizetype(layout.Width) * 4;
   if (bitmap.width() != layout.Width || bitmap.height() != rows || !file.seek(layout.DataStart))
@@ -198,29 +274,117 @@ bool CopyBmpAlpha(QFile &file, const TBmpLayout &layout, TBitmap32 &bitmap) {
   return true;
 }
 
-// A JPEG whose data stops early still decodes (the rest comes out grey); a
-// complete one has its end-of-image marker after the start of its last scan.
-bool JpegComplete(QFile &file) {
-  constexpr qint64 chunk = 1 << 16;
-  qint64 end = file.size();
-  int following = -1; // the byte after the chunk being searched
-  std::vector<char> buffer(static_cast<size_t>(chunk));
-  while (end > 0) {
-    const qint64 start = std::max<qint64>(0, end - chunk);
-    const qsizetype length = qsizetype(end - start);
-    if (!file.seek(start) || file.read(buffer.data(), length) != length)
+// A JPEG whose data stops early still decodes (the rest comes out grey); a complete one
+// reaches its end-of-image marker after a scan. The file is followed from its start,
+// segment by segment, so that what lies past the end of the picture is never read; stray
+// bytes between segments are passed over as the decoder passes over them.
+bool JpegComplete(QIODevice &file) {
+  if (!file.seek(0))
+    return false;
+  TByteStream in(file);
+  uchar byte = 0;
+  if (!in.Next(byte) || byte != 0xFF || !in.Next(byte) || byte != 0xD8)
+    return false;
+  bool scanned = false;
+  bool inScan = false;
+  for (;;) {
+    if (!in.Next(byte))
       return false;
-    for (qsizetype i = length - 1; i >= 0; --i) {
-      const int after = i + 1 < length ? uchar(buffer[size_t(i + 1)]) : following;
-      if (uchar(buffer[size_t(i)]) == 0xFF && after == 0xD9)
-        return true;
-      if (uchar(buffer[size_t(i)]) == 0xFF && after == 0xDA)
+    if (byte != 0xFF)
+      continue;
+    do {
+      if (!in.Next(byte))
         return false;
-    }
-    following = uchar(buffer[0]);
-    end = start;
+    } while (byte == 0xFF);
+    // Within a scan, 0xFF 0x00 is a data byte and the restart markers belong to the scan.
+    const bool restart = byte >= 0xD0 && byte <= 0xD7;
+    if (byte == 0x00 || (inScan && restart))
+      continue;
+    inScan = false;
+    if (byte == 0xD9)
+      return scanned;
+    if (restart || byte == 0x01 || byte == 0xD8)
+      continue; // markers without a length
+    uchar high = 0, low = 0;
+    if (!in.Next(high) || !in.Next(low))
+      return false;
+    const int length = high << 8 | low;
+    if (length < 2 || !in.Skip(length - 2))
+      return false;
+    if (byte == 0xDA)
+      scanned = inScan = true;
   }
-  return false;
+}
+
+// libpng reports through these. Its own functions would print on stderr; a failure jumps
+// back to the setjmp of the call that met it, a warning is of no use to the user.
+[[noreturn]] void PngFailed(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void PngWarned(png_structp, png_const_charp) {}
+void PngRead(png_structp png, png_bytep data, size_t length) {
+  auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
+  if (device->read(reinterpret_cast<char *>(data), qint64(length)) != qint64(length))
+    png_error(png, "short read");
+}
+
+// One PNG being decoded. A libpng failure leaves by longjmp, which skips destructors: the
+// functions that call libpng hold nothing that needs one, and what does lives here.
+struct TPngReader {
+  explicit TPngReader(QIODevice &device) {
+    Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+    if (!Png)
+      throw std::bad_alloc();
+    Info = png_create_info_struct(Png);
+    if (!Info) {
+      png_destroy_read_struct(&Png, nullptr, nullptr);
+      throw std::bad_alloc();
+    }
+    png_set_read_fn(Png, &device, PngRead);
+  }
+  ~TPngReader() { png_destroy_read_struct(&Png, &Info, nullptr); }
+  TPngReader(const TPngReader &) = delete;
+  TPngReader &operator=(const TPngReader &) = delete;
+
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+};
+
+// Reads up to the pixels and sets libpng to deliver every kind of PNG as the image reader
+// did: 8-bit pixels in QImage::Format_ARGB32's memory order, straight alpha, no gamma or
+// colour conversion, 16-bit channels rounded to 8 bits. False for a file that is no PNG.
+bool ReadPngHeader(TPngReader &reader, QSize &size) {
+  if (setjmp(png_jmpbuf(reader.Png)))
+    return false;
+  // Our pixel limit decides, with its own message; libpng's own stops at a million columns.
+  png_set_user_limits(reader.Png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+  png_read_info(reader.Png, reader.Info);
+  const bool alpha = (png_get_color_type(reader.Png, reader.Info) & PNG_COLOR_MASK_ALPHA) ||
+                     png_get_valid(reader.Png, reader.Info, PNG_INFO_tRNS);
+  const bool little = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+  png_set_expand(reader.Png);
+  png_set_scale_16(reader.Png);
+  png_set_gray_to_rgb(reader.Png);
+  if (little)
+    png_set_bgr(reader.Png);
+  if (!alpha)
+    png_set_filler(reader.Png, 0xFF, little ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+  else if (!little)
+    png_set_swap_alpha(reader.Png);
+  png_set_interlace_handling(reader.Png);
+  png_read_update_info(reader.Png, reader.Info);
+  size = QSize(int(png_get_image_width(reader.Png, reader.Info)),
+               int(png_get_image_height(reader.Png, reader.Info)));
+  return png_get_rowbytes(reader.Png, reader.Info) == size_t(size.width()) * 4;
+}
+
+// The pixels into rows, then the rest of the file up to its end chunk, checked.
+bool ReadPngRows(TPngReader &reader, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(reader.Png)))
+    return false;
+  png_read_image(reader.Png, rows);
+  png_read_end(reader.Png, nullptr);
+  return true;
 }
 
 // Opaque pictures. Qt's conversion from RGB32 already sets every alpha byte to
@@ -237,6 +401,52 @@ void EnsureArgb32(TBitmap32 &bitmap) {
     bitmap = std::move(bitmap).convertToFormat(QImage::Format_ARGB32);
 }
 
+QString TooLargeText(QSize size) {
+  return FormatText(
+      Translate(QStringLiteral(
+          "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
+      {QString::number(size.width()), QString::number(size.height())});
+}
+
+bool OverPixelLimit(QSize size) {
+  return size.isValid() && qint64(size.width()) * size.height() > PicturePixelLimit;
+}
+
+QString UnreadableText(const QString &fileName) {
+  return FormatText(Translate(QStringLiteral("The picture file %s is damaged or is not "
+                                             "the kind of picture its extension names.")),
+                    {QDir::toNativeSeparators(fileName)});
+}
+
+// PNG goes to libpng directly, which reports to us alone, never on the terminal.
+std::optional<TBitmap32> LoadPng(TPictureDevice &device, const QString &fileName,
+                                 const TShowMessage &report) {
+  TPngReader reader(device);
+  QSize size;
+  if (!ReadPngHeader(reader, size)) {
+    report(UnreadableText(fileName));
+    return std::nullopt;
+  }
+  if (OverPixelLimit(size)) {
+    report(TooLargeText(size));
+    return std::nullopt;
+  }
+  device.SetLimit(MetadataAllowance + PixelDataLimit(TPictureKind::Png, size));
+  TBitmap32 bitmap(size, QImage::Format_ARGB32);
+  if (bitmap.isNull()) {
+    report(Translate(QStringLiteral("There is not enough memory for the picture.")));
+    return std::nullopt;
+  }
+  std::vector<png_bytep> rows(static_cast<size_t>(size.height()));
+  for (int y = 0; y < size.height(); ++y)
+    rows[size_t(y)] = bitmap.scanLine(y);
+  if (!ReadPngRows(reader, rows.data())) {
+    report(UnreadableText(fileName));
+    return std::nullopt;
+  }
+  return bitmap;
+}
+
 std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
                                      const TShowMessage &report) {
   const auto fail = [&report](const QString &message) -> std::optional<TBitmap32> {
@@ -245,18 +455,23 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
   };
   const QString incomplete =
       Translate(QStringLiteral("The picture file is damaged or incomplete."));
-  const char *format = kind == TPictureKind::Bmp   ? "bmp"
-                       : kind == TPictureKind::Png ? "png"
-                                                   : "jpeg";
   // The reader and the checks below each have their own handle on the file, so that
   // neither moves the other's position.
   QFile readerFile;
   QFile file;
   if (!OpenRegularFile(readerFile, fileName) || !OpenRegularFile(file, fileName))
     return fail(Translate(QStringLiteral("The picture file cannot be read.")));
-  QImageReader reader(&readerFile, format);
+  TPictureDevice readerDevice(readerFile, MetadataAllowance);
+  TPictureDevice device(file, MetadataAllowance);
+  if (kind == TPictureKind::Png)
+    return LoadPng(readerDevice, fileName, report);
+
+  QImageReader reader(&readerDevice, kind == TPictureKind::Bmp ? "bmp" : "jpeg");
   reader.setDecideFormatFromContent(false);
   reader.setAutoDetectImageFormat(false);
+  // As a photo viewer shows it: a camera stores a portrait photo as it was taken and says
+  // in its EXIF data how to turn it.
+  reader.setAutoTransform(true);
 
   // Ask for the size first: past the reader's allocation limit read() fails with
   // the same message as for a damaged file, and we must never get near a
@@ -265,16 +480,21 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
   // at all for some large pictures, so a BMP's size comes from its header.
   std::optional<TBmpLayout> bmp;
   if (kind == TPictureKind::Bmp)
-    bmp = ReadBmpLayout(file);
-  const QSize size = bmp ? QSize(bmp->Width, int(std::abs(qint64(bmp->Height)))) : reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() > PicturePixelLimit)
-    return fail(FormatText(
-        Translate(QStringLiteral(
-            "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
-        {QString::number(size.width()), QString::number(size.height())}));
-  if (bmp && !BmpComplete(file, *bmp))
+    bmp = ReadBmpLayout(device);
+  QSize size = bmp ? QSize(bmp->Width, int(std::abs(qint64(bmp->Height)))) : reader.size();
+  if (OverPixelLimit(size)) {
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+      size.transpose();
+    return fail(TooLargeText(size));
+  }
+  if (size.isValid()) {
+    const qint64 limit = bmp ? BmpEnd(*bmp) : MetadataAllowance + PixelDataLimit(kind, size);
+    readerDevice.SetLimit(limit);
+    device.SetLimit(limit);
+  }
+  if (bmp && !BmpComplete(device, *bmp))
     return fail(incomplete);
-  if (kind == TPictureKind::Jpeg && size.isValid() && !JpegComplete(file))
+  if (kind == TPictureKind::Jpeg && size.isValid() && !JpegComplete(device))
     return fail(incomplete);
 
   QImage image;
@@ -283,33 +503,18 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
     image = reader.read();
   }
   if (image.isNull())
-    return fail(FormatText(Translate(QStringLiteral("The picture file %s is damaged or is not "
-                                                    "the kind of picture its extension names.")),
-                           {QDir::toNativeSeparators(fileName)}));
+    return fail(UnreadableText(fileName));
 
-  const QString noMemory = Translate(QStringLiteral("There is not enough memory for the picture."));
   TBitmap32 bitmap;
-  switch (kind) {
-  case TPictureKind::Bmp:
-    if (bmp && bmp->BitCount == 32) {
-      bitmap = std::move(image).convertToFormat(QImage::Format_ARGB32);
-      if (!bitmap.isNull() && !CopyBmpAlpha(file, *bmp, bitmap))
-        return fail(incomplete);
-    } else {
-      bitmap = OpaqueBitmap(std::move(image));
-    }
-    break;
-  case TPictureKind::Png:
-    // A PNG with transparency keeps its alpha as the reader delivers it.
-    bitmap = image.hasAlphaChannel() ? std::move(image).convertToFormat(QImage::Format_ARGB32)
-                                     : OpaqueBitmap(std::move(image));
-    break;
-  default:
+  if (bmp && bmp->BitCount == 32) {
+    bitmap = std::move(image).convertToFormat(QImage::Format_ARGB32);
+    if (!bitmap.isNull() && !CopyBmpAlpha(device, *bmp, bitmap))
+      return fail(incomplete);
+  } else {
     bitmap = OpaqueBitmap(std::move(image));
-    break;
   }
   if (bitmap.isNull())
-    return fail(noMemory);
+    return fail(Translate(QStringLiteral("There is not enough memory for the picture.")));
   return bitmap;
 }
 

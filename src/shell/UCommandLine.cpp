@@ -9,6 +9,7 @@
 #include "render/UExport.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
+#include "render/UPictures.h"
 #include "settings/TSettings.h"
 #include "shell/UPrintCommands.h"
 #include "shell/UPrintQueue.h"
@@ -16,6 +17,7 @@
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 #include "util/UPlatform.h"
+#include "util/UUtils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -154,8 +157,12 @@ void PrintLine(FILE *stream, const QString &text) {
   std::fflush(stream);
 }
 
-int Fail(const QString &message) {
+void Warn(const QString &message) {
   PrintLine(stderr, QStringLiteral("StempoCards: ") + message);
+}
+
+int Fail(const QString &message) {
+  Warn(message);
   return 1;
 }
 
@@ -313,6 +320,21 @@ void CheckOutputs(const QStringList &outputs, const TSettings &settings) {
   }
 }
 
+// Why the picture the settings name is not in their background, or none when it is there or
+// none is named. The settings load it without a word, as the window wants; asking the loader
+// again costs little, since a picture that failed stopped where it failed (its size, its
+// completeness, or the damage the decoder met), within the bounds of a picture's reading.
+std::optional<QString> BackgroundProblem(const TSettings &settings) {
+  if (settings.ImageName.isEmpty() || !settings.BackgroundBitmap.isNull())
+    return std::nullopt;
+  if (!IsExistingFile(settings.ImageName))
+    return Translate(QStringLiteral("The file does not exist."));
+  std::optional<QString> problem;
+  LoadPictureAsBitmap(settings.ImageName, true,
+                      [&problem](const QString &message) { problem = message; });
+  return problem;
+}
+
 // Runs a command-line job with the settings of settingsFile (or the window's file) loaded;
 // any error ends it with its message on stderr and exit status 1.
 int RunWithSettings(const QString &settingsFile, const QStringList &settingsArguments,
@@ -323,7 +345,13 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
     environment.Arguments = settingsArguments;
     environment.Strict = !settingsFile.isEmpty();
     SetSettingsEnvironment(environment);
-    job(GetSettings());
+    const TSettings &settings = GetSettings();
+    // The pages are drawn without the picture, which the user may not notice in a file
+    // they do not open at once; the reason goes to stderr and the command goes on.
+    if (const std::optional<QString> problem = BackgroundProblem(settings))
+      Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
+                      {QDir::toNativeSeparators(settings.ImageName), *problem}));
+    job(settings);
   } catch (const TUserError &error) {
     FreeSettings();
     return Fail(error.Message);
@@ -487,6 +515,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   // The parser's own words ("Usage:", "Options:") and Qt's messages in the same language
   // as ours.
   UseQtCatalogue();
+  // The image reader's plugins report on a broken picture in words of their own (or those
+  // of the library below), beside the sentence of ours that says what it means. The
+  // environment's QT_LOGGING_RULES still goes before this, for a developer who wants them.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
   QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
   const QStringList arguments = QCoreApplication::arguments().mid(1);

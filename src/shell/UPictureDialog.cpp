@@ -69,6 +69,9 @@ void TOpenPictureDialog::ShowPreview(const QString &path) {
   if (!OpenRegularFile(file, path))
     return;
   QImageReader reader(&file);
+  // Turned as the pages will show it (a portrait photo's EXIF orientation); the scaled
+  // size below is of the stored picture, which a square box fits either way.
+  reader.setAutoTransform(true);
   const QSize size = reader.size();
   const QSize box = QSize(PreviewSide, PreviewSide) * lblPreview->devicePixelRatioF();
   if (size.isValid() && (size.width() > box.width() || size.height() > box.height()))

@@ -217,10 +217,11 @@ void TfrmSettings::UpdatePreview(const QString &fileName, int opacity) {
   const qreal ratio = ui->Image1->devicePixelRatioF();
   const QSize box = ui->Image1->size() * ratio;
   // Dragging the opacity bar over a large photo would reload it at every step; the
-  // shrunk picture is kept for as long as the file is the same one, unchanged.
+  // shrunk picture (or the failure) is kept for as long as the file is the same one,
+  // unchanged.
   const QFileInfo info(fileName);
   const TPreviewSource wanted{info.absoluteFilePath(), info.lastModified(), info.size(), box, {}};
-  if (!(PreviewSource.sameFile(wanted) && !PreviewSource.Shrunk.isNull())) {
+  if (!PreviewSource.sameFile(wanted)) {
     PreviewSource = wanted;
     if (std::optional<TBitmap32> bitmap = LoadPictureAsBitmap(
             fileName, true, [this](const QString &text) { Dialogs->ShowMessage(this, text); }))
@@ -255,6 +256,8 @@ void TfrmSettings::btnSelectImageClick() {
   if (!chosen)
     return;
   ui->edtImageName->setText(*chosen);
+  // A choice is a new try, also of a file that failed before: its message shows again.
+  PreviewSource = {};
   UpdatePreview(*chosen, ui->tbOpacity->value());
 }
 
