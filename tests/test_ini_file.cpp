@@ -336,6 +336,30 @@ private Q_SLOTS:
     QCOMPARE(again.ReadInteger(opacity, 0), 35);
   }
 
+  // The bytes 0x80 to 0x9F against the Windows-1252 code chart, read and written: the
+  // reader and the writer share one table, so a slip in it would pass a round trip. The
+  // five bytes the chart leaves free read as the C1 controls of the same number, as
+  // Windows reads them.
+  void windows1252Chart() {
+    static const char16_t Chart[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QByteArray bytes;
+    for (int b = 0x80; b <= 0x9F; ++b)
+      bytes.append(char(b));
+    const QString chart = QString::fromUtf16(Chart, 32);
+    TIniFile ini = iniWith("[Settings]\nName=" + bytes + "\n", {QStringLiteral("Name")});
+    QCOMPARE(ini.ReadString(QStringLiteral("Name"), QString()), chart);
+    // Written back into the same code page, each character as the byte of the chart.
+    QString reversed = chart;
+    std::reverse(reversed.begin(), reversed.end());
+    QByteArray reversedBytes = bytes;
+    std::reverse(reversedBytes.begin(), reversedBytes.end());
+    ini.WriteString(QStringLiteral("Name"), reversed);
+    QCOMPARE(ini.Contents(), "[Settings]\nName=" + reversedBytes + "\n");
+  }
+
   // Saving onto a full disk leaves the old file byte for byte and says so.
   void fullDiskKeepsOldFile() {
     TSmallTmpfs disk(64);
