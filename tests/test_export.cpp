@@ -706,6 +706,23 @@ private Q_SLOTS:
     QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
   }
 
+  // A terminal session without a runtime folder: Qt's note on it is not the user's
+  // business, and an export that succeeds says nothing.
+  void quietOnTheTerminal() {
+    QTemporaryDir dir;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(Program(), {QStringLiteral("--export"), QStringLiteral("x.pdf")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QString());
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("x.pdf"))).size() > 0);
+  }
+
   // The help speaks one language: the parser's own headings come from Qt's catalogue of
   // the language our texts are in.
   void helpSpeaksOneLanguage() {

@@ -475,7 +475,27 @@ int Print(const TPrintRequest &request, const QStringList &settingsArguments) {
 
 } // namespace
 
+namespace {
+
+// Qt's notes on its own set-up that a user of the command line can do nothing about (the
+// offscreen platform asks for a runtime folder that a plain terminal session may not
+// have): kept off the terminal, where only our sentences say what happened.
+QtMessageHandler QtHandler = nullptr;
+
+void WithoutSetupNotes(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  if (type == QtWarningMsg && text.startsWith(QLatin1String("QStandardPaths: ")))
+    return;
+  if (QtHandler) {
+    QtHandler(type, context, text);
+    return;
+  }
+  PrintLine(stderr, qFormatLogMessage(type, context, text));
+}
+
+} // namespace
+
 std::optional<int> RunCommandLine(int &argc, char **argv) {
+  QtHandler = qInstallMessageHandler(WithoutSetupNotes);
   bool windowless = false;
   for (int i = 1; i < argc && !windowless; ++i)
     windowless = NamesWindowlessOption(QString::fromLocal8Bit(argv[i]));
