@@ -151,7 +151,6 @@ platform::WriteProblem problemOf(DWORD error) {
     return WriteProblem::None;
   case ERROR_DISK_FULL:
   case ERROR_HANDLE_DISK_FULL:
-  case ERROR_DISK_QUOTA_EXCEEDED:
     return WriteProblem::DiskFull;
   case ERROR_ACCESS_DENIED:
   case ERROR_SHARING_VIOLATION:
