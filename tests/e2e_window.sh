@@ -4,7 +4,7 @@
 # that it is mapped with its caption, presses Esc and expects a clean exit.
 set -uo pipefail
 exe=$1
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: xvfb-run/xdotool missing"; exit 77; }
+command -v xdotool >/dev/null || { echo "SKIP: xdotool missing"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/inner.sh" <<'INNER'
@@ -14,7 +14,8 @@ exe=$1 work=$2
 cp "$exe" "$work/StempoCards"
 unset QT_QPA_PLATFORM
 # A private runtime folder, as a desktop session has one.
-export XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 LANG=C "$work/StempoCards" &
 pid=$!
 win=""
@@ -38,4 +39,4 @@ wait $pid; status=$?
 echo "PASS: window shown, Esc closed it, exit status 0"
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inner.sh" "$exe" "$work"
+"$(dirname "$0")/../scripts/with-xserver" "$work/inner.sh" "$exe" "$work"
