@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestSkip.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
@@ -551,8 +552,8 @@ private Q_SLOTS:
   }
   void aFailingSaveShowsTheErrorAndKeepsTheValues() {
     QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && geteuid() == 0)
-      QSKIP("running as root, for whom no folder is read-only");
+    if (readOnlyFolder)
+      STEMPO_REQUIRE_ORDINARY_USER("no folder is read-only for root");
     const QString folder = Dir->path();
     QByteArray fileBefore;
     if (readOnlyFolder) {

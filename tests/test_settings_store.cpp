@@ -406,8 +406,7 @@ private Q_SLOTS:
   }
 
   void readOnlyFolder() {
-    if (geteuid() == 0)
-      QSKIP("running as root, who may write into a read-only folder");
+    STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
     TSettings::Environment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
                                dir.filePath(QStringLiteral("StempoCards"))};
