@@ -29,7 +29,7 @@ for f in build-fuzz/fuzz/fuzz_*; do
   scripts/fuzz "$(basename "$f")" "${STEMPO_FUZZ_SECONDS:-4}" build-fuzz
 done
 if [[ -s $work/skipped ]]; then
-  echo "test.sh: all tests passed; $(wc -l <"$work/skipped") cases did not run:"
+  echo "test.sh: all tests passed; cases that did not run ($(wc -l <"$work/skipped")):"
   sed 's/^/  /; s/\t/: /' "$work/skipped"
   [[ $(id -u) -eq 0 ]] || echo "test.sh: the cases that need root run when ./test.sh runs as root"
 else
