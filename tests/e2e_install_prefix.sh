@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` under another prefix than the configured one: the manual page it installs
-# names the folders under that prefix, and man breaks no file name across lines at any width.
+# names the folders under that prefix, and man breaks neither a file name nor an option across
+# lines at any width.
 set -uo pipefail
 exe=$1
 build=$(dirname "$exe")
@@ -20,10 +21,12 @@ for folder in "$prefix/bin" "$prefix/share/stempocards" "$prefix/share/stempocar
 done
 configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 ! grep -qF "$configured/share" <<<"$wide" || fail "the page names the configured prefix $configured"
-names=$(grep -o 'StempoCards\.ini' <<<"$wide" | wc -l)
-((names >= 2)) || fail "the page names StempoCards.ini $names times"
-for width in 30 40 50 60 70 80; do
-  n=$(shown $width | grep -o 'StempoCards\.ini' | wc -l)
-  ((n == names)) || fail "at $width columns StempoCards.ini is whole $n times of $names"
+for name in StempoCards.ini -portable; do
+  count=$(grep -oF -- "$name" <<<"$wide" | wc -l)
+  ((count >= 2)) || fail "the page names $name $count times"
+  for width in 30 40 50 60 70 80; do
+    n=$(shown $width | grep -oF -- "$name" | wc -l)
+    ((n == count)) || fail "at $width columns $name is whole $n times of $count"
+  done
 done
-echo "PASS: the page names $prefix; StempoCards.ini whole at 30 to 80 columns"
+echo "PASS: the page names $prefix; StempoCards.ini and -portable whole at 30 to 80 columns"
