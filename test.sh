@@ -12,7 +12,7 @@ scripts/check-format
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMPO_WERROR=ON -DSTEMPO_TESTS=ON >/dev/null
 cmake --build build
 scripts/check-catalogues build
-QT_QPA_PLATFORM=offscreen scripts/run-tests build "$work/skipped"
+QT_QPA_PLATFORM=offscreen scripts/run-tests --skipped "$work/skipped" build
 status=0
 scripts/mingw-check || status=$?
 case $status in

@@ -547,11 +547,14 @@ private Q_SLOTS:
 
   void aFailingSaveShowsTheErrorAndKeepsTheValues_data() {
     QTest::addColumn<bool>("readOnlyFolder"); // else a folder stands where the file goes
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("folder in the file's place") << false;
+    QTest::addColumn<QString>("reason");      // the line under "Unable to write to"
+    QTest::newRow("read-only folder")
+        << true << QStringLiteral("\nYou have no permission to write there.");
+    QTest::newRow("folder in the file's place") << false << QString();
   }
   void aFailingSaveShowsTheErrorAndKeepsTheValues() {
     QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, reason);
     if (readOnlyFolder)
       STEMPO_REQUIRE_ORDINARY_USER("no folder is read-only for root");
     const QString folder = Dir->path();
@@ -573,7 +576,8 @@ private Q_SLOTS:
 
     QCOMPARE(Errors,
              QStringList{
-                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath()))});
+                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath())) +
+                 reason});
     Errors.clear();
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(GetSettings().FrontMoveX, 12);

@@ -420,7 +420,8 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved into a read-only folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath);
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath +
+                                  QStringLiteral("\nYou have no permission to write there."));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(settings.Opacity, 70);
