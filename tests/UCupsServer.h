@@ -186,8 +186,8 @@ private:
 inline bool NeedCupsServer(bool up, const TCupsServer &server) {
   if (up)
     return true;
-  const QString why = (geteuid() != 0 ? QStringLiteral(STEMPO_NEEDS_ROOT) : QString()) +
-                      QStringLiteral("no private CUPS server: ") + server.Reason();
+  const QString why = geteuid() != 0 ? QStringLiteral(STEMPO_NEEDS_ROOT "a private CUPS server")
+                                     : QStringLiteral("no private CUPS server: ") + server.Reason();
   QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
   return false;
 }
