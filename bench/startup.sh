@@ -24,4 +24,4 @@ for i in $(seq 0 "$runs"); do
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "start-up to both pages painted: median %d ms (min %d, max %d, %d runs)\n", a[int((NR+1)/2)], a[1], a[NR], NR}'
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$exe" "$runs"
+scripts/with-xserver bash "$inner" "$exe" "$runs"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package: scripts/package-deb configures a Release tree for /usr and runs
-# cpack -G DEB in it. The library dependencies are computed by dpkg-shlibdeps; the Qt
-# plugins the program loads at run time are named here, since no linker sees them.
+# The Debian package: scripts/package-deb configures a Release tree for /usr with Debian's
+# build flags and runs cpack -G DEB in it. The library dependencies are computed by
+# dpkg-shlibdeps; what the program loads or promises at run time without a linker seeing it
+# is named here (scripts/install-deps --runtime-list, which scripts/check-package compares).
 set(STEMPO_MAINTAINER "StempoCards developers <stempocards@example.org>" CACHE STRING
     "Maintainer of the Debian package (set by a distributor)")
 
@@ -29,15 +30,21 @@ shows exactly what the printer gets; the command line exports PDF and PNG\n\
 files and prints without a window.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/COPYING)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-set(CPACK_STRIP_FILES ON)
+# CPack's own stripping keeps the sections lintian names (binary-has-unneeded-section);
+# StripDebian.cmake strips the staged files as Debian's tools do.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_STEMPO_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/StripDebian.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STEMPO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${STEMPO_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's platform plugin and the SVG plugin for the window icon.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+# The window's platform plugin, the SVG plugin for the window icon, and the free faces that
+# the settings dialog names for missing ones (pages drawn with others would not measure the
+# same). Qt's catalogues put its own dialogs in the user's language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6, fonts-liberation2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, cups-client")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 include(CPack)

@@ -12,6 +12,8 @@ using TTestApplication = QApplication;
 #include <QGuiApplication>
 using TTestApplication = QGuiApplication;
 #endif
+#include "TestSkip.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -5,6 +5,8 @@
 // virtual printers that write to files. Every job's document is kept in the spool
 // (PreserveJobFiles), so a test reads what each job carried, in job order.
 // Needs root and Debian's cups; Reason() says why it could not start.
+#include "TestSkip.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,15 +180,14 @@ private:
   QString ReasonText;
 };
 
-// Whether a case that needs the server can go on. Without a server the case is skipped,
-// except in CI, where the server must be there and the case fails.
+// Whether a case that needs the server can go on; without a server the case is skipped. For
+// an ordinary user that is the skip every run of the suite as root makes up for; as root it
+// is a skip that fails CI (scripts/run-tests).
 inline bool NeedCupsServer(bool up, const TCupsServer &server) {
   if (up)
     return true;
-  const QString why = QStringLiteral("no private CUPS server: ") + server.Reason();
-  if (qEnvironmentVariable("CI") == u"true")
-    QTest::qFail(qPrintable(why), __FILE__, __LINE__);
-  else
-    QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
+  const QString why = geteuid() != 0 ? QStringLiteral(STEMPO_NEEDS_ROOT "a private CUPS server")
+                                     : QStringLiteral("no private CUPS server: ") + server.Reason();
+  QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
   return false;
 }

@@ -2,6 +2,8 @@
 #pragma once
 // A small real tmpfs for the length of a test, to fill up and write to: a full disk as the
 // program meets it. Mounting needs root; without it the test is skipped with that reason.
+#include "TestSkip.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -49,10 +51,11 @@ private:
   bool Mounted = false;
 };
 
-// Skips the test when the tmpfs could not be had, and says why.
+// Skips the test when the tmpfs could not be had, and says why: as root, a failed mount is no
+// reason to skip that CI lets pass.
 #define STEMPO_REQUIRE_TMPFS(tmpfs)                                                                \
   do {                                                                                             \
+    STEMPO_REQUIRE_ROOT("mounting a small tmpfs for a full disk");                                 \
     if (!(tmpfs).IsMounted())                                                                      \
-      QSKIP(geteuid() != 0 ? "mounting a small tmpfs for a full disk needs root"                   \
-                           : "mount -t tmpfs failed");                                             \
+      QSKIP("mount -t tmpfs failed");                                                              \
   } while (false)

@@ -6,7 +6,7 @@
 # dialog's caption must be in the chosen language.
 set -uo pipefail
 exe=$1
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: xvfb-run/xdotool missing"; exit 77; }
+command -v xdotool >/dev/null || { echo "SKIP: xdotool missing"; exit 77; }
 locale="$(dirname "$exe")/locale"
 for code in nl de fr; do
   [[ -f "$locale/$code/LC_MESSAGES/default.mo" ]] || { echo "SKIP: no catalogue $code"; exit 77; }
@@ -23,7 +23,8 @@ unset QT_QPA_PLATFORM
 # LANG alone chooses the language: these would come before it.
 unset LC_ALL LC_MESSAGES LANGUAGE
 # A private runtime folder, as a desktop session has one.
-export XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 LANG=C "$work/StempoCards" &
 pid=$!
 trap 'kill $pid 2>/dev/null' EXIT
@@ -98,4 +99,4 @@ check fr 'Cartes Stempo' 'Param'
 check nl 'Stempo-kaarten' 'Instellingen'
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inner.sh" "$work"
+"$(dirname "$0")/../scripts/with-xserver" "$work/inner.sh" "$work"

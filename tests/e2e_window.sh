@@ -4,7 +4,7 @@
 # that it is mapped with its caption, presses Esc and expects a clean exit.
 set -uo pipefail
 exe=$1
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "SKIP: xvfb-run/xdotool missing"; exit 77; }
+command -v xdotool >/dev/null || { echo "SKIP: xdotool missing"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cat >"$work/inner.sh" <<'INNER'
@@ -16,7 +16,8 @@ unset QT_QPA_PLATFORM
 # LANG alone chooses the language: these would come before it.
 unset LC_ALL LC_MESSAGES LANGUAGE
 # A private runtime folder, as a desktop session has one.
-export XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 LANG=C "$work/StempoCards" &
 pid=$!
 win=""
@@ -40,4 +41,4 @@ wait $pid; status=$?
 echo "PASS: window shown, Esc closed it, exit status 0"
 INNER
 chmod +x "$work/inner.sh"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$work/inner.sh" "$exe" "$work"
+"$(dirname "$0")/../scripts/with-xserver" "$work/inner.sh" "$exe" "$work"

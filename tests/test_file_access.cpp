@@ -152,8 +152,8 @@ private Q_SLOTS:
     QFETCH(QString, kind);
     QFETCH(bool, needsRoot);
     QFETCH(QString, refusal);
-    if (needsRoot && geteuid() != 0)
-      QSKIP("files of other users and device nodes need root");
+    if (needsRoot)
+      STEMPO_REQUIRE_ROOT("files of other users and device nodes");
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString folder = dir.path();
@@ -227,8 +227,8 @@ private Q_SLOTS:
   void replacementKeepsOwnerAndMode() {
     QFETCH(uint, mode);
     QFETCH(bool, otherOwner);
-    if (otherOwner && geteuid() != 0)
-      QSKIP("a file of another user needs root");
+    if (otherOwner)
+      STEMPO_REQUIRE_ROOT("a file of another user");
     const QString path = Dir.filePath(QStringLiteral("kept-%1.ini").arg(mode, 0, 8));
     QVERIFY(WriteFile(path, "old"));
     const QByteArray name = Native(path);

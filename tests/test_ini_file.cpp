@@ -669,8 +669,7 @@ private Q_SLOTS:
   }
 
   void unreadableFileNotReplaced() {
-    if (geteuid() == 0)
-      QSKIP("running as root, who may read any file");
+    STEMPO_REQUIRE_ORDINARY_USER("root may read any file");
     const QByteArray old("[Settings]\nOpacity=20\n");
     QVERIFY(WriteFile(path(), old));
     QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
@@ -690,8 +689,7 @@ private Q_SLOTS:
   }
 
   void readOnlyFolderKeepsOldFile() {
-    if (geteuid() == 0)
-      QSKIP("running as root, who may write into a read-only folder");
+    STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("StempoCards.ini"));
     const QByteArray old("[Settings]\nOpacity=20\n");

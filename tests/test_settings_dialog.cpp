@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifFixture.h"
 #include "TestMain.h"
+#include "TestSkip.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
 #include "shell/TPrintPreview.h"
@@ -607,13 +608,16 @@ private Q_SLOTS:
 
   void aFailingSaveShowsTheErrorAndKeepsTheValues_data() {
     QTest::addColumn<bool>("readOnlyFolder"); // else a folder stands where the file goes
-    QTest::newRow("read-only folder") << true;
-    QTest::newRow("folder in the file's place") << false;
+    QTest::addColumn<QString>("reason");      // the line under "Unable to write to"
+    QTest::newRow("read-only folder")
+        << true << QStringLiteral("\nYou have no permission to write there.");
+    QTest::newRow("folder in the file's place") << false << QString();
   }
   void aFailingSaveShowsTheErrorAndKeepsTheValues() {
     QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && geteuid() == 0)
-      QSKIP("running as root, for whom no folder is read-only");
+    QFETCH(QString, reason);
+    if (readOnlyFolder)
+      STEMPO_REQUIRE_ORDINARY_USER("no folder is read-only for root");
     const QString folder = Dir->path();
     QByteArray fileBefore;
     if (readOnlyFolder) {
@@ -633,7 +637,8 @@ private Q_SLOTS:
 
     QCOMPARE(Errors,
              QStringList{
-                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath()))});
+                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath())) +
+                 reason});
     Errors.clear();
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(GetSettings().FrontMoveX, 12);

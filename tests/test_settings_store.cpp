@@ -452,8 +452,7 @@ private Q_SLOTS:
   }
 
   void readOnlyFolder() {
-    if (geteuid() == 0)
-      QSKIP("running as root, who may write into a read-only folder");
+    STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
     TSettings::Environment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
                                dir.filePath(QStringLiteral("StempoCards"))};
@@ -467,7 +466,8 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved into a read-only folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath);
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath +
+                                  QStringLiteral("\nYou have no permission to write there."));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(settings.Opacity, 70);

@@ -511,9 +511,11 @@ WriteProblem Replacement::Begin(const std::string &target) {
     Temporary = temporary;
   }
   if (Existed) {
-    // As root the file stays its owner's; a user keeps the group where they belong to it.
-    if (::fchown(Descriptor, info.st_uid, info.st_gid) != 0)
-      (void)::fchown(Descriptor, static_cast<uid_t>(-1), info.st_gid);
+    // As root the file stays its owner's; a user keeps the group where they belong to it,
+    // and otherwise the file has the user's group, as a new one would.
+    [[maybe_unused]] const bool groupKept =
+        ::fchown(Descriptor, info.st_uid, info.st_gid) == 0 ||
+        ::fchown(Descriptor, static_cast<uid_t>(-1), info.st_gid) == 0;
     // After the owner: a change of owner clears the set-id bits.
     ::fchmod(Descriptor, info.st_mode & 07777);
   } else {
