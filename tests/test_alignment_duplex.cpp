@@ -163,6 +163,26 @@ public:
   }
 };
 
+// A printer on the duplex queue with A4 paper, both pages of a preset drawn for it, and
+// the print commands over them.
+struct TDuplexSheet {
+  QPrinter Printer{QPrinter::HighResolution};
+  TPrinterPaperSource Paper{Printer};
+  TPageDocument Front;
+  TPageDocument Back;
+  TDuplexSheet(int preset, const TSettings &settings) {
+    Printer.setPrinterName(Duplexer);
+    Printer.setPageSize(QPageSize(QPageSize::A4));
+    Front.UsePrinterOptions = true;
+    Back.UsePrinterOptions = true;
+    RedrawPages(Front, Back, Paper, PresetTable().at(preset), settings);
+  }
+  TPrintCommands Commands(std::unique_ptr<TPrintDialogs> dialogs) {
+    return TPrintCommands([this]() -> QPrinter & { return Printer; }, TPrintSide{&Front, {}},
+                          TPrintSide{&Back, {}}, [] {}, std::move(dialogs));
+  }
+};
+
 } // namespace
 
 class TestAlignmentDuplex : public QObject {
@@ -422,23 +442,14 @@ private Q_SLOTS:
     QFETCH(QString, sides);
     if (!NeedServer())
       return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(Duplexer);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QVERIFY(CanPrintTwoSided(printer));
-    TPrinterPaperSource paper(printer);
-    TPageDocument front;
-    TPageDocument back;
-    front.UsePrinterOptions = true;
-    back.UsePrinterOptions = true;
-    RedrawPages(front, back, paper, PresetTable().at(preset), *Settings);
+    TDuplexSheet sheet(preset, *Settings);
+    QVERIFY(CanPrintTwoSided(sheet.Printer));
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = 2;
     answer->Collate = collate;
     answer->Duplex = true;
     TAnswer &script = *answer;
-    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    TPrintCommands commands = sheet.Commands(std::move(answer));
     const int before = JobCount();
     commands.PrintAll();
     QCOMPARE(script.Offered, QList<bool>{true});
@@ -489,24 +500,15 @@ private Q_SLOTS:
     QFETCH(QString, progress);
     if (!NeedServer())
       return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(Duplexer);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    TPrinterPaperSource paper(printer);
-    TPageDocument front;
-    TPageDocument back;
-    front.UsePrinterOptions = true;
-    back.UsePrinterOptions = true;
-    RedrawPages(front, back, paper, PresetTable().at(DoublePortrait), *Settings);
+    TDuplexSheet sheet(DoublePortrait, *Settings);
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = copies;
     answer->Duplex = !alignmentSheet;
     TAnswer &script = *answer;
-    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {}, std::move(answer));
+    TPrintCommands commands = sheet.Commands(std::move(answer));
     if (alignmentSheet)
       commands.PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
-        DrawAlignmentSheets(f, b, paper, PresetTable().at(DoublePortrait), TPageShifts{});
+        DrawAlignmentSheets(f, b, sheet.Paper, PresetTable().at(DoublePortrait), TPageShifts{});
       });
     else
       commands.PrintAll();
