@@ -246,14 +246,27 @@ private Q_SLOTS:
   // It compresses 6.7 GB of rows, half a minute of one core.
   void hugePngWithinAMemoryLimit() {
     QTemporaryDir dir;
+    constexpr rlim_t Limit = rlim_t(1) << 30;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves terabytes of address space for its own bookkeeping, so
+    // there only the resident peak below holds the program to the limit.
+    constexpr rlim_t AddressSpace = 0;
+#else
+    constexpr rlim_t AddressSpace = Limit;
+#endif
     const TResult run =
         RunProgram({QStringLiteral("--export"), QStringLiteral("a0.png"), QStringLiteral("--paper"),
                     QStringLiteral("A0"), QStringLiteral("--dpi"), QStringLiteral("1200"),
                     QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--settings"),
                     WriteSettings(dir)},
-                   dir.path(), QStringLiteral("xcb"), rlim_t(1) << 30, 280000);
+                   dir.path(), QStringLiteral("xcb"), AddressSpace, 280000);
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QCOMPARE(run.Err, QString());
+    // The largest resident size of any program this test has run, this one the largest.
+    rusage children{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &children), 0);
+    QVERIFY2(rlim_t(children.ru_maxrss) * 1024 < Limit,
+             qPrintable(QStringLiteral("%1 KiB resident").arg(children.ru_maxrss)));
     QFile file(dir.filePath(QStringLiteral("a0.png")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(24);

@@ -392,9 +392,9 @@ private Q_SLOTS:
     QTest::newRow("far over") << QByteArray("[Settings]\n") << QString(5000, u'x')
                               << qsizetype(4999);
     QTest::newRow("UTF-16 at the limit")
-        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(0);
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 24) << ascii << qsizetype(0);
     QTest::newRow("UTF-16 one character over")
-        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 26) << ascii << qsizetype(2);
+        << QByteArray("\xFF\xFE[\0S\0e\0t\0t\0i\0n\0g\0s\0]\0\n\0", 24) << ascii << qsizetype(2);
   }
   void sizeLimit() {
     QFETCH(QByteArray, head);
