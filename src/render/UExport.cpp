@@ -2,6 +2,7 @@
 #include "render/UExport.h"
 
 #include "i18n/UTranslate.h"
+#include "render/UPngSilent.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
@@ -52,13 +53,6 @@ void RenderBand(QImage &band, const TPageRecord &page, int dpi, int start) {
 // keeps only rows such glyphs cannot reach from there.
 constexpr int BandMargin = 128;
 
-// libpng reports through these. Its own functions would print on stderr ("libpng error:
-// Write Error"); a failure jumps back to the setjmp of the call that met it, and the
-// sentence the user reads is ours.
-[[noreturn]] void PngFailed(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-void PngWarned(png_structp, png_const_charp) {}
 void PngWrite(png_structp png, png_bytep data, size_t length) {
   auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
   // A failed write stops the export at once instead of compressing the rest for nothing.

@@ -2,6 +2,7 @@
 #include "render/UPictures.h"
 
 #include "i18n/UTranslate.h"
+#include "render/UPngSilent.h"
 #include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
@@ -316,12 +317,6 @@ bool JpegComplete(QIODevice &file) {
   }
 }
 
-// libpng reports through these. Its own functions would print on stderr; a failure jumps
-// back to the setjmp of the call that met it, a warning is of no use to the user.
-[[noreturn]] void PngFailed(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
-}
-void PngWarned(png_structp, png_const_charp) {}
 void PngRead(png_structp png, png_bytep data, size_t length) {
   auto *device = static_cast<QIODevice *>(png_get_io_ptr(png));
   if (device->read(reinterpret_cast<char *>(data), qint64(length)) != qint64(length))
