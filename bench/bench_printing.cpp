@@ -6,8 +6,8 @@
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "shell/UPrintCommands.h"
-#include "shell/UPrinterPaperSource.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrinterPaperSource.h"
 
 #include <QApplication>
 #include <QPrinter>

@@ -6,11 +6,11 @@
 #include "layouts/UCustomStempoCard.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
-#include "shell/UFormTranslation.h"
-#include "shell/UProgram.h"
-#include "shell/UfrmCustomStempoCard.h"
-#include "shell/UfrmStempoCard.h"
+#include "windows/TPrintPreview.h"
+#include "windows/UFormTranslation.h"
+#include "app/UProgram.h"
+#include "windows/UfrmCustomStempoCard.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "UVersion.h"
 #include "ExifFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
@@ -10,7 +11,7 @@
 #include "render/UPaperSource.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
-#include "shell/UCommandLine.h"
+#include "app/UCommandLine.h"
 
 #include <QBuffer>
 #include <QDir>

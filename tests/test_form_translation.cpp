@@ -2,7 +2,7 @@
 #include "CatalogueFixture.h"
 #include "TestMain.h"
 #include "i18n/UTranslate.h"
-#include "shell/UFormTranslation.h"
+#include "windows/UFormTranslation.h"
 
 #include <QAction>
 #include <QComboBox>

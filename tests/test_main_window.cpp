@@ -4,12 +4,12 @@
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
-#include "shell/UProgram.h"
-#include "shell/UStempoApplication.h"
-#include "shell/UfrmCustomStempoCard.h"
-#include "shell/UfrmSettings.h"
-#include "shell/UfrmStempoCard.h"
+#include "windows/TPrintPreview.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
+#include "windows/UfrmCustomStempoCard.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 #include "ui_UfrmStempoCard.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
-#include "shell/UPrinterPaperSource.h"
+#include "windows/TPrintPreview.h"
+#include "print/UPrinterPaperSource.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -9,7 +9,7 @@
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
+#include "windows/TPrintPreview.h"
 
 #include <QPainter>
 #include <QPdfWriter>

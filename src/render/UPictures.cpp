@@ -3,6 +3,7 @@
 
 #include "i18n/UTranslate.h"
 #include "render/UPngSilent.h"
+#include "util/UErrors.h"
 #include "util/UFileAccess.h"
 #include "util/UUtils.h"
 
@@ -583,7 +584,7 @@ std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showE
   } catch (const std::bad_alloc &) {
     report(Translate(QStringLiteral("There is not enough memory for the picture.")));
   } catch (const std::exception &error) {
-    report(QString::fromLocal8Bit(error.what()));
+    report(ExceptionText(error));
   }
   return std::nullopt;
 }

@@ -16,3 +16,11 @@ public:
   QString Message;
   TKind Kind;
 };
+
+// The text to show for any exception that reaches the user: ours as written, another one's
+// own description (untranslated, in the system's encoding, as the library wrote it).
+inline QString ExceptionText(const std::exception &error) {
+  if (const auto *ours = dynamic_cast<const TUserError *>(&error))
+    return ours->Message;
+  return QString::fromLocal8Bit(error.what());
+}

@@ -4,7 +4,7 @@
 // commands, and the page drawing methods that the dialogs call back into.
 #include "layouts/UStempoCartInfo.h"
 #include "render/UAlignmentSheet.h"
-#include "shell/UAnchors.h"
+#include "windows/UAnchors.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UFormTranslation.h"
+#include "windows/UFormTranslation.h"
 
 #include "i18n/UTranslate.h"
-#include "shell/UFitTexts.h"
+#include "windows/UFitTexts.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

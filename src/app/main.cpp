@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UCommandLine.h"
-#include "shell/UProgram.h"
+#include "app/UCommandLine.h"
+#include "app/UProgram.h"
 
 int main(int argc, char **argv) {
   // Export, printing, --help and --version need no window; they are done before any

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UStempoApplication.h"
+#include "app/UStempoApplication.h"
 
 #include "i18n/UTranslate.h"
 
@@ -23,7 +23,7 @@ bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
   } catch (const TUserError &error) {
     ShowError(error.Message, error.Kind);
   } catch (const std::exception &error) {
-    ShowError(QString::fromUtf8(error.what()));
+    ShowError(ExceptionText(error));
   }
   return false;
 }

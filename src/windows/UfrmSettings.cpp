@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UfrmSettings.h"
+#include "windows/UfrmSettings.h"
 
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
-#include "shell/UFitTexts.h"
-#include "shell/UFormTranslation.h"
-#include "shell/USettingsDialogs.h"
+#include "windows/UFitTexts.h"
+#include "windows/UFormTranslation.h"
+#include "windows/USettingsDialogs.h"
 #include "ui_UfrmSettings.h"
 #include "util/UUtilsStrings.h"
 

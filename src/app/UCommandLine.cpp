@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UCommandLine.h"
+#include "UVersion.h"
+#include "app/UCommandLine.h"
 
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
@@ -11,9 +12,9 @@
 #include "render/UPaperSource.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
-#include "shell/UPrintCommands.h"
-#include "shell/UPrintQueue.h"
-#include "shell/UPrinterPaperSource.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrintQueue.h"
+#include "print/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 #include "util/UPlatform.h"
@@ -352,12 +353,9 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
       Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
                       {QDir::toNativeSeparators(settings.ImageName), *problem}));
     job(settings);
-  } catch (const TUserError &error) {
-    FreeSettings();
-    return Fail(error.Message);
   } catch (const std::exception &error) {
     FreeSettings();
-    return Fail(QString::fromLocal8Bit(error.what()));
+    return Fail(ExceptionText(error));
   }
   FreeSettings();
   return 0;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UProgram.h"
+#include "UVersion.h"
+#include "app/UProgram.h"
 
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
-#include "shell/UCommandLine.h"
-#include "shell/UStempoApplication.h"
-#include "shell/UfrmCustomStempoCard.h"
-#include "shell/UfrmSettings.h"
-#include "shell/UfrmStempoCard.h"
+#include "windows/TPrintPreview.h"
+#include "app/UCommandLine.h"
+#include "app/UStempoApplication.h"
+#include "windows/UfrmCustomStempoCard.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QIcon>
 #include <QMessageBox>

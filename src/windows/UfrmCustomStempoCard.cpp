@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UfrmCustomStempoCard.h"
+#include "windows/UfrmCustomStempoCard.h"
 
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
-#include "shell/UFitTexts.h"
-#include "shell/UFormTranslation.h"
+#include "windows/UFitTexts.h"
+#include "windows/UFormTranslation.h"
 #include "ui_UfrmCustomStempoCard.h"
 
 #include <QShowEvent>

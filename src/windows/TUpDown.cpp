@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/TUpDown.h"
+#include "windows/TUpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UFontDialog.h"
+#include "windows/UFontDialog.h"
 
 #include "i18n/UTranslate.h"
 #include "util/UUtilsStrings.h"

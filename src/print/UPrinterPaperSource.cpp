@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UPrinterPaperSource.h"
+#include "print/UPrinterPaperSource.h"
 
 #include "i18n/UTranslate.h"
-#include "shell/UPrintQueue.h"
+#include "print/UPrintQueue.h"
 
 #include <QPageLayout>
 #include <QPrinter>

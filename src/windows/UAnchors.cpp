@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UAnchors.h"
+#include "windows/UAnchors.h"
 
 void TAnchors::anchor(QWidget *control, Edges edges) {
   Items.append({control, control->geometry(), edges});

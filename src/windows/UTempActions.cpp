@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UTempActions.h"
+#include "windows/UTempActions.h"
 
 #include <QCursor>
 #include <QGuiApplication>

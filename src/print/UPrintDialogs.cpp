@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UPrintDialogs.h"
+#include "print/UPrintDialogs.h"
 
 #include "i18n/UTranslate.h"
-#include "shell/UPrinterPaperSource.h"
-#include "shell/UTempActions.h"
+#include "print/UPrinterPaperSource.h"
+#include "windows/UTempActions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/TPrintPreview.h"
+#include "windows/TPrintPreview.h"
 
-#include "shell/UPrintCommands.h"
+#include "print/UPrintCommands.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/USettingsDialogs.h"
+#include "windows/USettingsDialogs.h"
 
 #include "i18n/UTranslate.h"
-#include "shell/UFontDialog.h"
-#include "shell/UPictureDialog.h"
+#include "windows/UFontDialog.h"
+#include "windows/UPictureDialog.h"
 
 #include <QApplication>
 #include <QDir>

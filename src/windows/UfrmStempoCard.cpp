@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UfrmStempoCard.h"
+#include "UVersion.h"
+#include "windows/UfrmStempoCard.h"
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "shell/TPrintPreview.h"
-#include "shell/UFitTexts.h"
-#include "shell/UFormTranslation.h"
-#include "shell/UPrintCommands.h"
-#include "shell/UPrintDialogs.h"
-#include "shell/UPrinterPaperSource.h"
-#include "shell/UfrmCustomStempoCard.h"
-#include "shell/UfrmSettings.h"
+#include "windows/TPrintPreview.h"
+#include "windows/UFitTexts.h"
+#include "windows/UFormTranslation.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrintDialogs.h"
+#include "print/UPrinterPaperSource.h"
+#include "windows/UfrmCustomStempoCard.h"
+#include "windows/UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UPrintQueue.h"
+#include "print/UPrintQueue.h"
 
 #include <cups/cups.h>
 #include <dlfcn.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UFitTexts.h"
+#include "windows/UFitTexts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/UPrintCommands.h"
+#include "print/UPrintCommands.h"
 
 #include "i18n/UTranslate.h"
 #include "render/UExport.h"
 #include "render/UPageRecord.h"
-#include "shell/UPrintQueue.h"
-#include "shell/UPrinterPaperSource.h"
-#include "shell/UTempActions.h"
+#include "print/UPrintQueue.h"
+#include "print/UPrinterPaperSource.h"
+#include "windows/UTempActions.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
