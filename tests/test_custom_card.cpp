@@ -18,26 +18,6 @@ QList<qint32> Range(qint32 from, qint32 to, qint32 step = 1) {
   return values;
 }
 
-QStringList Names(const std::vector<TCustomChoice> &rebuilds) {
-  QStringList names;
-  for (const TCustomChoice choice : rebuilds)
-    switch (choice) {
-    case TCustomChoice::PrintSides:
-      names << QStringLiteral("print sides");
-      break;
-    case TCustomChoice::StampsCount:
-      names << QStringLiteral("stamps");
-      break;
-    case TCustomChoice::HeaderSize:
-      names << QStringLiteral("header");
-      break;
-    case TCustomChoice::CardsCount:
-      names << QStringLiteral("cards");
-      break;
-    }
-  return names;
-}
-
 QStringList Strings(std::initializer_list<const char *> texts) {
   QStringList list;
   for (const char *text : texts)
@@ -89,7 +69,6 @@ private Q_SLOTS:
     QCOMPARE(card.HeaderSizeList().Values(), Range(1, 3));
     QCOMPARE(card.CardsCountList().Values(), Range(1, 8));
     QVERIFY(!card.IsComplete());
-    QCOMPARE(Names(card.Rebuilds()), (Strings({"print sides", "stamps", "header", "cards"})));
   }
 
   void printSidesOrder() {
@@ -182,32 +161,6 @@ private Q_SLOTS:
     QCOMPARE(card.StampsCountList().Values(), Range(10, 100, 5));
     QCOMPARE(card.CardsCountList().Values(), Range(1, 4));
     QCOMPARE(card.HeaderSizeList().Values(), Range(1, 3));
-  }
-
-  void setterRebuilds_data() {
-    QTest::addColumn<int>("setter");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<QStringList>("rebuilt");
-    QTest::newRow("print sides") << int(SetPrintSides) << 3
-                                 << Strings({"stamps", "header", "cards"});
-    QTest::newRow("stamps") << int(SetStampsCount) << 25
-                            << Strings({"print sides", "stamps", "header", "cards"});
-    QTest::newRow("header") << int(SetHeaderSize) << 3 << Strings({"stamps", "header", "cards"});
-    QTest::newRow("cards") << int(SetCardsCount) << 6 << Strings({"stamps", "header", "cards"});
-  }
-  void setterRebuilds() {
-    QFETCH(int, setter);
-    QFETCH(int, value);
-    QFETCH(QStringList, rebuilt);
-    TCustomStempoCard card;
-    card.ClearRebuilds();
-    Set(card, setter, None); // the value it already holds
-    QCOMPARE(Names(card.Rebuilds()), QStringList());
-    Set(card, setter, value);
-    QCOMPARE(Names(card.Rebuilds()), rebuilt);
-    card.ClearRebuilds();
-    Set(card, setter, value);
-    QCOMPARE(Names(card.Rebuilds()), QStringList());
   }
 
   void staleChoiceStaysStored() {

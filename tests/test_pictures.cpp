@@ -780,6 +780,39 @@ private Q_SLOTS:
         QCOMPARE(target.pixel(x, y), colours[(y / 3) * 2 + x / 3] | 0xFF000000u);
   }
 
+  // The settings dialog's preview: the picture fitted into the box with its proportions,
+  // faded as the pages fade it, and opaque whatever the picture's alpha.
+  void settingsPreview_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("wide photo shrinks to the box's width") << QSize(4000, 1000) << QSize(200, 150) << QSize(200, 50);
+    QTest::newRow("tall photo shrinks to the box's height") << QSize(300, 900) << QSize(200, 150) << QSize(50, 150);
+    QTest::newRow("small picture grows") << QSize(20, 10) << QSize(200, 150) << QSize(200, 100);
+    QTest::newRow("a line keeps one pixel") << QSize(5000, 1) << QSize(200, 150) << QSize(200, 1);
+  }
+  void settingsPreview() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, box);
+    QFETCH(QSize, shown);
+    TBitmap32 bitmap(picture, QImage::Format_ARGB32);
+    bitmap.fill(qRgba(200, 40, 0, 128));
+    const quint8 level = OpacityLevel(50);
+    const QImage preview = PreviewImage(bitmap, level, box);
+    QCOMPARE(preview.size(), shown);
+    TBitmap32 faded(1, 1, QImage::Format_ARGB32);
+    faded.fill(qRgba(200, 40, 0, 128));
+    ApplyOpacity(faded, level);
+    const QRgb want = faded.pixel(0, 0);
+    const QRgb got = preview.pixel(preview.width() / 2, preview.height() / 2);
+    QCOMPARE(qAlpha(got), 255);
+    QVERIFY2(std::abs(qRed(got) - qRed(want)) <= 1 && std::abs(qGreen(got) - qGreen(want)) <= 1 &&
+                 std::abs(qBlue(got) - qBlue(want)) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(got, 8, 16).arg(want, 8, 16)));
+    QVERIFY(PreviewImage(TBitmap32(), level, box).isNull());
+    QVERIFY(PreviewImage(bitmap, level, QSize()).isNull());
+  }
+
   void largeDestinationIsDrawnWhole() {
     // Taller than one band of the stretched picture: every row lands in place.
     QImage column(1, 4097, QImage::Format_ARGB32);

@@ -2,6 +2,7 @@
 #include "CatalogueFixture.h"
 #include "TestMain.h"
 #include "i18n/UMoCatalogue.h"
+#include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
 
 #include <QDir>
@@ -366,6 +367,33 @@ private Q_SLOTS:
     ListLanguages(QStringLiteral("languages"), codes);
     QCOMPARE(QSet<QString>(codes.cbegin(), codes.cend()),
              (QSet<QString>{QStringLiteral("nl"), QStringLiteral("fr")}));
+  }
+
+  // The language list shows the language the program runs in: codes are listed in lower
+  // case, the start-up language reads like nl_NL or C.
+  void matchLanguage_data() {
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("index");
+    const QStringList listed{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("nl"),
+                             QStringLiteral("pt_br")};
+    QTest::newRow("exact code") << listed << QStringLiteral("nl") << 2;
+    QTest::newRow("another letter case") << listed << QStringLiteral("pt_BR") << 3;
+    QTest::newRow("country to its language") << listed << QStringLiteral("de_AT") << 1;
+    QTest::newRow("not installed is English") << listed << QStringLiteral("fr_FR") << 0;
+    QTest::newRow("C is English") << listed << QStringLiteral("C") << 0;
+    QTest::newRow("POSIX is English") << listed << QStringLiteral("POSIX") << 0;
+    QTest::newRow("none is English") << listed << QString() << 0;
+    QTest::newRow("English not first") << QStringList{QStringLiteral("de"), QStringLiteral("en")}
+                                       << QStringLiteral("C") << 1;
+    QTest::newRow("no English in the list") << QStringList{QStringLiteral("de")}
+                                            << QStringLiteral("fr") << -1;
+  }
+  void matchLanguage() {
+    QFETCH(QStringList, codes);
+    QFETCH(QString, current);
+    QFETCH(int, index);
+    QCOMPARE(MatchLanguage(codes, current), qsizetype(index));
   }
 
   void formatText_data() {

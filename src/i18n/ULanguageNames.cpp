@@ -217,9 +217,17 @@ QString LanguageName(const QString &code) {
   return {};
 }
 
-QStringList LanguageNames() {
-  QStringList names;
-  for (const Row &row : Table)
-    names.append(QString::fromUtf16(row.Name));
-  return names;
+qsizetype MatchLanguage(const QStringList &codes, const QString &current) {
+  const auto find = [&codes](QStringView code) {
+    for (qsizetype i = 0; i < codes.size(); ++i)
+      if (codes.at(i).compare(code, Qt::CaseInsensitive) == 0)
+        return i;
+    return qsizetype(-1);
+  };
+  qsizetype found = find(current);
+  if (found < 0 && current.size() > 2)
+    found = find(QStringView(current).left(2));
+  if (found < 0)
+    found = find(u"en");
+  return found;
 }

@@ -116,7 +116,6 @@ TCustomStempoCard::TCustomStempoCard() {
 }
 
 void TCustomStempoCard::FillPrintSides() {
-  FRebuilds.push_back(TCustomChoice::PrintSides);
   FPrintSidesList.Clear();
   FPrintSidesList.Add(Translate(QStringLiteral("single portrait")), 0);
   FPrintSidesList.Add(Translate(QStringLiteral("single landscape")), 1);
@@ -125,7 +124,6 @@ void TCustomStempoCard::FillPrintSides() {
 }
 
 void TCustomStempoCard::FillStampsCount() {
-  FRebuilds.push_back(TCustomChoice::StampsCount);
   FStampsCountList.Clear();
   const qint32 s = FPrintSides;
   if (s == -1 || s == 0 || s == 1)
@@ -136,7 +134,6 @@ void TCustomStempoCard::FillStampsCount() {
 }
 
 void TCustomStempoCard::FillHeaderSize() {
-  FRebuilds.push_back(TCustomChoice::HeaderSize);
   FHeaderSizeList.Clear();
   const qint32 s = FPrintSides;
   const qint32 n = FStampsCount;
@@ -165,7 +162,6 @@ void TCustomStempoCard::FillHeaderSize() {
 }
 
 void TCustomStempoCard::FillCardsCount() {
-  FRebuilds.push_back(TCustomChoice::CardsCount);
   FCardsCountList.Clear();
   AddNumbers(FCardsCountList, {1, 2, 3, 4});
   const qint32 s = FPrintSides;

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // A sorted list of texts, each carrying an integer value; adding a text that
 // compares equal to one already present leaves the list unchanged. Texts compare
@@ -51,9 +50,6 @@ public:
   int CompareStrings(const QString &s1, const QString &s2) const override;
 };
 
-// The choices of the model, for the record of rebuilt lists.
-enum class TCustomChoice { PrintSides, StampsCount, HeaderSize, CardsCount };
-
 // Print-sides codes: 0 single portrait, 1 single landscape, 2 double portrait,
 // 3 double landscape. Every choice is -1 while none is made.
 class TCustomStempoCard {
@@ -85,11 +81,6 @@ public:
   // Meaningful only when IsComplete.
   TStempoCartInfo GetCartInfo() const;
 
-  // The lists rebuilt since creation or the last ClearRebuilds, in order: tells
-  // a view which of its lists to refresh.
-  const std::vector<TCustomChoice> &Rebuilds() const { return FRebuilds; }
-  void ClearRebuilds() { FRebuilds.clear(); }
-
 private:
   void FillStampsCount();
   void FillHeaderSize();
@@ -104,5 +95,4 @@ private:
   TStringListCompareObjects FHeaderSizeList;
   qint32 FCardsCount = -1;
   TStringListCompareObjects FCardsCountList;
-  std::vector<TCustomChoice> FRebuilds;
 };

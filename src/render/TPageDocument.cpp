@@ -130,3 +130,26 @@ void TPageDocument::Clear() {
   PagesValue.clear();
   DocumentChanged();
 }
+
+TPageRecording::TPageRecording(TPageDocument &document, TPaperSource &printer, int orientation)
+    : Document(document) {
+  RequireInstalled(printer);
+  // The document takes the paper as the printer states it when it begins, so the printer is
+  // turned first.
+  printer.SetOrientation(orientation);
+  Document.SetUnits(TUnits::mmLoMetric);
+  Document.BeginDoc(&printer);
+  if (Document.State() != TDocumentState::Recording)
+    throw std::logic_error("a page cannot begin while the document is busy");
+  Document.PageCanvas().Brush.Style = TBrushStyle::Clear;
+}
+
+TPageRecording::~TPageRecording() {
+  if (!Finished)
+    Document.AbortDoc();
+}
+
+void TPageRecording::Finish() {
+  Document.EndDoc();
+  Finished = true;
+}

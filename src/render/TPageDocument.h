@@ -29,8 +29,6 @@ public:
   bool UsePrinterOptions = false;
   // Pixels per inch that mmPixel stands for (the screen's logical resolution).
   void SetReferenceResolution(int horizontal, int vertical);
-  int ReferenceResolutionX() const { return ReferenceX; }
-  int ReferenceResolutionY() const { return ReferenceY; }
 
   // Ignored unless idle. Discards all pages; when printer options are used and
   // printer (the current printer) is given and installed, takes its orientation and
@@ -75,6 +73,25 @@ private:
   QList<TPageRecord> PagesValue;
   std::unique_ptr<TPageRecord> OpenPage;
   std::unique_ptr<TPageCanvas> Canvas;
+};
+
+// The one way a page of ours is recorded: begins it on the printer's paper turned to
+// orientation (0 portrait, 1 landscape), in tenths of a millimetre, with a canvas that fills
+// nothing; Finish ends it, and a drawing that leaves by an exception drops the open page, so
+// the document never stays half recorded. Throws TUserError when there is no printer, and
+// std::logic_error when the document is busy.
+class TPageRecording {
+public:
+  TPageRecording(TPageDocument &document, TPaperSource &printer, int orientation);
+  ~TPageRecording();
+  TPageRecording(const TPageRecording &) = delete;
+  TPageRecording &operator=(const TPageRecording &) = delete;
+  TPageCanvas &Canvas() { return Document.PageCanvas(); }
+  void Finish();
+
+private:
+  TPageDocument &Document;
+  bool Finished = false;
 };
 
 // Integer a × b ÷ c rounded to the nearest integer, halves to even (c > 0).

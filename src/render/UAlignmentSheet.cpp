@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <stdexcept>
 
 namespace {
 
@@ -148,52 +147,41 @@ QList<TRulerTick> RulerTicks(int length, int shiftMillimetres) {
 
 void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation, bool back,
                         int shiftXMillimetres, int shiftYMillimetres) {
-  RequireInstalled(printer);
   const int shiftX = std::clamp(shiftXMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);
   const int shiftY = std::clamp(shiftYMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);
-  printer.SetOrientation(orientation);
-  document.SetUnits(TUnits::mmLoMetric);
-  document.BeginDoc(&printer);
-  if (document.State() != TDocumentState::Recording)
-    throw std::logic_error("an alignment sheet cannot begin while the document is busy");
-  try {
-    TPageCanvas &canvas = document.PageCanvas();
-    const int width = document.PaperWidth();
-    const int height = document.PaperHeight();
-    const int dx = shiftX * Millimetre;
-    const int dy = shiftY * Millimetre;
-    canvas.Brush.Style = TBrushStyle::Clear;
+  TPageRecording recording(document, printer, orientation);
+  TPageCanvas &canvas = recording.Canvas();
+  const int width = document.PaperWidth();
+  const int height = document.PaperHeight();
+  const int dx = shiftX * Millimetre;
+  const int dy = shiftY * Millimetre;
 
-    canvas.Font = SheetFont(TitlePoints);
-    const QString title = back ? Translate(QStringLiteral("Move Backpage (mm)"))
-                               : Translate(QStringLiteral("Move Frontpage (mm)"));
-    canvas.TextOut(width / 2 + dx - canvas.TextWidth(title) / 2, 15 * Millimetre + dy, title);
+  canvas.Font = SheetFont(TitlePoints);
+  const QString title = back ? Translate(QStringLiteral("Move Backpage (mm)"))
+                             : Translate(QStringLiteral("Move Frontpage (mm)"));
+  canvas.TextOut(width / 2 + dx - canvas.TextWidth(title) / 2, 15 * Millimetre + dy, title);
 
-    DrawMarks(canvas, width, height, dx, dy);
-    DrawHorizontalRuler(canvas, width, height, shiftX, shiftY);
-    DrawVerticalRuler(canvas, width, height, shiftX, shiftY);
+  DrawMarks(canvas, width, height, dx, dy);
+  DrawHorizontalRuler(canvas, width, height, shiftX, shiftY);
+  DrawVerticalRuler(canvas, width, height, shiftX, shiftY);
 
-    QString text = Translate(QStringLiteral(
-        "Fold this sheet exactly in half, edge on edge: once the left edge on the right edge, "
-        "once the top edge on the bottom edge. Each crease crosses a ruler at the shift to type "
-        "into the settings: the upper ruler gives \"To right:\", the left ruler \"To bottom:\". "
-        "With no shift set, a printer that puts everything 2 mm too far right makes the crease "
-        "cross the upper ruler at -2."));
-    if (back)
-      text += QStringLiteral("\r\n\r\n") +
-              Translate(QStringLiteral(
-                  "This is the back page. Held against the light, its frame and its centre "
-                  "cross lie exactly on those of the front page when the back lands behind the "
-                  "front."));
-    canvas.Font = SheetFont(TextPoints);
-    TPageRect box{width / 4 + 16 * Millimetre + dx, height / 2 + 14 * Millimetre + dy,
-                  width - 15 * Millimetre + dx, height - 15 * Millimetre + dy};
-    canvas.TextRect(box, text, TTextFormat::WordBreak);
-  } catch (...) {
-    document.AbortDoc();
-    throw;
-  }
-  document.EndDoc();
+  QString text = Translate(QStringLiteral(
+      "Fold this sheet exactly in half, edge on edge: once the left edge on the right edge, "
+      "once the top edge on the bottom edge. Each crease crosses a ruler at the shift to type "
+      "into the settings: the upper ruler gives \"To right:\", the left ruler \"To bottom:\". "
+      "With no shift set, a printer that puts everything 2 mm too far right makes the crease "
+      "cross the upper ruler at -2."));
+  if (back)
+    text += QStringLiteral("\r\n\r\n") +
+            Translate(QStringLiteral(
+                "This is the back page. Held against the light, its frame and its centre "
+                "cross lie exactly on those of the front page when the back lands behind the "
+                "front."));
+  canvas.Font = SheetFont(TextPoints);
+  TPageRect box{width / 4 + 16 * Millimetre + dx, height / 2 + 14 * Millimetre + dy,
+                width - 15 * Millimetre + dx, height - 15 * Millimetre + dy};
+  canvas.TextRect(box, text, TTextFormat::WordBreak);
+  recording.Finish();
 }
 
 void DrawAlignmentSheets(TPageDocument &front, TPageDocument &back, TPaperSource &printer,

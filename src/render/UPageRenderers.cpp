@@ -14,26 +14,6 @@ const QString NumberProbe = QStringLiteral("WwQq");
 
 // Ends the recording when the page is complete; any error on the way drops the
 // half-drawn page instead of leaving the document recording.
-class TRecording {
-public:
-  explicit TRecording(TPageDocument &document)
-      : Document(document) {}
-  ~TRecording() {
-    if (!Finished)
-      Document.AbortDoc();
-  }
-  TRecording(const TRecording &) = delete;
-  TRecording &operator=(const TRecording &) = delete;
-  void Finish() {
-    Document.EndDoc();
-    Finished = true;
-  }
-
-private:
-  TPageDocument &Document;
-  bool Finished = false;
-};
-
 // Full tiles of the picture down the area, then the top rows of the picture for
 // what is left.
 void TileBackground(TPageCanvas &canvas, const QImage &picture, int left, int top, int width,
@@ -55,19 +35,6 @@ void DrawFrame(TPageCanvas &canvas, TPageRect box) {
     canvas.Rectangle(box);
     box.Inflate(-1, -1);
   }
-}
-
-// The set-up both pages share: a printer to take the paper from, turned to the
-// layout's orientation before BeginDoc (the document takes the paper as the printer
-// then states it), page units, and a canvas that fills nothing.
-void BeginCardPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card) {
-  RequireInstalled(printer);
-  printer.SetOrientation(card.Orientation);
-  preview.SetUnits(TUnits::mmLoMetric);
-  preview.BeginDoc(&printer);
-  if (preview.State() != TDocumentState::Recording)
-    throw std::logic_error("a page cannot begin while the document is busy");
-  preview.PageCanvas().Brush.Style = TBrushStyle::Clear;
 }
 
 QString NumberText(int number) {
@@ -150,9 +117,8 @@ std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width, int 
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
                    const TPageStyle &style) {
   CheckLayout(card);
-  BeginCardPage(preview, printer, card);
-  TRecording recording(preview);
-  TPageCanvas &canvas = preview.PageCanvas();
+  TPageRecording recording(preview, printer, card.Orientation);
+  TPageCanvas &canvas = recording.Canvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        style.FrontMoveX, style.FrontMoveY);
   const int stampsTop = g.RowTop(card.HeaderRows);
@@ -204,9 +170,8 @@ void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCa
     preview.Clear();
     return;
   }
-  BeginCardPage(preview, printer, card);
-  TRecording recording(preview);
-  TPageCanvas &canvas = preview.PageCanvas();
+  TPageRecording recording(preview, printer, card.Orientation);
+  TPageCanvas &canvas = recording.Canvas();
   const TPageGeometry g = PageGeometry(preview.PaperWidth(), preview.PaperHeight(), card,
                                        style.BackMoveX, style.BackMoveY);
   const std::optional<TBitmap32> picture =

@@ -679,3 +679,32 @@ void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &
   QPainter painter(&target);
   DrawBitmapStretched(painter, destination, source, bitmap);
 }
+
+QImage ShrunkForPreview(TBitmap32 bitmap, QSize box) {
+  if (bitmap.isNull() || box.isEmpty())
+    return {};
+  // The picture is shrunk to the preview's size before it is faded: the result looks
+  // the same as fading the whole picture first, at a fraction of the work. A smooth
+  // shrink of a whole photo costs about as much as loading it, so every so many pixels
+  // are picked first, down to four times the preview's size, and only those are
+  // smoothed. Enlarged pictures keep hard pixel edges, as the pages draw them.
+  const QSize fitted = bitmap.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+  if (fitted.width() < bitmap.width()) {
+    const QSize picked = fitted * 4;
+    if (picked.width() < bitmap.width() && picked.height() < bitmap.height())
+      bitmap = bitmap.scaled(picked, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  return bitmap.scaled(fitted, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box) {
+  return FadedPreview(ShrunkForPreview(std::move(bitmap), box), level);
+}
+
+QImage FadedPreview(QImage preview, quint8 level) {
+  ApplyOpacity(preview, level);
+  // The pages draw the picture opaque; so does the preview.
+  SetAlpha(preview, 255);
+  return preview;
+}

@@ -49,3 +49,11 @@ void DrawBitmapStretched(QImage &target, const QRect &destination, const QRect &
 // work and memory follow the rows made, not size. Null for an empty size or bitmap; throws
 // std::bad_alloc when the image cannot be held.
 QImage StretchedTop(const QImage &bitmap, QSize size, int rows);
+
+// What the settings dialog's preview shows of a loaded picture: fitted into box
+// (proportions kept), faded by the opacity level (0..255), opaque.
+QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
+// The two halves of it, so that moving the slider fades without shrinking again: the
+// picture fitted into box, and that faded and made opaque.
+QImage ShrunkForPreview(TBitmap32 bitmap, QSize box);
+QImage FadedPreview(QImage preview, quint8 level);

@@ -79,11 +79,4 @@ private:
 void SetLabelFont(QLabel &label, const TFontValue &font);
 TFontValue LabelFont(const QLabel &label);
 
-// What the preview shows of a loaded picture: fitted into box (proportions kept),
-// faded by the opacity level (0..255), opaque.
-QImage PreviewImage(TBitmap32 bitmap, quint8 level, QSize box);
-// The two halves of it: the picture fitted into box, and that faded and made opaque.
-QImage ShrunkForPreview(TBitmap32 bitmap, QSize box);
-QImage FadedPreview(QImage preview, quint8 level);
-
 extern TfrmSettings *frmSettings;

@@ -178,22 +178,8 @@ void TfrmStempoCard::FillLanguages() {
     ui->cmbLanguage->addItem(name.isEmpty() ? code
                                             : TranslateInDomain(QStringLiteral("languages"), name));
   }
-  // Codes are listed in lower case, while the start-up language reads like nl_NL: the
-  // exact code first, else its language (nl_NL with only nl installed), as the catalogues
-  // are found. A language without a catalogue (C, POSIX, none, or one not installed)
-  // runs in English.
-  const QString current = CurrentLanguage();
-  const auto find = [this](const QString &code) {
-    for (qsizetype i = 0; i < LanguageCodes->size(); ++i)
-      if (LanguageCodes->at(i).compare(code, Qt::CaseInsensitive) == 0)
-        return int(i);
-    return -1;
-  };
-  int selected = find(current);
-  if (selected < 0 && current.size() > 2)
-    selected = find(current.left(2));
-  if (selected < 0)
-    selected = find(QStringLiteral("en"));
+  // Codes are listed in lower case, while the start-up language reads like nl_NL.
+  const int selected = int(MatchLanguage(*LanguageCodes, CurrentLanguage()));
   ui->cmbLanguage->setCurrentIndex(selected);
 }
 
