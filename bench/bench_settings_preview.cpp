@@ -4,8 +4,8 @@
 // its parts: the load, and the two ways to fade for a preview-sized view.
 #include "BenchPhoto.h"
 #include "render/UPictures.h"
+#include "settings/TSettings.h"
 #include "windows/UfrmSettings.h"
-#include "ui_UfrmSettings.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -26,12 +26,13 @@ TBitmap32 LoadedPhoto() {
 
 // What one change of the track bar costs in the dialog.
 void BM_UpdatePreview(benchmark::State &state) {
-  TfrmSettings dialog;
+  TfrmSettings dialog(GetSettings, nullptr, {});
+  const auto *image = dialog.findChild<QLabel *>(QStringLiteral("Image1"));
   int opacity = 0;
   for (auto _ : state) {
     opacity = (opacity + 7) % 101;
     dialog.UpdatePreview(JpegPath, opacity);
-    if (dialog.ui->Image1->pixmap().isNull()) {
+    if (!image || image->pixmap().isNull()) {
       state.SkipWithError("no preview");
       break;
     }

@@ -1,27 +1,50 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up time: from starting the process to both panes showing their first page, under a
-# private X server. The program ends itself after that paint (STEMPO_QUIT_AFTER_FIRST_PAINT),
-# so each figure also holds its short teardown: an upper bound.
-# usage: bench/startup.sh [BUILD_DIR] [RUNS]
+# Start-up time, under a private X server: from starting the process to both panes showing
+# their first page (bench/startup_probe: the program's own main and libraries, ended by an
+# observer after that paint), against a bare Qt Widgets window of the same size ended at its
+# first paint (bench/bare_window), run alternately. Each figure holds the short teardown of
+# its program too. Prints both medians of wall and processor time and their ratios.
+# usage: bench/startup.sh [BUILD_DIR] [PAIRS]   (a Release tree; default build-bench 15)
 set -euo pipefail
+export LC_ALL=C
 cd "$(dirname "$0")/.."
-build=${1:-build-release}
-runs=${2:-15}
-exe="$(pwd)/$build/StempoCards"
-[[ -x "$exe" ]] || { echo "build $exe first (Release)" >&2; exit 1; }
+build=${1:-build-bench}
+pairs=${2:-15}
+probe="$(pwd)/$build/bench/startup_probe"
+bare="$(pwd)/$build/bench/bare_window"
+[[ -x "$probe" && -x "$bare" ]] || { echo "startup: build $build first (Release)" >&2; exit 1; }
 inner=$(mktemp)
 trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
-exe=$1 runs=$2
+set -euo pipefail
+probe=$1 bare=$2 pairs=$3
 unset QT_QPA_PLATFORM
-times=()
-for i in $(seq 0 "$runs"); do
-  start=$(date +%s%N)
-  STEMPO_QUIT_AFTER_FIRST_PAINT=1 LANG=C "$exe" >/dev/null 2>&1
-  end=$(date +%s%N)
-  ((i > 0)) && times+=($(((end - start) / 1000000)))   # the first run only warms the caches
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# One run; appends its wall time and its processor time (user and system) in milliseconds.
+measure() {
+  local name=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  /usr/bin/time -f '%U %S' -o times.txt "$@" >/dev/null 2>&1 || { echo "startup: failed: $*" >&2; exit 1; }
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }' >>"$name.ms"
+  awk '{ printf "%.3f\n", ($1 + $2) * 1000 }' times.txt >>"$name.cpu"
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The first runs only warm the caches.
+LANG=C "$probe" >/dev/null 2>&1
+"$bare" >/dev/null 2>&1
+for ((i = 0; i < pairs; i++)); do
+  LANG=C measure probe "$probe"
+  measure bare "$bare"
 done
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "start-up to both pages painted: median %d ms (min %d, max %d, %d runs)\n", a[int((NR+1)/2)], a[1], a[NR], NR}'
+awk -v p="$(median <probe.ms)" -v b="$(median <bare.ms)" -v n="$pairs" 'BEGIN {
+  printf "start-up to both panes painted: median %.1f ms; bare window %.1f ms; ratio %.2f (%d pairs; goal <= 1.3)\n", p, b, p / b, n }'
+awk -v p="$(median <probe.cpu)" -v b="$(median <bare.cpu)" 'BEGIN {
+  printf "processor time: %.0f ms against %.0f ms, ratio %.2f\n", p, b, (b > 0 ? p / b : 0) }'
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 INNER
-scripts/with-xserver bash "$inner" "$exe" "$runs"
+scripts/with-xserver bash "$inner" "$probe" "$bare" "$pairs"

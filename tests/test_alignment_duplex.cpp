@@ -4,22 +4,23 @@
 // `sides` attribute of each two-sided job, and where the back lands behind the front
 // once the sheet is fed and turned as that `sides` value says.
 #include "TestMain.h"
+#include "TestWindows.h"
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
 
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "print/UPrintCommands.h"
-#include "print/UPrinterPaperSource.h"
-#include "app/UProgram.h"
-#include "windows/UfrmSettings.h"
-#include "windows/UfrmStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "util/UErrors.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -387,17 +388,19 @@ private Q_SLOTS:
     struct TFree {
       ~TFree() { FreeSettings(); }
     } freeSettings;
-    TForms forms;
-    forms.Main->CurrentCard = PresetTable().at(SinglePortrait);
-    forms.Main->Printer().setPrinterName(Duplexer);
-    forms.Main->Printer().setPageSize(QPageSize(QPageSize::A4));
-    forms.Main->PrintCommands->SetDialogs(std::make_unique<TAnswer>());
-    TfrmSettings &dialog = *forms.Settings;
+    TForms forms(TScriptedParts{std::make_unique<TAnswer>(), nullptr});
+    auto *carts = Child<QComboBox>(forms.Main.get(), "cmbCarts");
+    carts->setCurrentIndex(SinglePortrait);
+    Q_EMIT carts->activated(SinglePortrait);
+    QCOMPARE(forms.Main->CurrentCard(), PresetTable().at(SinglePortrait));
+    forms.Printer.Printer().setPrinterName(Duplexer);
+    forms.Printer.Printer().setPageSize(QPageSize(QPageSize::A4));
+    TfrmSettings &dialog = *SettingsDialog(forms.Main.get());
     dialog.SettingsToControls();
-    dialog.ui->edtMoveFrontX->setText(QStringLiteral("4"));
-    dialog.ui->edtMoveFrontY->setText(QStringLiteral("-3"));
+    Child<QLineEdit>(&dialog, "edtMoveFrontX")->setText(QStringLiteral("4"));
+    Child<QLineEdit>(&dialog, "edtMoveFrontY")->setText(QStringLiteral("-3"));
     const int before = JobCount();
-    QTest::mouseClick(dialog.ui->btnPrintAlignmentSheet, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&dialog, "btnPrintAlignmentSheet"), Qt::LeftButton);
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 1);
     const QList<TPdfPage> pages = ReadPdf(jobs[0]);

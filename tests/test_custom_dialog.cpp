@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestWindows.h"
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UCustomStempoCard.h"
@@ -8,7 +10,6 @@
 #include "settings/TSettings.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UFormTranslation.h"
-#include "app/UProgram.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmStempoCard.h"
 
@@ -68,7 +69,7 @@ class TestCustomDialog : public QObject {
   std::unique_ptr<QTemporaryDir> SettingsDir;
   std::unique_ptr<TForms> Forms;
 
-  TfrmCustomStempoCard *Dialog() const { return Forms->Custom.get(); }
+  TfrmCustomStempoCard *Dialog() const { return CustomDialog(Forms->Main.get()); }
   TfrmStempoCard *Main() const { return Forms->Main.get(); }
   QListWidget *List(const char *name) const {
     return Dialog()->findChild<QListWidget *>(QLatin1String(name));
@@ -121,7 +122,7 @@ private Q_SLOTS:
     environment.IniPath = SettingsDir->filePath(QStringLiteral("StempoCards.ini"));
     SetSettingsEnvironment(environment);
     Forms = std::make_unique<TForms>();
-    QCOMPARE(frmCustomStempoCard, Dialog());
+    QCOMPARE(Dialog()->parentWidget(), Main());
   }
 
   void cleanup() {
@@ -134,7 +135,7 @@ private Q_SLOTS:
     auto *description = Dialog()->findChild<QLabel *>(QStringLiteral("lblDescription"));
     QVERIFY(description);
     QCOMPARE(description->text(), QStringLiteral("No description"));
-    QCOMPARE(Main()->CurrentCard, PresetTable().first());
+    QCOMPARE(Main()->CurrentCard(), PresetTable().first());
 
     ShowDialog();
     QCOMPARE(Texts(List("lbPrintSides")),
@@ -148,11 +149,11 @@ private Q_SLOTS:
     QCOMPARE(description->text(), QStringLiteral("Double sided landscape 1 card with 10 stamps"));
 
     const TStempoCartInfo want{6, 1, 2, 1, 1};
-    QCOMPARE(Main()->CurrentCard, want);
+    QCOMPARE(Main()->CurrentCard(), want);
     // Applied means drawn: a landscape front page and a back page.
-    QCOMPARE(Main()->FrontPreview->PageCount(), 1);
-    QCOMPARE(Main()->FrontPreview->Orientation(), 1);
-    QCOMPARE(Main()->BackPreview->PageCount(), 1);
+    QCOMPARE(FrontPane(Main())->PageCount(), 1);
+    QCOMPARE(FrontPane(Main())->Orientation(), 1);
+    QCOMPARE(BackPane(Main())->PageCount(), 1);
   }
 
   void repick_data() {
@@ -208,11 +209,9 @@ private Q_SLOTS:
     QCOMPARE(Picks(), picks);
     QCOMPARE(Texts(Dialog()->findChild<QListWidget *>(list)), offers);
     QCOMPARE(Dialog()->findChild<QLabel *>(QStringLiteral("lblDescription"))->text(), description);
-    QCOMPARE(Main()->CurrentCard, card);
-    QCOMPARE(Main()->FrontPreview->Orientation(), int(card.Orientation));
-    QCOMPARE(Main()->BackPreview->PageCount(), int(card.DoubleSided));
-    // The dialog and its model agree.
-    QCOMPARE(Dialog()->CustomCard->GetCartInfo(), card);
+    QCOMPARE(Main()->CurrentCard(), card);
+    QCOMPARE(FrontPane(Main())->Orientation(), int(card.Orientation));
+    QCOMPARE(BackPane(Main())->PageCount(), int(card.DoubleSided));
   }
 
   void closeAndReopen_data() {
@@ -229,7 +228,7 @@ private Q_SLOTS:
     if (QTest::currentTestFailed())
       return;
     const TStempoCartInfo custom{25, 7, 5, 1, 0};
-    QCOMPARE(Main()->CurrentCard, custom);
+    QCOMPARE(Main()->CurrentCard(), custom);
     if (closeBox)
       QVERIFY(Dialog()->close());
     else
@@ -238,19 +237,19 @@ private Q_SLOTS:
     QVERIFY(!Dialog()->isVisible());
     QCOMPARE(Dialog()->result(), closeBox ? int(QDialog::Rejected) : int(QDialog::Accepted));
     // No cancel: the last applied layout stays.
-    QCOMPARE(Main()->CurrentCard, custom);
+    QCOMPARE(Main()->CurrentCard(), custom);
 
     // Meanwhile the user takes a preset.
     auto *carts = Main()->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
     carts->setCurrentIndex(2);
-    Main()->cmbCartsSelect();
-    QCOMPARE(Main()->CurrentCard, PresetTable().at(2));
+    Q_EMIT carts->activated(2);
+    QCOMPARE(Main()->CurrentCard(), PresetTable().at(2));
 
     ShowDialog();
     QCOMPARE(Picks(), (QStringList{QStringLiteral("single landscape"), QStringLiteral("20"),
                                    QStringLiteral("5"), QStringLiteral("7")}));
-    QCOMPARE(Main()->CurrentCard, custom);
-    QCOMPARE(Main()->BackPreview->PageCount(), 0);
+    QCOMPARE(Main()->CurrentCard(), custom);
+    QCOMPARE(BackPane(Main())->PageCount(), 0);
   }
 
   void modalShowingEndsWithARedraw_data() {
@@ -262,7 +261,7 @@ private Q_SLOTS:
   void modalShowingEndsWithARedraw() {
     QFETCH(bool, closeBox);
     auto *carts = Main()->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
-    const int customEntry = int(Main()->Presets.size());
+    const int customEntry = int(PresetTable().size());
     QCOMPARE(carts->count(), customEntry + 1);
     carts->setCurrentIndex(customEntry);
 
@@ -272,8 +271,8 @@ private Q_SLOTS:
       ActAll({QStringLiteral("lbPrintSides=double portrait"), QStringLiteral("lbStampsCount=20"),
               QStringLiteral("lbHeaderSize=4"), QStringLiteral("lbCardsCount=3")});
       // Emptied here, the panes hold pages afterwards only if drawn once the dialog has closed.
-      Main()->FrontPreview->Clear();
-      Main()->BackPreview->Clear();
+      FrontPane(Main())->Clear();
+      BackPane(Main())->Clear();
       // Closed whatever happened above, or exec would never return.
       if (closeBox)
         Dialog()->close();
@@ -281,17 +280,17 @@ private Q_SLOTS:
         QTest::mouseClick(Dialog()->findChild<QPushButton *>(QStringLiteral("btnClose")),
                           Qt::LeftButton);
     });
-    Main()->cmbCartsSelect();
+    Q_EMIT carts->activated(customEntry);
     if (QTest::currentTestFailed())
       return;
     QVERIFY(shownModal);
     QVERIFY(!Dialog()->isVisible());
     QCOMPARE(carts->currentIndex(), customEntry);
     const TStempoCartInfo custom{12, 3, 4, 0, 1};
-    QCOMPARE(Main()->CurrentCard, custom);
-    QCOMPARE(Main()->FrontPreview->PageCount(), 1);
-    QCOMPARE(Main()->FrontPreview->Orientation(), 0);
-    QCOMPARE(Main()->BackPreview->PageCount(), 1);
+    QCOMPARE(Main()->CurrentCard(), custom);
+    QCOMPARE(FrontPane(Main())->PageCount(), 1);
+    QCOMPARE(FrontPane(Main())->Orientation(), 0);
+    QCOMPARE(BackPane(Main())->PageCount(), 1);
   }
 
   void picksSurviveALanguageSwitch() {
@@ -319,7 +318,7 @@ private Q_SLOTS:
     ShowDialog();
     const QStringList texts = Texts(List("lbPrintSides"));
     const QString picked = Picked(List("lbPrintSides"));
-    const TStempoCartInfo card = Main()->CurrentCard;
+    const TStempoCartInfo card = Main()->CurrentCard();
     SelectLanguage(startLanguage);
     SetLocaleDirectory(QString());
 
@@ -356,10 +355,10 @@ private Q_SLOTS:
       return;
     const TCustomLayoutArgument parsed = ParseCustomLayout(argument);
     QVERIFY2(parsed.Card, qPrintable(parsed.Error));
-    QCOMPARE(*parsed.Card, Main()->CurrentCard);
-    const QList<QImage> fromDialog = Pictures(Main()->CurrentCard);
+    QCOMPARE(*parsed.Card, Main()->CurrentCard());
+    const QList<QImage> fromDialog = Pictures(Main()->CurrentCard());
     const QList<QImage> fromArgument = Pictures(*parsed.Card);
-    QCOMPARE(fromArgument.size(), Main()->CurrentCard.DoubleSided ? 2 : 1);
+    QCOMPARE(fromArgument.size(), Main()->CurrentCard().DoubleSided ? 2 : 1);
     QVERIFY(fromArgument == fromDialog);
   }
 };

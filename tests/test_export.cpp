@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "ExifFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
+#include "UVersion.h"
+#include "app/UCommandLine.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UExport.h"
@@ -11,7 +12,6 @@
 #include "render/UPaperSource.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
-#include "app/UCommandLine.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -41,7 +41,8 @@ QString Program() {
 
 // Runs the real program with a display-less environment that names a platform it
 // could not use (by default): export has to choose the offscreen platform by itself.
-// An empty platform leaves QT_QPA_PLATFORM unset. A window that opens quits once painted.
+// An empty platform leaves QT_QPA_PLATFORM unset. A window that opens by mistake is ended
+// when the wait runs out, and the run counts as failed.
 // addressSpace, when given, is the most memory the program may map (RLIMIT_AS); a display
 // can be named that does not answer.
 TResult RunProgram(const QStringList &arguments, const QString &folder,
@@ -63,7 +64,6 @@ TResult RunProgram(const QStringList &arguments, const QString &folder,
   environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
   if (!platform.isEmpty())
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-  environment.insert(QStringLiteral("STEMPO_QUIT_AFTER_FIRST_PAINT"), QStringLiteral("1"));
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(folder);
   process.start(Program(), arguments);

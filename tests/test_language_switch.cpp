@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestWindows.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
 #include "i18n/UMoCatalogue.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintDialogs.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
-#include "windows/TPrintPreview.h"
-#include "windows/UFontDialog.h"
-#include "print/UPrintDialogs.h"
-#include "app/UProgram.h"
-#include "app/UStempoApplication.h"
-#include "windows/UfrmCustomStempoCard.h"
-#include "windows/UfrmSettings.h"
-#include "windows/UfrmStempoCard.h"
 #include "ui_UfrmCustomStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
+#include "windows/TPrintPreview.h"
+#include "windows/UFontDialog.h"
+#include "windows/UfrmCustomStempoCard.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -220,7 +221,7 @@ class TestLanguageSwitch : public QObject {
 
   // As the user's choice in the language list.
   void ChooseLanguage(const QString &code) {
-    const int index = int(Main->LanguageCodes->indexOf(code));
+    const int index = int(LanguageCodes(Main).indexOf(code));
     QVERIFY(index >= 0);
     Languages()->setCurrentIndex(index);
     Q_EMIT Languages()->activated(index);
@@ -229,9 +230,9 @@ class TestLanguageSwitch : public QObject {
   // Paints both panes now; a pane repaints its sheet from the record only when its document
   // changed since it was last painted.
   std::pair<int, int> PaintPanes() {
-    Main->FrontPreview->repaint();
-    Main->BackPreview->repaint();
-    return {Main->FrontPreview->SheetPaints(), Main->BackPreview->SheetPaints()};
+    FrontPane(Main)->repaint();
+    BackPane(Main)->repaint();
+    return {FrontPane(Main)->SheetPaints(), BackPane(Main)->SheetPaints()};
   }
 
 private Q_SLOTS:
@@ -249,18 +250,19 @@ private Q_SLOTS:
     Start(locale, std::nullopt);
     QCOMPARE(CurrentLanguage(), QStringLiteral("nl_NL"));
     // English first, always there; nl_NL selects its language.
-    QCOMPARE(*Main->LanguageCodes, (QStringList{QStringLiteral("en"), QStringLiteral("nl")}));
+    QCOMPARE(LanguageCodes(Main), (QStringList{QStringLiteral("en"), QStringLiteral("nl")}));
     QCOMPARE(ItemsOf(Languages()),
              (QStringList{QStringLiteral("Engels"), QStringLiteral("Nederlands")}));
     QCOMPARE(Languages()->currentIndex(), 1);
     // Everything else is Dutch all the same.
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo-kaarten"));
-    QCOMPARE(Main->ui->btnPrintAll->text(), QStringLiteral("Voor- en achterkant afdrukken"));
+    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->text(),
+             QStringLiteral("Voor- en achterkant afdrukken"));
     QCOMPARE(Carts()->itemText(0),
              QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels"));
     QCOMPARE(Carts()->itemText(10), QStringLiteral("Aangepast..."));
-    QCOMPARE(frmSettings->windowTitle(), QStringLiteral("Instellingen"));
-    QCOMPARE(frmCustomStempoCard->windowTitle(), QStringLiteral("Eigen stempelkaart"));
+    QCOMPARE(SettingsDialog(Main)->windowTitle(), QStringLiteral("Instellingen"));
+    QCOMPARE(CustomDialog(Main)->windowTitle(), QStringLiteral("Eigen stempelkaart"));
     QCOMPARE(GetSettings().HeaderText.first(), QStringLiteral("Stempelkaart"));
   }
 
@@ -317,7 +319,7 @@ private Q_SLOTS:
     // English comes first, whatever is installed.
     const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
     QCOMPARE(codes.size(), qsizetype(names.size()) + 1);
-    QCOMPARE(*Main->LanguageCodes, codes);
+    QCOMPARE(LanguageCodes(Main), codes);
     QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
     for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
@@ -377,33 +379,33 @@ private Q_SLOTS:
     // which the custom entry opens modally: double landscape, the second offer of stamps.
     const bool custom = layout == Carts()->count() - 1;
     if (custom)
-      QTimer::singleShot(0, frmCustomStempoCard, [] {
-        frmCustomStempoCard->ui->lbPrintSides->setCurrentRow(
-            RowOfValue(frmCustomStempoCard->ui->lbPrintSides, 3));
-        frmCustomStempoCard->ui->lbStampsCount->setCurrentRow(1);
-        frmCustomStempoCard->ui->btnClose->click();
+      QTimer::singleShot(0, CustomDialog(Main), [this] {
+        Child<QListWidget>(CustomDialog(Main), "lbPrintSides")
+            ->setCurrentRow(RowOfValue(Child<QListWidget>(CustomDialog(Main), "lbPrintSides"), 3));
+        Child<QListWidget>(CustomDialog(Main), "lbStampsCount")->setCurrentRow(1);
+        Child<QPushButton>(CustomDialog(Main), "btnClose")->click();
       });
     Carts()->setCurrentIndex(layout);
     Q_EMIT Carts()->activated(layout);
-    QVERIFY(!frmCustomStempoCard->isVisible());
-    const TStempoCartInfo card = Main->CurrentCard;
+    QVERIFY(!CustomDialog(Main)->isVisible());
+    const TStempoCartInfo card = Main->CurrentCard();
     // The settings dialog fills its controls from the settings when it opens.
-    frmSettings->show();
-    frmSettings->hide();
+    SettingsDialog(Main)->show();
+    SettingsDialog(Main)->hide();
     if (custom) {
       QCOMPARE(card.DoubleSided, quint8(1));
       QCOMPARE(card.Orientation, quint8(1));
-      QVERIFY(frmCustomStempoCard->ui->lblDescription->text() == CardDescription(card));
+      QVERIFY(Child<QLabel>(CustomDialog(Main), "lblDescription")->text() == CardDescription(card));
     }
     const QStringList headerText = GetSettings().HeaderText;
-    const QStringList frontTexts = TextsOf(Main->FrontPreview->Pages().first());
+    const QStringList frontTexts = TextsOf(FrontPane(Main)->Pages().first());
     const auto painted = PaintPanes();
 
     ChooseLanguage(to);
 
     QCOMPARE(CurrentLanguage(), to);
     const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
-    QCOMPARE(*Main->LanguageCodes, codes);
+    QCOMPARE(LanguageCodes(Main), codes);
     QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
     for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
@@ -418,7 +420,7 @@ private Q_SLOTS:
     QCOMPARE(Carts()->itemText(10), Translate(QStringLiteral("Custom...")));
     QVERIFY(Carts()->itemText(10) != QLatin1String("Custom..."));
     QCOMPARE(Carts()->currentIndex(), layout);
-    QCOMPARE(Main->CurrentCard, card);
+    QCOMPARE(Main->CurrentCard(), card);
 
     // Every design text of the three forms, as the new language's catalogue has it.
     const TMoCatalogue::TLoad load =
@@ -430,39 +432,41 @@ private Q_SLOTS:
     QVERIFY(CompareDesignTexts(mainDesign, Main, catalogue) >= 10);
     QDialog settingsDesign;
     Ui::TfrmSettings().setupUi(&settingsDesign);
-    QVERIFY(CompareDesignTexts(settingsDesign, frmSettings, catalogue) >= 15);
+    QVERIFY(CompareDesignTexts(settingsDesign, SettingsDialog(Main), catalogue) >= 15);
     QDialog customDesign;
     Ui::TfrmCustomStempoCard().setupUi(&customDesign);
-    QVERIFY(CompareDesignTexts(customDesign, frmCustomStempoCard, catalogue) >= 6);
+    QVERIFY(CompareDesignTexts(customDesign, CustomDialog(Main), catalogue) >= 6);
 
     // Neither pane was drawn again: same record, no new sheet; kept texts stay as made.
     QCOMPARE(PaintPanes(), painted);
-    QCOMPARE(TextsOf(Main->FrontPreview->Pages().first()), frontTexts);
+    QCOMPARE(TextsOf(FrontPane(Main)->Pages().first()), frontTexts);
     QCOMPARE(GetSettings().HeaderText, headerText);
     QCOMPARE(headerText.first(), startHeader);
     // Nothing was saved.
     QVERIFY(!QFile::exists(IniPath()));
 
     // Opened again, the settings dialog shows the header lines as they were made.
-    frmSettings->show();
-    QCOMPARE(frmSettings->ui->mmoHeaderText->toPlainText().section(QLatin1Char('\n'), 0, 0),
+    SettingsDialog(Main)->show();
+    QCOMPARE(Child<QPlainTextEdit>(SettingsDialog(Main), "mmoHeaderText")
+                 ->toPlainText()
+                 .section(QLatin1Char('\n'), 0, 0),
              startHeader);
-    frmSettings->hide();
+    SettingsDialog(Main)->hide();
 
     if (custom) {
       // Shown again, the dialog offers its lists in the new language, keeps its choice and
       // describes it anew; the layout is the same.
-      frmCustomStempoCard->show();
-      QListWidget *sides = frmCustomStempoCard->ui->lbPrintSides;
+      CustomDialog(Main)->show();
+      QListWidget *sides = Child<QListWidget>(CustomDialog(Main), "lbPrintSides");
       const std::optional<QString> doubleLandscape =
           catalogue.Lookup(QStringLiteral("double landscape"));
       QVERIFY(doubleLandscape);
       QCOMPARE(sides->count(), 4);
       QCOMPARE(sides->currentRow(), RowOfValue(sides, 3));
       QCOMPARE(sides->currentItem()->text(), *doubleLandscape);
-      QCOMPARE(frmCustomStempoCard->ui->lblDescription->text(), CardDescription(card));
-      QCOMPARE(Main->CurrentCard, card);
-      frmCustomStempoCard->hide();
+      QCOMPARE(Child<QLabel>(CustomDialog(Main), "lblDescription")->text(), CardDescription(card));
+      QCOMPARE(Main->CurrentCard(), card);
+      CustomDialog(Main)->hide();
     }
   }
 
@@ -474,7 +478,7 @@ private Q_SLOTS:
       if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
         QVERIFY(InstallLanguage(locale, code));
     Start(locale, QStringLiteral("C"));
-    QCOMPARE(Languages()->currentIndex(), int(Main->LanguageCodes->indexOf(QStringLiteral("en"))));
+    QCOMPARE(Languages()->currentIndex(), int(LanguageCodes(Main).indexOf(QStringLiteral("en"))));
     const auto qtPrint = [] { return QCoreApplication::translate("QPrintDialog", "Print"); };
     QCOMPARE(qtPrint(), QStringLiteral("Print"));
     const struct {
@@ -489,11 +493,12 @@ private Q_SLOTS:
       QCOMPARE(qtPrint(), QLatin1String(step.QtPrint));
       QCOMPARE(Main->windowTitle(), QString::fromUtf8(step.Title));
       QCOMPARE(Languages()->currentIndex(),
-               int(Main->LanguageCodes->indexOf(QLatin1String(step.Code))));
+               int(LanguageCodes(Main).indexOf(QLatin1String(step.Code))));
       // Nothing is appended to the captions.
       QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     }
-    QCOMPARE(Main->ui->btnPrintAll->text(), QStringLiteral("Print Fore and Backpage"));
+    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->text(),
+             QStringLiteral("Print Fore and Backpage"));
   }
 
   // Dialogs made on demand after a switch (the font dialog of the settings, the printer setup)
@@ -517,7 +522,7 @@ private Q_SLOTS:
       translations.insert(QString::fromUtf8(load.Catalogue->TranslationAt(i)));
 
     TFontDialog font(Main);
-    TfrmPrinterSetup setup(Main->Printer(), Main);
+    TfrmPrinterSetup setup(Forms->Printer.Printer(), Main);
     for (QDialog *dialog : std::initializer_list<QDialog *>{&font, &setup}) {
       QStringList texts{dialog->windowTitle()};
       for (const QAbstractButton *button : dialog->findChildren<QAbstractButton *>())

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestWindows.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/TPrintPreview.h"
-#include "app/UProgram.h"
-#include "app/UStempoApplication.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -59,8 +60,8 @@ class TestMainWindow : public QObject {
   TfrmStempoCard *Main = nullptr;
 
   void Select(int index) {
-    Main->ui->cmbCarts->setCurrentIndex(index);
-    Q_EMIT Main->ui->cmbCarts->activated(index);
+    Child<QComboBox>(Main, "cmbCarts")->setCurrentIndex(index);
+    Q_EMIT Child<QComboBox>(Main, "cmbCarts")->activated(index);
   }
 
 private Q_SLOTS:
@@ -86,12 +87,12 @@ private Q_SLOTS:
   }
 
   void formsAreCreatedInOrder() {
-    QCOMPARE(frmStempoCard, Main);
-    QVERIFY(frmSettings != nullptr);
-    QVERIFY(frmCustomStempoCard != nullptr);
+    QCOMPARE(Main->objectName(), QStringLiteral("frmStempoCard"));
     // The dialogs are made after the main window and centre on it.
-    QCOMPARE(frmSettings->parentWidget(), Main);
-    QCOMPARE(frmCustomStempoCard->parentWidget(), Main);
+    QCOMPARE(SettingsDialog(Main)->parentWidget(), Main);
+    QCOMPARE(CustomDialog(Main)->parentWidget(), Main);
+    const QObjectList children = Main->children();
+    QVERIFY(children.indexOf(SettingsDialog(Main)) < children.indexOf(CustomDialog(Main)));
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
     // No display name of ours, which Qt would append to every window title.
     QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
@@ -105,24 +106,24 @@ private Q_SLOTS:
       QCOMPARE(carts->itemText(i), CardDescription(PresetTable()[i]));
     QCOMPARE(carts->itemText(10), QStringLiteral("Custom..."));
     QCOMPARE(carts->currentIndex(), 0);
-    QCOMPARE(Main->CurrentCard, PresetTable()[0]);
-    QCOMPARE(Main->FrontPreview->PageCount(), 1);
-    QCOMPARE(Main->BackPreview->PageCount(), 1);
-    QCOMPARE(NumbersOf(Main->FrontPreview->Pages().first()), Range(1, 23));
-    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(24, 50));
+    QCOMPARE(Main->CurrentCard(), PresetTable()[0]);
+    QCOMPARE(FrontPane(Main)->PageCount(), 1);
+    QCOMPARE(BackPane(Main)->PageCount(), 1);
+    QCOMPARE(NumbersOf(FrontPane(Main)->Pages().first()), Range(1, 23));
+    QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(24, 50));
   }
 
   void choosingAPresetRedrawsBothPanes() {
     Select(2);
-    QCOMPARE(Main->CurrentCard, PresetTable()[2]);
-    const TPageRecord &front = Main->FrontPreview->Pages().first();
+    QCOMPARE(Main->CurrentCard(), PresetTable()[2]);
+    const TPageRecord &front = FrontPane(Main)->Pages().first();
     QCOMPARE(ColumnLefts(front, 5), (QList<int>{86, 559, 1032, 1505, 1978, 2451}));
-    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(24, 50));
+    QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(24, 50));
 
     Select(4); // single sided: the back pane is emptied
-    QCOMPARE(Main->CurrentCard, PresetTable()[4]);
-    QCOMPARE(Main->BackPreview->PageCount(), 0);
-    QCOMPARE(NumbersOf(Main->FrontPreview->Pages().first()), Range(1, 25));
+    QCOMPARE(Main->CurrentCard(), PresetTable()[4]);
+    QCOMPARE(BackPane(Main)->PageCount(), 0);
+    QCOMPARE(NumbersOf(FrontPane(Main)->Pages().first()), Range(1, 25));
   }
 
   void panesShareTheWidth_data() {
@@ -136,36 +137,36 @@ private Q_SLOTS:
     QFETCH(int, width);
     QFETCH(int, paneWidth);
     Main->resize(width, 604);
-    QCOMPARE(Main->FrontPreview->x(), 5);
-    QCOMPARE(Main->FrontPreview->width(), paneWidth);
-    QCOMPARE(Main->ui->lblFront->x(), 5);
-    QCOMPARE(Main->BackPreview->x(), paneWidth + 15);
-    QCOMPARE(Main->BackPreview->width(), paneWidth);
-    QCOMPARE(Main->ui->lblBack->x(), paneWidth + 15);
+    QCOMPARE(FrontPane(Main)->x(), 5);
+    QCOMPARE(FrontPane(Main)->width(), paneWidth);
+    QCOMPARE(Child<QLabel>(Main, "lblFront")->x(), 5);
+    QCOMPARE(BackPane(Main)->x(), paneWidth + 15);
+    QCOMPARE(BackPane(Main)->width(), paneWidth);
+    QCOMPARE(Child<QLabel>(Main, "lblBack")->x(), paneWidth + 15);
     // Right-anchored controls keep their distance to the right edge.
-    QCOMPARE(Main->ui->btnClose->x(), 701 + width - 784);
-    QCOMPARE(Main->ui->cmbLanguage->x(), 631 + width - 784);
+    QCOMPARE(Child<QPushButton>(Main, "btnClose")->x(), 701 + width - 784);
+    QCOMPARE(Child<QComboBox>(Main, "cmbLanguage")->x(), 631 + width - 784);
   }
 
   void windowDoesNotShrinkBelowItsDesign() {
     Main->resize(300, 200);
     QCOMPARE(Main->size(), QSize(784, 604));
-    QCOMPARE(Main->FrontPreview->width(), 382);
+    QCOMPARE(FrontPane(Main)->width(), 382);
   }
 
   void bottomRowFollowsATallerWindow() {
     Main->resize(784, 604);
-    const int paneHeight = Main->FrontPreview->height();
+    const int paneHeight = FrontPane(Main)->height();
     QCOMPARE(paneHeight, 545 - 56 - 8);
     Main->resize(784, 704);
-    QCOMPARE(Main->FrontPreview->height(), paneHeight + 100);
-    QCOMPARE(Main->BackPreview->height(), paneHeight + 100);
-    QCOMPARE(Main->ui->cmbCarts->y(), 645);
-    QCOMPARE(Main->ui->btnSettings->y(), 644);
-    QCOMPARE(Main->ui->btnPrintSetup->y(), 644);
-    QCOMPARE(Main->ui->btnClose->pos(), QPoint(701, 671));
-    QCOMPARE(Main->ui->lblCredit->y(), 675);
-    QCOMPARE(Main->ui->btnPrintAll->pos(), QPoint(8, 8));
+    QCOMPARE(FrontPane(Main)->height(), paneHeight + 100);
+    QCOMPARE(BackPane(Main)->height(), paneHeight + 100);
+    QCOMPARE(Child<QComboBox>(Main, "cmbCarts")->y(), 645);
+    QCOMPARE(Child<QPushButton>(Main, "btnSettings")->y(), 644);
+    QCOMPARE(Child<QPushButton>(Main, "btnPrintSetup")->y(), 644);
+    QCOMPARE(Child<QPushButton>(Main, "btnClose")->pos(), QPoint(701, 671));
+    QCOMPARE(Child<QLabel>(Main, "lblCredit")->y(), 675);
+    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->pos(), QPoint(8, 8));
   }
 
   void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
@@ -183,7 +184,7 @@ private Q_SLOTS:
     QVERIFY2(shown.first().contains(QStringLiteral("cards")), qPrintable(shown.first()));
     // Nothing stops: the next choice draws as usual.
     Select(1);
-    QCOMPARE(NumbersOf(Main->BackPreview->Pages().first()), Range(12, 25));
+    QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(12, 25));
     QCOMPARE(shown.size(), 1);
   }
 

@@ -786,8 +786,10 @@ private Q_SLOTS:
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("box");
     QTest::addColumn<QSize>("shown");
-    QTest::newRow("wide photo shrinks to the box's width") << QSize(4000, 1000) << QSize(200, 150) << QSize(200, 50);
-    QTest::newRow("tall photo shrinks to the box's height") << QSize(300, 900) << QSize(200, 150) << QSize(50, 150);
+    QTest::newRow("wide photo shrinks to the box's width")
+        << QSize(4000, 1000) << QSize(200, 150) << QSize(200, 50);
+    QTest::newRow("tall photo shrinks to the box's height")
+        << QSize(300, 900) << QSize(200, 150) << QSize(50, 150);
     QTest::newRow("small picture grows") << QSize(20, 10) << QSize(200, 150) << QSize(200, 100);
     QTest::newRow("a line keeps one pixel") << QSize(5000, 1) << QSize(200, 150) << QSize(200, 1);
   }

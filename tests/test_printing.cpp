@@ -4,24 +4,25 @@
 // queue refuses them. Also the busy cursor and a PDF file as the destination.
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestWindows.h"
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
 #include "UTmpfs.h"
 
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
-#include "render/TPageDocument.h"
-#include "render/UPageRenderers.h"
-#include "settings/TSettings.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintDialogs.h"
 #include "print/UPrintQueue.h"
 #include "print/UPrinterPaperSource.h"
-#include "app/UProgram.h"
-#include "windows/UTempActions.h"
-#include "windows/UfrmStempoCard.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
+#include "windows/UTempActions.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -822,30 +823,31 @@ private Q_SLOTS:
     struct TFree {
       ~TFree() { FreeSettings(); }
     } freeSettings;
-    TForms forms;
+    // The print dialog's answers are scripted from the start; the first case opens none.
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    TScriptedDialogs &script = *dialogs;
+    TForms forms(TScriptedParts{std::move(dialogs), nullptr});
     TfrmStempoCard &main = *forms.Main;
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     const auto select = [&](int index) {
-      main.ui->cmbCarts->setCurrentIndex(index);
-      Q_EMIT main.ui->cmbCarts->activated(index);
+      Child<QComboBox>(&main, "cmbCarts")->setCurrentIndex(index);
+      Q_EMIT Child<QComboBox>(&main, "cmbCarts")->activated(index);
       RunIdle();
     };
     if (!print) {
       for (const int preset : {SingleSidedPreset, DoubleSidedPreset, SingleSidedPreset}) {
         select(preset);
-        QCOMPARE(main.ui->btnPrintBack->isEnabled(), preset == DoubleSidedPreset);
+        QCOMPARE(Child<QPushButton>(&main, "btnPrintBack")->isEnabled(),
+                 preset == DoubleSidedPreset);
       }
       return;
     }
     select(DoubleSidedPreset);
-    auto dialogs = std::make_unique<TScriptedDialogs>();
-    TScriptedDialogs &script = *dialogs;
     script.Answers = {{true, 2, true, {}}, {true, {}, false, {}}};
-    main.PrintCommands->SetDialogs(std::move(dialogs));
     const int before = JobCount();
-    QTest::mouseClick(main.ui->btnPrintAll, Qt::LeftButton);
-    QTest::mouseClick(main.ui->btnPrintBack, Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&main, "btnPrintAll"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(&main, "btnPrintBack"), Qt::LeftButton);
     QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
     QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
   }

@@ -2,19 +2,20 @@
 #include "ExifFixture.h"
 #include "TestMain.h"
 #include "TestSkip.h"
+#include "TestWindows.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
-#include "windows/TPrintPreview.h"
-#include "windows/UFontDialog.h"
-#include "windows/UPictureDialog.h"
-#include "app/UProgram.h"
-#include "windows/USettingsDialogs.h"
-#include "app/UStempoApplication.h"
-#include "windows/UfrmSettings.h"
-#include "windows/UfrmStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UUtils.h"
+#include "windows/TPrintPreview.h"
+#include "windows/UFontDialog.h"
+#include "windows/UPictureDialog.h"
+#include "windows/USettingsDialogs.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,8 +57,11 @@ public:
   void ShowMessage(QWidget *, const QString &text) override { Messages.append(text); }
 };
 
+// The main window of the run, made in initTestCase.
+TfrmStempoCard *MainWindow = nullptr;
+
 template <class T> T &Control(const char *name) {
-  T *control = frmSettings->findChild<T *>(QLatin1String(name));
+  T *control = SettingsDialog(MainWindow)->findChild<T *>(QLatin1String(name));
   if (!control)
     qFatal("the settings dialog has no control %s", name);
   return *control;
@@ -81,7 +85,7 @@ QByteArray FileBytes(const QString &path) {
 
 QStringList FrontTexts() {
   QStringList lines;
-  for (const TTextOp *text : frmStempoCard->FrontPreview->Pages().first().OpsOf<TTextOp>())
+  for (const TTextOp *text : FrontPane(MainWindow)->Pages().first().OpsOf<TTextOp>())
     lines += text->Lines;
   return lines;
 }
@@ -126,22 +130,22 @@ class TestSettingsDialog : public QObject {
   // or Cancel; returns the dialog's result.
   int Open(const std::function<void()> &steps, bool confirm) {
     const int opening = ++Openings;
-    QTimer::singleShot(0, frmSettings, [&, opening] {
+    QTimer::singleShot(0, SettingsDialog(MainWindow), [&, opening] {
       // A dialog that fails to close must fail the test, not hang it; looked at once the
       // steps and the click are over, also when the click ends in an error.
       const auto check = qScopeGuard([this, opening] {
-        QTimer::singleShot(0, frmSettings, [this, opening] {
-          if (opening == Openings && frmSettings->isVisible()) {
+        QTimer::singleShot(0, SettingsDialog(MainWindow), [this, opening] {
+          if (opening == Openings && SettingsDialog(MainWindow)->isVisible()) {
             LeftOpen = true;
-            frmSettings->reject();
+            SettingsDialog(MainWindow)->reject();
           }
         });
       });
       steps();
       Control<QPushButton>(confirm ? "btnOk" : "btnCancel").click();
     });
-    frmStempoCard->ui->btnSettings->click();
-    return frmSettings->result();
+    Child<QPushButton>(MainWindow, "btnSettings")->click();
+    return SettingsDialog(MainWindow)->result();
   }
 
   static void Type(QLineEdit &edit, const QString &text) {
@@ -151,8 +155,8 @@ class TestSettingsDialog : public QObject {
 
   // Types a file name into the picture edit and moves on with Tab, as a user does.
   static void TypeImageName(const QString &name) {
-    frmSettings->activateWindow();
-    if (!QTest::qWaitForWindowActive(frmSettings))
+    SettingsDialog(MainWindow)->activateWindow();
+    if (!QTest::qWaitForWindowActive(SettingsDialog(MainWindow)))
       qWarning("the settings dialog did not become active");
     auto &edit = Control<QLineEdit>("edtImageName");
     edit.setFocus(Qt::OtherFocusReason);
@@ -190,12 +194,12 @@ private Q_SLOTS:
     StartWith(BaselineIni);
     TStempoApplication::SetErrorBox(
         [this](const QString &text, TUserError::TKind) { Errors.append(text); });
-    Forms = std::make_unique<TForms>();
-    Forms->Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(Forms->Main.get()));
     auto scripted = std::make_unique<TScriptedDialogs>();
     Scripted = scripted.get();
-    frmSettings->SetDialogs(std::move(scripted));
+    Forms = std::make_unique<TForms>(TScriptedParts{nullptr, std::move(scripted)});
+    MainWindow = Forms->Main.get();
+    MainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainWindow));
   }
 
   void init() {
@@ -248,7 +252,7 @@ private Q_SLOTS:
   void cancelAfterEditingEverythingChangesNothing() {
     const TSettings before = GetSettings();
     const QByteArray fileBefore = FileBytes(IniPath());
-    const QList<TPageRecord> pagesBefore = frmStempoCard->FrontPreview->Pages();
+    const QList<TPageRecord> pagesBefore = FrontPane(MainWindow)->Pages();
     TFontValue bold = before.HeaderFont;
     bold.Style = TFontValue::Bold;
     Scripted->FontAnswer = bold;
@@ -273,7 +277,7 @@ private Q_SLOTS:
     QVERIFY(GetSettings() == before);
     QCOMPARE(FileBytes(IniPath()), fileBefore);
     // Not redrawn: the pane still holds the very pages it held.
-    QVERIFY(frmStempoCard->FrontPreview->Pages().constData() == pagesBefore.constData());
+    QVERIFY(FrontPane(MainWindow)->Pages().constData() == pagesBefore.constData());
   }
 
   void aConfirmedFontFollowedByCancelIsDiscarded() {

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
-#include "i18n/UTranslate.h"
-#include "settings/TSettings.h"
-#include "print/UPrintDialogs.h"
+#include "TestWindows.h"
 #include "app/UProgram.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintDialogs.h"
+#include "settings/TSettings.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
-#include "ui_UfrmSettings.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -134,9 +135,9 @@ QStringList Overlaps(QWidget *window) {
 // Where every named control of the program's three forms is, and each form's size.
 QMap<QString, QRect> Places(const TForms &forms) {
   QMap<QString, QRect> places;
-  for (QWidget *form :
-       {static_cast<QWidget *>(forms.Main.get()), static_cast<QWidget *>(forms.Settings.get()),
-        static_cast<QWidget *>(forms.Custom.get())}) {
+  for (QWidget *form : {static_cast<QWidget *>(forms.Main.get()),
+                        static_cast<QWidget *>(SettingsDialog(forms.Main.get())),
+                        static_cast<QWidget *>(CustomDialog(forms.Main.get()))}) {
     places.insert(form->objectName(), QRect(QPoint(), form->size()));
     for (const QWidget *widget : form->findChildren<QWidget *>())
       if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
@@ -171,8 +172,8 @@ class TestTextsFit : public QObject {
   }
 
   void ChooseLanguage(const QString &code) {
-    QComboBox *languages = Forms->Main->ui->cmbLanguage;
-    const int index = int(Forms->Main->LanguageCodes->indexOf(code));
+    QComboBox *languages = Child<QComboBox>(Forms->Main.get(), "cmbLanguage");
+    const int index = int(LanguageCodes(Forms->Main.get()).indexOf(code));
     QVERIFY(index >= 0);
     languages->setCurrentIndex(index);
     Q_EMIT languages->activated(index);
@@ -183,7 +184,7 @@ class TestTextsFit : public QObject {
     TfrmStempoCard &main = *Forms->Main;
     QPrinter printer;
     TfrmPrinterSetup setup(printer, &main);
-    const QList<QWidget *> windows{&main, Forms->Settings.get(), Forms->Custom.get(), &setup};
+    const QList<QWidget *> windows{&main, SettingsDialog(&main), CustomDialog(&main), &setup};
     QStringList faults;
     for (QWidget *window : windows) {
       window->show();
@@ -256,13 +257,15 @@ private Q_SLOTS:
   void englishKeepsTheDesign() {
     Start(QStringLiteral("C"));
     const TfrmStempoCard &main = *Forms->Main;
-    QCOMPARE(main.ui->btnPrintAll->geometry(), QRect(8, 8, 190, 25));
-    QCOMPARE(main.ui->btnPrintSetup->geometry().top(), 544 + main.height() - 604);
-    QCOMPARE(main.ui->btnClose->geometry(),
+    QCOMPARE(Child<QPushButton>(&main, "btnPrintAll")->geometry(), QRect(8, 8, 190, 25));
+    QCOMPARE(Child<QPushButton>(&main, "btnPrintSetup")->geometry().top(),
+             544 + main.height() - 604);
+    QCOMPARE(Child<QPushButton>(&main, "btnClose")->geometry(),
              QRect(701 + main.width() - 784, 571 + main.height() - 604, 75, 25));
-    QCOMPARE(Forms->Settings->size(), QSize(743, 521));
-    QCOMPARE(Forms->Settings->ui->btnSelectImage->geometry(), QRect(384, 384, 75, 25));
-    QCOMPARE(Forms->Custom->size(), QSize(521, 321));
+    QCOMPARE(SettingsDialog(&main)->size(), QSize(743, 521));
+    QCOMPARE(Child<QPushButton>(SettingsDialog(Forms->Main.get()), "btnSelectImage")->geometry(),
+             QRect(384, 384, 75, 25));
+    QCOMPARE(CustomDialog(&main)->size(), QSize(521, 321));
   }
 };
 

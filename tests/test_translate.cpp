@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
-#include "i18n/UMoCatalogue.h"
 #include "i18n/ULanguageNames.h"
+#include "i18n/UMoCatalogue.h"
 #include "i18n/UTranslate.h"
 
 #include <QDir>
@@ -384,10 +384,10 @@ private Q_SLOTS:
     QTest::newRow("C is English") << listed << QStringLiteral("C") << 0;
     QTest::newRow("POSIX is English") << listed << QStringLiteral("POSIX") << 0;
     QTest::newRow("none is English") << listed << QString() << 0;
-    QTest::newRow("English not first") << QStringList{QStringLiteral("de"), QStringLiteral("en")}
-                                       << QStringLiteral("C") << 1;
-    QTest::newRow("no English in the list") << QStringList{QStringLiteral("de")}
-                                            << QStringLiteral("fr") << -1;
+    QTest::newRow("English not first")
+        << QStringList{QStringLiteral("de"), QStringLiteral("en")} << QStringLiteral("C") << 1;
+    QTest::newRow("no English in the list")
+        << QStringList{QStringLiteral("de")} << QStringLiteral("fr") << -1;
   }
   void matchLanguage() {
     QFETCH(QStringList, codes);

@@ -1,66 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "app/UProgram.h"
+#include "UVersion.h"
 
-#include "i18n/UTranslate.h"
-#include "settings/TSettings.h"
-#include "windows/TPrintPreview.h"
 #include "app/UCommandLine.h"
 #include "app/UStempoApplication.h"
-#include "windows/UfrmCustomStempoCard.h"
-#include "windows/UfrmSettings.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintDialogs.h"
+#include "settings/TSettings.h"
+#include "windows/USettingsDialogs.h"
 #include "windows/UfrmStempoCard.h"
 
 #include <QIcon>
 #include <QMessageBox>
-#include <QSet>
-#include <QTimer>
 
-TForms::TForms() {
-  Main = std::make_unique<TfrmStempoCard>();
-  frmStempoCard = Main.get();
-  Settings = std::make_unique<TfrmSettings>(Main.get());
-  frmSettings = Settings.get();
-  Settings->PrintAlignmentSheet = [main = Main.get()](const TPageShifts &shifts) {
-    main->PrintAlignmentSheet(shifts);
-  };
-  Custom = std::make_unique<TfrmCustomStempoCard>(Main.get());
-  Custom->OnApplyCard = [main = Main.get()](const TStempoCartInfo &info) { main->ApplyCard(info); };
-  frmCustomStempoCard = Custom.get();
+TForms::TForms(TScriptedParts parts)
+    : Main(std::make_unique<TfrmStempoCard>(TMainWindowContext{
+          Printer, GetSettings, std::move(parts.PrintDialogs), std::move(parts.SettingsDialogs)})) {
 }
 
-TForms::~TForms() {
-  frmCustomStempoCard = nullptr;
-  Custom.reset();
-  frmSettings = nullptr;
-  Settings.reset();
-  frmStempoCard = nullptr;
-  Main.reset();
-}
-
-namespace {
-// For the start-up benchmark: ends the program once both panes have painted a page.
-class TQuitAfterFirstPaint : public QObject {
-public:
-  TQuitAfterFirstPaint(TPrintPreview *front, TPrintPreview *back) {
-    front->installEventFilter(this);
-    back->installEventFilter(this);
-  }
-  bool eventFilter(QObject *watched, QEvent *event) override {
-    if (event->type() == QEvent::Paint) {
-      auto *pane = static_cast<TPrintPreview *>(watched);
-      if (pane->PageCount() > 0)
-        Painted.insert(pane);
-      if (Painted.size() == 2)
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return false;
-  }
-
-private:
-  QSet<QObject *> Painted;
-};
-} // namespace
+TForms::~TForms() = default;
 
 int RunProgram(int &argc, char **argv) {
   TStempoApplication app(argc, argv);
@@ -78,10 +36,6 @@ int RunProgram(int &argc, char **argv) {
   int status = 0;
   {
     TForms forms;
-    std::unique_ptr<TQuitAfterFirstPaint> benchmark;
-    if (qEnvironmentVariableIsSet("STEMPO_QUIT_AFTER_FIRST_PAINT"))
-      benchmark =
-          std::make_unique<TQuitAfterFirstPaint>(forms.Main->FrontPreview, forms.Main->BackPreview);
     forms.Main->show();
     try {
       status = app.exec();

@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up and orderly end of the windowed program.
+#include "print/UCurrentPrinter.h"
+#include "print/UPrintCommands.h"
+#include "windows/USettingsDialogs.h"
+
 #include <memory>
 
 class TfrmStempoCard;
-class TfrmSettings;
-class TfrmCustomStempoCard;
 
-// The three forms, created in the order the program relies on (the main window
-// first, so it becomes the main form) and destroyed in reverse.
+// The dialogs that a test answers with a script; the program leaves them empty and gets
+// the real ones.
+struct TScriptedParts {
+  std::unique_ptr<TPrintDialogs> PrintDialogs;
+  std::unique_ptr<TSettingsDialogs> SettingsDialogs;
+};
+
+// The program's forms and what they share, for the whole run: the printer, then the main
+// window, which makes its settings and custom layout dialogs after itself.
 struct TForms {
-  TForms();
+  explicit TForms(TScriptedParts parts = {});
   ~TForms();
+  TCurrentPrinter Printer;
   std::unique_ptr<TfrmStempoCard> Main;
-  std::unique_ptr<TfrmSettings> Settings;
-  std::unique_ptr<TfrmCustomStempoCard> Custom;
 };
 
 // Runs the program with its windows; returns the exit status.

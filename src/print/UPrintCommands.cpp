@@ -2,13 +2,13 @@
 #include "print/UPrintCommands.h"
 
 #include "i18n/UTranslate.h"
-#include "render/UExport.h"
-#include "render/UPageRecord.h"
 #include "print/UPrintQueue.h"
 #include "print/UPrinterPaperSource.h"
-#include "windows/UTempActions.h"
+#include "render/UExport.h"
+#include "render/UPageRecord.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "windows/UTempActions.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -3,14 +3,12 @@
 
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
+#include "ui_UfrmCustomStempoCard.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
-#include "ui_UfrmCustomStempoCard.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
-
-TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
 
 namespace {
 
@@ -25,8 +23,10 @@ qint32 SelectedValue(const QListWidget *list) {
 
 } // namespace
 
-TfrmCustomStempoCard::TfrmCustomStempoCard(QWidget *parent)
+TfrmCustomStempoCard::TfrmCustomStempoCard(std::function<void(const TStempoCartInfo &)> onApplyCard,
+                                           QWidget *parent)
     : QDialog(parent)
+    , OnApplyCard(std::move(onApplyCard))
     , ui(std::make_unique<Ui::TfrmCustomStempoCard>()) {
   ui->setupUi(this);
   // Selection changes by mouse and by keyboard alike are picks; the refills block

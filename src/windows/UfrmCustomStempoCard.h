@@ -18,7 +18,10 @@ class TSortedStringList;
 class TfrmCustomStempoCard : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmCustomStempoCard(QWidget *parent = nullptr);
+  // onApplyCard takes every complete choice: the main window hands in its ApplyCard, so the
+  // dialog knows nothing of the window it serves.
+  explicit TfrmCustomStempoCard(std::function<void(const TStempoCartInfo &)> onApplyCard,
+                                QWidget *parent = nullptr);
   ~TfrmCustomStempoCard() override;
 
   void FormCreate();
@@ -39,21 +42,16 @@ public:
   // When the choice is complete: shows its description and applies it to the main window.
   void UpdateDescription();
 
-  // Takes every complete choice; the main window hands in its ApplyCard, so the
-  // dialog knows nothing of the window it serves.
-  std::function<void(const TStempoCartInfo &)> OnApplyCard;
-
-  std::unique_ptr<TCustomStempoCard> CustomCard;
-  std::unique_ptr<Ui::TfrmCustomStempoCard> ui;
-
 protected:
   void showEvent(QShowEvent *event) override;
 
 private:
+  std::function<void(const TStempoCartInfo &)> OnApplyCard;
+  std::unique_ptr<TCustomStempoCard> CustomCard;
+  std::unique_ptr<Ui::TfrmCustomStempoCard> ui;
+
   using TSetter = void (TCustomStempoCard::*)(qint32);
   void Refill(QListWidget *list, const TSortedStringList &offers, TSetter setter);
   void ListClick(QListWidget *list, TSetter setter);
   void RefillAll();
 };
-
-extern TfrmCustomStempoCard *frmCustomStempoCard;

@@ -4,11 +4,11 @@
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
+#include "ui_UfrmSettings.h"
+#include "util/UUtilsStrings.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
-#include "ui_UfrmSettings.h"
-#include "util/UUtilsStrings.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -17,8 +17,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <algorithm>
-
-TfrmSettings *frmSettings = nullptr;
 
 namespace {
 
@@ -61,10 +59,15 @@ TFontValue LabelFont(const QLabel &label) {
   return label.property(FontValueProperty).value<TFontValue>();
 }
 
-TfrmSettings::TfrmSettings(QWidget *parent)
+TfrmSettings::TfrmSettings(std::function<TSettings &()> settings,
+                           std::unique_ptr<TSettingsDialogs> dialogs,
+                           std::function<void(const TPageShifts &)> printAlignmentSheet,
+                           QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TfrmSettings>())
-    , Dialogs(MakeSettingsDialogs()) {
+    , Settings(std::move(settings))
+    , PrintAlignmentSheet(std::move(printAlignmentSheet))
+    , Dialogs(dialogs ? std::move(dialogs) : MakeSettingsDialogs()) {
   ui->setupUi(this);
   // The font samples are sized for the width the form gives their captions, not for the
   // width a longer translation last made them: the same font shows the same sample in
@@ -117,10 +120,6 @@ void TfrmSettings::FormCreate() {
           [this] { btnPrintAlignmentSheetClick(); });
 }
 
-void TfrmSettings::SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs) {
-  Dialogs = std::move(dialogs);
-}
-
 void TfrmSettings::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   // A window coming back from being minimised is no new opening: the edits stay.
@@ -144,7 +143,7 @@ void TfrmSettings::FormShow() {
 }
 
 void TfrmSettings::SettingsToControls() {
-  const TSettings &settings = GetSettings();
+  const TSettings &settings = Settings();
   SetLabelFont(*ui->lblSelectFontHeader, settings.HeaderFont);
   SetLabelFont(*ui->lblSelectFontNumbers, settings.NumberFont);
   ui->mmoHeaderText->setPlainText(LinesToMemoText(settings.HeaderText));
@@ -165,7 +164,7 @@ void TfrmSettings::SettingsToControls() {
 }
 
 void TfrmSettings::ControlsToSettings() {
-  TSettings &settings = GetSettings();
+  TSettings &settings = Settings();
   settings.HeaderFont = LabelFont(*ui->lblSelectFontHeader);
   settings.NumberFont = LabelFont(*ui->lblSelectFontNumbers);
   // The raw text keeps no-break spaces, which the plain text turns into blanks.
@@ -192,7 +191,7 @@ void TfrmSettings::UpdatePreview(const QString &fileName, int opacity) {
   // unchanged.
   const QFileInfo info(fileName);
   const TPreviewSource wanted{info.absoluteFilePath(), info.lastModified(), info.size(), box, {}};
-  if (!PreviewSource.sameFile(wanted)) {
+  if (!PreviewSource.SameFile(wanted)) {
     PreviewSource = wanted;
     if (std::optional<TBitmap32> bitmap = LoadPictureAsBitmap(
             fileName, true, [this](const QString &text) { Dialogs->ShowMessage(this, text); }))
@@ -249,11 +248,11 @@ void TfrmSettings::ShowOpacity() {
 
 void TfrmSettings::btnOkClick() {
   ControlsToSettings();
-  GetSettings().Save();
+  Settings().Save();
 }
 
 TPageShifts TfrmSettings::ShiftsInControls() const {
-  TPageShifts shifts = ShiftsOf(GetSettings());
+  TPageShifts shifts = ShiftsOf(Settings());
   ReadOffset(*ui->edtMoveFrontX, shifts.FrontX);
   ReadOffset(*ui->edtMoveFrontY, shifts.FrontY);
   ReadOffset(*ui->edtMoveBackX, shifts.BackX);

@@ -4,6 +4,7 @@
 #include "render/UAlignmentSheet.h"
 #include "render/UPictures.h"
 #include "util/UUtils.h"
+#include "windows/USettingsDialogs.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -15,12 +16,17 @@ namespace Ui {
 class TfrmSettings;
 }
 class QLabel;
-class TSettingsDialogs;
+class TSettings;
 
 class TfrmSettings : public QDialog {
   Q_OBJECT
 public:
-  explicit TfrmSettings(QWidget *parent = nullptr);
+  // settings gives the settings object the dialog edits; dialogs are the font and picture
+  // dialogs and the message box (the real ones when empty); printAlignmentSheet prints the
+  // alignment sheet of the main window's layout with the shifts it is given.
+  TfrmSettings(std::function<TSettings &()> settings, std::unique_ptr<TSettingsDialogs> dialogs,
+               std::function<void(const TPageShifts &)> printAlignmentSheet,
+               QWidget *parent = nullptr);
   ~TfrmSettings() override;
 
   void FormCreate();
@@ -41,21 +47,18 @@ public:
   // The shifts as the edits hold them; an edit that is not an integer gives the
   // stored value.
   TPageShifts ShiftsInControls() const;
-  // Set by the main window: prints the alignment sheet of its layout with these shifts.
-  std::function<void(const TPageShifts &)> PrintAlignmentSheet;
   // The slider's value as a number beside it.
   void ShowOpacity();
-
-  // Replaces the font dialog, the picture dialog and the message box.
-  void SetDialogs(std::unique_ptr<TSettingsDialogs> dialogs);
-
-  std::unique_ptr<Ui::TfrmSettings> ui;
 
 protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  std::unique_ptr<Ui::TfrmSettings> ui;
+  std::function<TSettings &()> Settings;
+  std::function<void(const TPageShifts &)> PrintAlignmentSheet;
+
   // The picture of the preview, shrunk to the preview's size, and the file it came from.
   struct TPreviewSource {
     QString Path;
@@ -63,7 +66,7 @@ private:
     qint64 Size = -1;
     QSize Box;
     QImage Shrunk;
-    bool sameFile(const TPreviewSource &other) const {
+    bool SameFile(const TPreviewSource &other) const {
       return Path == other.Path && Modified == other.Modified && Size == other.Size &&
              Box == other.Box;
     }
@@ -78,5 +81,3 @@ private:
 // A font label carries the font being edited and shows it, colour included.
 void SetLabelFont(QLabel &label, const TFontValue &font);
 TFontValue LabelFont(const QLabel &label);
-
-extern TfrmSettings *frmSettings;

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "windows/UfrmStempoCard.h"
+#include "UVersion.h"
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
+#include "print/UCurrentPrinter.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrintDialogs.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
-#include "print/UPrintCommands.h"
-#include "print/UPrintDialogs.h"
-#include "print/UPrinterPaperSource.h"
+#include "windows/USettingsDialogs.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
@@ -26,17 +27,36 @@
 #include <QUrl>
 #include <algorithm>
 
-TfrmStempoCard *frmStempoCard = nullptr;
+namespace {
 
-TfrmStempoCard::TfrmStempoCard(QWidget *parent)
+// The designed client size, which is also the smallest the window gets (outer 792 × 638
+// with the frame of the platform the design was made on).
+constexpr QSize DesignedSize(784, 604);
+// The preview panes as designed: their top, and the gap above the layout list.
+constexpr int PaneTop = 56;
+constexpr int PaneGap = 8;
+struct TPaneDesign {
+  int Left;
+  int Width;
+  const char *Name;
+};
+constexpr TPaneDesign FrontPaneDesign{8, 393, "FrontPreview"};
+constexpr TPaneDesign BackPaneDesign{407, 386, "BackPreview"};
+// Resized, the panes share the width equally: this margin at either side, this between.
+constexpr int PaneMargin = 5;
+constexpr int PaneSpacing = 10;
+
+} // namespace
+
+TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::TfrmStempoCard>())
-    , Anchors(QSize(784, 604)) {
+    , Printer(context.Printer)
+    , Settings(context.Settings ? std::move(context.Settings) : GetSettings)
+    , Anchors(DesignedSize) {
   ui->setupUi(this);
-  // The designed client size is the smallest the window gets (outer 792 × 638 with the
-  // frame of the platform the design was made on).
-  setMinimumSize(784, 604);
-  resize(784, 604);
+  setMinimumSize(DesignedSize);
+  resize(DesignedSize);
   ui->btnClose->setAutoDefault(false);
   ui->lblCredit->installEventFilter(this);
 
@@ -65,12 +85,22 @@ TfrmStempoCard::TfrmStempoCard(QWidget *parent)
                       [preview](QPrinter &printer) { preview->Print(printer); }};
   };
   PrintCommands = std::make_unique<TPrintCommands>(
-      [this]() -> QPrinter & { return Printer(); }, side(FrontPreview), side(BackPreview),
-      [this] { RedrawPages(); }, std::make_unique<TQtPrintDialogs>(this));
+      [this]() -> QPrinter & { return Printer.Printer(); }, side(FrontPreview), side(BackPreview),
+      [this] { RedrawPages(); },
+      context.PrintDialogs ? std::move(context.PrintDialogs)
+                           : std::make_unique<TQtPrintDialogs>(this));
   // The moment the event loop is about to wait is the idle moment: the queue of
   // events has just run empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           [this] { ApplicationEvents1Idle(); });
+
+  // The dialogs come after the window, as the program's start-up order has them, and are
+  // its children: modal over it, and gone with it.
+  frmSettings = new TfrmSettings(
+      Settings, std::move(context.SettingsDialogs),
+      [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
+  frmCustomStempoCard =
+      new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
 }
 
 TfrmStempoCard::~TfrmStempoCard() {
@@ -94,29 +124,13 @@ void TfrmStempoCard::FormDestroy() {
   LanguageCodes.reset();
 }
 
-QPrinter &TfrmStempoCard::Printer() {
-  // Made on first use: asking the print system for its printers is not free, and
-  // nothing before the first drawing needs it.
-  if (!CurrentPrinter) {
-    CurrentPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    UseQueuePaper(*CurrentPrinter);
-    PaperSource = std::make_unique<TPrinterPaperSource>(*CurrentPrinter);
-  }
-  return *CurrentPrinter;
-}
-
 void TfrmStempoCard::CreatePreviews() {
-  const int height = ui->cmbCarts->y() - 56 - 8;
-  struct Pane {
-    TPrintPreview **Field;
-    int Left, Width;
-    const char *Name;
-  };
-  for (const Pane &pane :
-       {Pane{&FrontPreview, 8, 393, "FrontPreview"}, Pane{&BackPreview, 407, 386, "BackPreview"}}) {
+  const int height = ui->cmbCarts->y() - PaneTop - PaneGap;
+  for (const auto &[field, pane] :
+       {std::pair{&FrontPreview, FrontPaneDesign}, std::pair{&BackPreview, BackPaneDesign}}) {
     auto *preview = new TPrintPreview(this);
     preview->setObjectName(QLatin1String(pane.Name));
-    preview->setGeometry(pane.Left, 56, pane.Width, height);
+    preview->setGeometry(pane.Left, PaneTop, pane.Width, height);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);
     preview->setFont(font);
@@ -124,16 +138,17 @@ void TfrmStempoCard::CreatePreviews() {
     preview->UsePrinterOptions = true;
     Anchors.anchor(preview, TAnchors::Left | TAnchors::Top | TAnchors::Bottom);
     preview->show();
-    *pane.Field = preview;
+    *field = preview;
   }
 }
 
 void TfrmStempoCard::ArrangePreviews() {
-  const int w = (width() - 20) / 2;
-  ui->lblFront->move(5, ui->lblFront->y());
-  FrontPreview->setGeometry(5, FrontPreview->y(), w, FrontPreview->height());
-  ui->lblBack->move(w + 15, ui->lblBack->y());
-  BackPreview->setGeometry(w + 15, BackPreview->y(), w, BackPreview->height());
+  const int w = (width() - 2 * PaneMargin - PaneSpacing) / 2;
+  const int backLeft = PaneMargin + w + PaneSpacing;
+  ui->lblFront->move(PaneMargin, ui->lblFront->y());
+  FrontPreview->setGeometry(PaneMargin, FrontPreview->y(), w, FrontPreview->height());
+  ui->lblBack->move(backLeft, ui->lblBack->y());
+  BackPreview->setGeometry(backLeft, BackPreview->y(), w, BackPreview->height());
 }
 
 void TfrmStempoCard::AddPreset(quint8 doubleSided, qint32 rowCount, qint32 cardCount,
@@ -150,7 +165,7 @@ void TfrmStempoCard::FillCards() {
   for (const TStempoCartInfo &p : PresetTable())
     AddPreset(p.DoubleSided, p.RowCount, p.CardCount, p.HeaderRows, p.Orientation);
   if (firstFill)
-    CurrentCard = Presets.first();
+    CurrentCardValue = Presets.first();
   ui->cmbCarts->clear();
   for (const TStempoCartInfo &p : std::as_const(Presets))
     ui->cmbCarts->addItem(CardDescription(p));
@@ -175,8 +190,8 @@ void TfrmStempoCard::FillLanguages() {
     const QString name = LanguageName(code);
     // An unknown code has no name, and the empty text would look up the catalogue's
     // header: show the code instead.
-    ui->cmbLanguage->addItem(name.isEmpty() ? code
-                                            : TranslateInDomain(QStringLiteral("languages"), name));
+    ui->cmbLanguage->addItem(
+        name.isEmpty() ? code : TranslateInDomain(QStringLiteral("languages"), name), code);
   }
   // Codes are listed in lower case, while the start-up language reads like nl_NL.
   const int selected = int(MatchLanguage(*LanguageCodes, CurrentLanguage()));
@@ -202,25 +217,23 @@ void TfrmStempoCard::cmbCartsSelect() {
     if (index == Presets.size())
       frmCustomStempoCard->exec();
     else
-      CurrentCard = Presets.at(index);
+      CurrentCardValue = Presets.at(index);
   }
   RedrawPages();
 }
 
 void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
-  CurrentCard = info;
+  CurrentCardValue = info;
   RedrawPages();
 }
 
 void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
-  Printer();
-  ::DrawFrontPage(preview->Document(), *PaperSource, CurrentCard, GetSettings());
+  ::DrawFrontPage(preview->Document(), Printer, CurrentCardValue, Settings());
   preview->update();
 }
 
 void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
-  Printer();
-  ::DrawBackPage(preview->Document(), *PaperSource, CurrentCard, GetSettings());
+  ::DrawBackPage(preview->Document(), Printer, CurrentCardValue, Settings());
   preview->update();
 }
 
@@ -315,11 +328,10 @@ void TfrmStempoCard::btnPrintSetupClick() {
 }
 
 void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
-  const TStempoCartInfo card = CurrentCard;
+  const TStempoCartInfo card = CurrentCardValue;
   PrintCommands->PrintAlignmentSheet(
       [this, card, shifts](TPageDocument &front, TPageDocument &back) {
-        Printer();
-        DrawAlignmentSheets(front, back, *PaperSource, card, shifts);
+        DrawAlignmentSheets(front, back, Printer, card, shifts);
       });
 }
 

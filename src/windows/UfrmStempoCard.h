@@ -1,39 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the two preview panes, the layout and language lists, the print
-// commands, and the page drawing methods that the dialogs call back into.
+// commands, and the page drawing methods that the dialogs call back into. It owns its two
+// dialogs (the settings and the custom layout dialog) and is given everything else.
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
 #include "render/UAlignmentSheet.h"
 #include "windows/UAnchors.h"
+#include "windows/USettingsDialogs.h"
 
-#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace Ui {
 class TfrmStempoCard;
 }
+class TCurrentPrinter;
 class TPrintPreview;
-class QPrinter;
-class TPrinterPaperSource;
-class TPrintCommands;
+class TSettings;
+class TfrmCustomStempoCard;
+class TfrmSettings;
+
+// What the main window works with, handed in by whoever puts the program together. The
+// dialogs left empty are the real ones; a test hands in scripted answers.
+struct TMainWindowContext {
+  // The printer the pages are drawn for; outlives the window.
+  TCurrentPrinter &Printer;
+  // The settings object, asked for when the pages are first drawn.
+  std::function<TSettings &()> Settings;
+  std::unique_ptr<TPrintDialogs> PrintDialogs;
+  std::unique_ptr<TSettingsDialogs> SettingsDialogs;
+};
 
 class TfrmStempoCard : public QWidget {
   Q_OBJECT
 public:
-  explicit TfrmStempoCard(QWidget *parent = nullptr);
+  explicit TfrmStempoCard(TMainWindowContext context, QWidget *parent = nullptr);
   ~TfrmStempoCard() override;
 
+  // The layout the pages are drawn in.
+  const TStempoCartInfo &CurrentCard() const { return CurrentCardValue; }
+  // The one way the pages are drawn: the front pane, then the back pane.
+  void RedrawPages();
+  // Makes info the current layout and draws it; the custom layout dialog applies each
+  // complete choice through here.
+  void ApplyCard(TStempoCartInfo info);
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
   void CreatePreviews();
   void ArrangePreviews();
   void AddPreset(quint8 doubleSided, qint32 rowCount, qint32 cardCount, qint32 headerRows,
                  quint8 orientation);
   void FillCards();
   void FillLanguages();
-  void ApplyCard(TStempoCartInfo info);
   void DrawFrontPage(TPrintPreview *preview);
   void DrawBackPage(TPrintPreview *preview);
-  void RedrawPages();
 
   void FormCreate();
   void FormActivate();
@@ -48,35 +76,25 @@ public:
   void btnPrintFrontClick();
   void btnPrintBackClick();
   void btnPrintSetupClick();
-  // The alignment sheet of CurrentCard with the given shifts, through the print dialog.
+  // The alignment sheet of the current layout with the given shifts, through the print dialog.
   void PrintAlignmentSheet(const TPageShifts &shifts);
   // Run whenever the event loop is about to wait: the back page command is enabled
   // exactly while the back pane holds a page.
   void ApplicationEvents1Idle();
 
-  QPrinter &Printer();
-
+  std::unique_ptr<Ui::TfrmStempoCard> ui;
+  TCurrentPrinter &Printer;
+  std::function<TSettings &()> Settings;
+  TAnchors Anchors;
+  bool Activated = false;
   TPrintPreview *FrontPreview = nullptr;
   TPrintPreview *BackPreview = nullptr;
   std::unique_ptr<QStringList> LanguageCodes;
   TStempoCartInfos Presets;
-  TStempoCartInfo CurrentCard;
-  std::unique_ptr<Ui::TfrmStempoCard> ui;
-  // The print commands with their copy count and collate choice; a test answers
-  // their dialogs through SetDialogs.
+  TStempoCartInfo CurrentCardValue;
+  // The print commands with their copy count and collate choice.
   std::unique_ptr<TPrintCommands> PrintCommands;
-
-protected:
-  void showEvent(QShowEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
-  void keyPressEvent(QKeyEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-  TAnchors Anchors;
-  bool Activated = false;
-  std::unique_ptr<QPrinter> CurrentPrinter;
-  std::unique_ptr<TPrinterPaperSource> PaperSource;
+  // Children of the window, made after it as the program's start-up order has them.
+  TfrmSettings *frmSettings = nullptr;
+  TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
 };
-
-extern TfrmStempoCard *frmStempoCard;
