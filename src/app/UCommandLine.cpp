@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "app/UCommandLine.h"
+#include "UVersion.h"
 
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrintQueue.h"
+#include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
 #include "render/UExport.h"
@@ -12,9 +15,6 @@
 #include "render/UPaperSource.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
-#include "print/UPrintCommands.h"
-#include "print/UPrintQueue.h"
-#include "print/UPrinterPaperSource.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 #include "util/UPlatform.h"
@@ -42,9 +42,6 @@
 
 namespace {
 
-constexpr int DefaultDpi = 300;
-constexpr int MinDpi = 10;
-constexpr int MaxDpi = 1200;
 // The print dialog's upper bound.
 constexpr int MaxCopies = 999;
 
@@ -77,7 +74,7 @@ QList<QCommandLineOption> OwnOptions() {
       {QStringLiteral("dpi"),
        Translate(QStringLiteral("Resolution of PNG files in dots per inch, 10 to 1200 "
                                 "(default 300).")),
-       QStringLiteral("N"), QString::number(DefaultDpi)},
+       QStringLiteral("N"), QString::number(DefaultExportDpi)},
       {QStringLiteral("custom"),
        // TRANSLATORS: SIDES and the print-sides names such as double-portrait stay as they are.
        Translate(QStringLiteral("A custom layout instead of a preset: SIDES (single-portrait, "
@@ -286,41 +283,6 @@ QString SettingsFileOption(const QCommandLineParser &parser) {
   return QFileInfo(parser.value(QStringLiteral("settings"))).absoluteFilePath();
 }
 
-struct TExportRequest {
-  QString Output;
-  int Layout = 1;
-  std::optional<TStempoCartInfo> Custom; // instead of the preset Layout
-  QPageSize::PageSizeId Paper = QPageSize::A4;
-  QString SettingsFile;
-  int Dpi = DefaultDpi;
-  bool Pdf = true;
-  bool AlignmentSheet = false; // the alignment sheet instead of the cards
-};
-
-// The files an export writes must not be the files it reads: the settings file, the
-// background picture, or the program itself.
-void CheckOutputs(const QStringList &outputs, const TSettings &settings) {
-  for (const QString &output : outputs) {
-    const QString shown = QDir::toNativeSeparators(output);
-    if (IsSameFile(output, settings.IniPath()))
-      throw TUserError(
-          FormatText(Translate(QStringLiteral(
-                         "The output file %s is the settings file in use; nothing was written.")),
-                     {shown}));
-    if (IsSameFile(output, settings.ImageName))
-      throw TUserError(FormatText(
-          Translate(QStringLiteral(
-              "The output file %s is the background picture of the settings; nothing was "
-              "written.")),
-          {shown}));
-    if (IsSameFile(output, QCoreApplication::applicationFilePath()))
-      throw TUserError(
-          FormatText(Translate(QStringLiteral(
-                         "The output file %s is the program itself; nothing was written.")),
-                     {shown}));
-  }
-}
-
 // Why the picture the settings name is not in their background, or none when it is there or
 // none is named. The settings load it without a word, as the window wants; asking the loader
 // again costs little, since a picture that failed stopped where it failed (its size, its
@@ -361,28 +323,12 @@ int RunWithSettings(const QString &settingsFile, const QStringList &settingsArgu
   return 0;
 }
 
-int Export(const TExportRequest &request, const QStringList &settingsArguments) {
-  return RunWithSettings(request.SettingsFile, settingsArguments, [&](const TSettings &settings) {
-    const TStempoCartInfo card =
-        request.Custom ? *request.Custom : PresetTable().at(request.Layout - 1);
-    CheckOutputs(request.Pdf || card.DoubleSided == 0
-                     ? QStringList{request.Output}
-                     : QStringList{request.Output, BackPageFileName(request.Output)},
-                 settings);
-    TFixedPaperSource printer(*StandardPaperLoMetric(request.Paper));
-    TPageDocument front;
-    TPageDocument back;
-    front.UsePrinterOptions = true;
-    back.UsePrinterOptions = true;
-    if (request.AlignmentSheet)
-      DrawAlignmentSheets(front, back, printer, card, ShiftsOf(settings));
-    else
-      RedrawPages(front, back, printer, card, settings);
-    const QList<TPageRecord> pages = front.Pages() + back.Pages();
-    if (request.Pdf)
-      WritePdf(request.Output, pages);
-    else
-      WritePngs(request.Output, pages, request.Dpi);
+int Export(TExportRequest request, const QString &settingsFile,
+           const QStringList &settingsArguments) {
+  return RunWithSettings(settingsFile, settingsArguments, [&](const TSettings &settings) {
+    request.SettingsFile = settings.IniPath();
+    request.BackgroundPicture = settings.ImageName;
+    ExportPages(request, settings);
   });
 }
 
@@ -604,25 +550,22 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
 
   TExportRequest request;
   request.Output = parser.value(QStringLiteral("export"));
-  const QString suffix = QFileInfo(request.Output).suffix().toLower();
-  if (request.Output.isEmpty() || (suffix != u"pdf" && suffix != u"png"))
+  const std::optional<TExportFormat> format = ExportFormatOf(request.Output);
+  if (request.Output.isEmpty() || !format)
     return Fail(
         FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
                    {request.Output}));
-  request.Pdf = suffix == u"pdf";
-  request.Layout = layout;
-  request.Custom = customCard;
-  request.SettingsFile = settingsFile;
+  request.Format = *format;
+  request.Card = customCard ? *customCard : PresetTable().at(layout - 1);
   request.AlignmentSheet = parser.isSet(QStringLiteral("alignment-sheet"));
-
   request.Paper = *paper;
-
   request.Dpi = parser.value(QStringLiteral("dpi")).toInt(&ok);
-  if (!ok || request.Dpi < MinDpi || request.Dpi > MaxDpi)
-    return Fail(FormatText(
-        Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
-        {QString::number(MinDpi), QString::number(MaxDpi), parser.value(QStringLiteral("dpi"))}));
-  return Export(request, arguments);
+  if (!ok || request.Dpi < MinExportDpi || request.Dpi > MaxExportDpi)
+    return Fail(
+        FormatText(Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
+                   {QString::number(MinExportDpi), QString::number(MaxExportDpi),
+                    parser.value(QStringLiteral("dpi"))}));
+  return Export(request, settingsFile, arguments);
 }
 
 std::optional<int> CheckWindowArguments(const QStringList &arguments) {
