@@ -4,10 +4,10 @@
 #include "../tests/UCupsServer.h"
 
 #include "layouts/UStempoCartInfo.h"
-#include "render/UPageRenderers.h"
-#include "settings/TSettings.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrinterPaperSource.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
 
 #include <QApplication>
 #include <QPrinter>

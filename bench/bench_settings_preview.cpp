@@ -4,8 +4,8 @@
 // its parts: the load, and the two ways to fade for a preview-sized view.
 #include "BenchPhoto.h"
 #include "render/UPictures.h"
-#include "windows/UfrmSettings.h"
 #include "ui_UfrmSettings.h"
+#include "windows/UfrmSettings.h"
 
 #include <QApplication>
 #include <QImageReader>

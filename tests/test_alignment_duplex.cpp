@@ -7,19 +7,19 @@
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
 
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
-#include "print/UPrintCommands.h"
-#include "print/UPrinterPaperSource.h"
-#include "app/UProgram.h"
-#include "windows/UfrmSettings.h"
-#include "windows/UfrmStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "util/UErrors.h"
+#include "windows/UfrmSettings.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

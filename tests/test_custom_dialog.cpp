@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UCustomStempoCard.h"
@@ -8,7 +9,6 @@
 #include "settings/TSettings.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UFormTranslation.h"
-#include "app/UProgram.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmStempoCard.h"
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "ExifFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "UTmpfs.h"
+#include "UVersion.h"
+#include "app/UCommandLine.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UExport.h"
@@ -11,7 +12,6 @@
 #include "render/UPaperSource.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
-#include "app/UCommandLine.h"
 
 #include <QBuffer>
 #include <QDir>

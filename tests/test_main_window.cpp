@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/TPrintPreview.h"
-#include "app/UProgram.h"
-#include "app/UStempoApplication.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrinterPaperSource.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 #include "windows/TPrintPreview.h"
-#include "print/UPrinterPaperSource.h"
 
 #include <QPrinter>
 #include <QProcess>

@@ -8,20 +8,20 @@
 #include "UJobAttributes.h"
 #include "UTmpfs.h"
 
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
-#include "render/TPageDocument.h"
-#include "render/UPageRenderers.h"
-#include "settings/TSettings.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintDialogs.h"
 #include "print/UPrintQueue.h"
 #include "print/UPrinterPaperSource.h"
-#include "app/UProgram.h"
-#include "windows/UTempActions.h"
-#include "windows/UfrmStempoCard.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
+#include "windows/UTempActions.h"
+#include "windows/UfrmStempoCard.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
-#include "i18n/UTranslate.h"
-#include "settings/TSettings.h"
-#include "print/UPrintDialogs.h"
 #include "app/UProgram.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintDialogs.h"
+#include "settings/TSettings.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
-#include "ui_UfrmSettings.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

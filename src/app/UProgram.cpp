@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "app/UProgram.h"
+#include "UVersion.h"
 
+#include "app/UCommandLine.h"
+#include "app/UStempoApplication.h"
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "windows/TPrintPreview.h"
-#include "app/UCommandLine.h"
-#include "app/UStempoApplication.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"

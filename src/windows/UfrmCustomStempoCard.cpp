@@ -3,9 +3,9 @@
 
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
+#include "ui_UfrmCustomStempoCard.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
-#include "ui_UfrmCustomStempoCard.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>

@@ -4,11 +4,11 @@
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
+#include "ui_UfrmSettings.h"
+#include "util/UUtilsStrings.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
-#include "ui_UfrmSettings.h"
-#include "util/UUtilsStrings.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "UVersion.h"
 #include "windows/UfrmStempoCard.h"
+#include "UVersion.h"
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
-#include "render/UPageRenderers.h"
-#include "settings/TSettings.h"
-#include "windows/TPrintPreview.h"
-#include "windows/UFitTexts.h"
-#include "windows/UFormTranslation.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintDialogs.h"
 #include "print/UPrinterPaperSource.h"
+#include "render/UPageRenderers.h"
+#include "settings/TSettings.h"
+#include "ui_UfrmStempoCard.h"
+#include "windows/TPrintPreview.h"
+#include "windows/UFitTexts.h"
+#include "windows/UFormTranslation.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
