@@ -2,8 +2,9 @@
 #pragma once
 // The command line's own work, done before any window exists: writing the cards of
 // a layout to a PDF or PNG file (--export), printing them (--print), --help and
-// --version; and the check of the window's command line. Every option of ours is
-// in one list (OwnOptions in the .cpp file); anything else is an error.
+// --version; and the check of the window's command line. Here the arguments are read
+// and handed on; every option of ours is in one list (OwnOptions, app/UCommandLineOptions),
+// anything else is an error.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -14,19 +14,6 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-QList<TSheetSide> PrintAllOrder(int copies, bool collate) {
-  QList<TSheetSide> order;
-  if (collate) {
-    order.fill(TSheetSide::Front, copies);
-    for (int i = 0; i < copies; ++i)
-      order.append(TSheetSide::Back);
-  } else {
-    for (int i = 0; i < copies; ++i)
-      order << TSheetSide::Front << TSheetSide::Back;
-  }
-  return order;
-}
-
 namespace {
 
 // The queue's name as the print system knows it: Qt adds "/instance" for a saved
@@ -101,6 +88,30 @@ enum class TWhen { BeforeJobs, AfterJob };
 
 } // namespace
 
+QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TPrintSide &front,
+                             const TPrintSide &back) {
+  // A run has one sheet today: its sides are the two documents.
+  const auto sideOf = [&](const TPlanPage &page) -> const TPrintSide & {
+    return page.Side == TSheetSide::Front ? front : back;
+  };
+  QList<TPrintJob> jobs;
+  for (const TPlanStep &step : steps) {
+    if (step.Pages.size() == 1 && !step.TwoSided) {
+      const TPrintSide &side = sideOf(step.Pages.first());
+      jobs.append(TPrintJob{side.Document->Pages(), side.Print});
+      continue;
+    }
+    QList<TPageRecord> pages;
+    for (const TPlanPage &page : step.Pages)
+      pages += sideOf(page).Document->Pages();
+    TPrintJob job{pages, {}};
+    if (step.TwoSided)
+      job.Print = [pages](QPrinter &printer) { PrintTwoSided(printer, pages); };
+    jobs.append(std::move(job));
+  }
+  return jobs;
+}
+
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   if (pages.isEmpty())
     return;
@@ -159,7 +170,7 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
   PrintPages(printer, pages);
 }
 
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
                    const std::function<bool(int, int)> &progress) {
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
@@ -168,15 +179,14 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
     // Qt's PDF printer writes in place, so a full disk would leave a broken file, and it
     // opens a pipe's name and waits there.
     QList<TPageRecord> sheets;
-    for (const TPrintSide &job : jobs)
-      sheets += job.Document->Pages();
+    for (const TPrintJob &job : jobs)
+      sheets += job.Pages;
     if (!sheets.isEmpty())
       WritePdf(printer.outputFileName(), sheets);
     return;
   }
-  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
-    return job.Document->PageCount() > 0;
-  });
+  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(),
+                                    [](const TPrintJob &job) { return !job.Pages.isEmpty(); });
   if (!anything)
     return;
   // Without a printer Qt offers a PDF printer; with no file to write it would
@@ -190,12 +200,11 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
   // read after the first job is that job's and not an older request's.
   if (const auto problem = CheckPrintQueue(queueName))
     ThrowProblem(queue, *problem, TWhen::BeforeJobs);
-  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(), [](const TPrintSide &job) {
-    return job.Document->PageCount() > 0;
-  }));
+  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(),
+                                      [](const TPrintJob &job) { return !job.Pages.isEmpty(); }));
   int sent = 0;
-  for (const TPrintSide &job : jobs) {
-    if (job.Document->PageCount() == 0)
+  for (const TPrintJob &job : jobs) {
+    if (job.Pages.isEmpty())
       continue;
     if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
       throw TUserError(FormatText(Translate(QStringLiteral(
@@ -206,7 +215,7 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
     if (job.Print)
       job.Print(printer);
     else
-      PrintPages(printer, job.Document->Pages());
+      PrintPages(printer, job.Pages);
     // The painter reports success whatever the queue did with the job.
     if (const auto problem = CheckLastPrintJob(queueName))
       ThrowProblem(queue, *problem, TWhen::AfterJob);
@@ -256,43 +265,22 @@ void TPrintCommands::PrintAll() {
   DialogCopies = 1;
   if (!ExecPrintDialog(CanPrintBack()))
     return;
-  if (DialogDuplex && CanPrintBack() && Printer().outputFileName().isEmpty()) {
-    // Each sheet copy is one job of front and back; collated or not, every job is a
-    // whole sheet, so the order of the jobs is the same.
-    const TPrintSide sheet{Front.Document, [this](QPrinter &printer) {
-                             PrintTwoSided(printer,
-                                           Front.Document->Pages() + Back.Document->Pages());
-                           }};
-    Send(QList<TPrintSide>(DialogCopies, sheet));
-    return;
-  }
-  QList<TPrintSide> jobs;
-  for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
-    jobs.append(side == TSheetSide::Front ? Front : Back);
-  Send(jobs);
+  Run(TPrintCommandKind::All, Front, Back);
 }
 
-void TPrintCommands::PrintSide(const TPrintSide &side) {
+void TPrintCommands::PrintSide(TPrintCommandKind command) {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   if (!ExecPrintDialog())
     return;
-  // The collate box means nothing for one side.
-  Send(QList<TPrintSide>(DialogCopies, side));
-}
-
-// Every command sends its jobs here, so that each shows its progress and can be cancelled.
-void TPrintCommands::Send(const QList<TPrintSide> &jobs) {
-  const TProgressEnd end{*Dialogs};
-  SendPrintJobs(Printer(), jobs,
-                [this](int job, int total) { return Dialogs->JobProgress(job, total); });
+  Run(command, Front, Back);
 }
 
 void TPrintCommands::PrintFront() {
-  PrintSide(Front);
+  PrintSide(TPrintCommandKind::Front);
 }
 
 void TPrintCommands::PrintBack() {
-  PrintSide(Back);
+  PrintSide(TPrintCommandKind::Back);
 }
 
 void TPrintCommands::PrintAlignmentSheet(
@@ -307,10 +295,27 @@ void TPrintCommands::PrintAlignmentSheet(
   front.UsePrinterOptions = true;
   back.UsePrinterOptions = true;
   draw(front, back);
-  QList<TPrintSide> jobs;
-  for (const TSheetSide side : PrintAllOrder(DialogCopies, DialogCollate))
-    jobs.append(TPrintSide{side == TSheetSide::Front ? &front : &back, {}});
-  Send(jobs);
+  Run(TPrintCommandKind::AlignmentSheet, TPrintSide{&front, {}}, TPrintSide{&back, {}});
+}
+
+// The dialog's answer and the pages as they are now make the plan; its jobs go out here.
+void TPrintCommands::Run(TPrintCommandKind command, const TPrintSide &front,
+                         const TPrintSide &back) {
+  TPrintChoices choices;
+  choices.Command = command;
+  choices.Copies = DialogCopies;
+  choices.Collate = DialogCollate;
+  choices.TwoSided = DialogDuplex;
+  choices.HasBack = back.Document->PageCount() > 0;
+  choices.ToFile = !Printer().outputFileName().isEmpty();
+  Send(PlannedJobs(PlanPrint(choices), front, back));
+}
+
+// Every command sends its jobs here, so that each shows its progress and can be cancelled.
+void TPrintCommands::Send(const QList<TPrintJob> &jobs) {
+  const TProgressEnd end{*Dialogs};
+  SendPrintJobs(Printer(), jobs,
+                [this](int job, int total) { return Dialogs->JobProgress(job, total); });
 }
 
 void TPrintCommands::PrintSetup() {

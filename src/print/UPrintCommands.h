@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The print commands without the window: which sheets go out in which order, the
-// dialogs they ask (behind an interface a test answers), sending the sheets as
-// print jobs and asking the print system whether it took each one. The main window
-// and the command line both print through here.
+// The print commands without the window: the dialogs they ask (behind an interface a
+// test answers), walking the print plan of the core (render/UPrintPlan) with the pages it
+// names, sending them as print jobs and asking the print system whether it took each one.
+// The main window and the command line both print through here.
 #include "render/TPageDocument.h"
+#include "render/UPrintPlan.h"
 
 #include <QList>
 #include <functional>
 #include <memory>
 
 class QPrinter;
-
-enum class TSheetSide { Front, Back };
-
-// One job per sheet copy. Collated: all fronts, then all backs; otherwise front and
-// back alternate, copy by copy.
-QList<TSheetSide> PrintAllOrder(int copies, bool collate);
 
 struct TPrintDialogAnswer {
   bool Accepted = false;
@@ -56,19 +51,31 @@ struct TPrintSide {
   std::function<void(QPrinter &)> Print;
 };
 
+// One print job as it goes out: its pages, and how they go to a printer (PrintPages when
+// empty).
+struct TPrintJob {
+  QList<TPageRecord> Pages;
+  std::function<void(QPrinter &)> Print;
+};
+
+// The jobs of the plan's steps, with the pages of front and back: a job of one page goes
+// out through its side's Print, a two-sided job through PrintTwoSided.
+QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TPrintSide &front,
+                             const TPrintSide &back);
+
 // Sends pages to printer as one job: full page, each page stretched over the sheet,
 // an empty job title and a copy count of 1; the printer's copy count is put back.
 // Throws TUserError when the printer or file cannot be opened.
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 
-// Sends each side in order as one job (a side without pages sends nothing) and asks
-// the print system after each one; throws TUserError at the first refusal, jobs
-// already sent stay sent. When the printer writes to a file, all the sheets go into
-// that one file in the same order instead, so no job overwrites the one before.
+// Sends each job in order (a job without pages sends nothing) and asks the print
+// system after each one; throws TUserError at the first refusal, jobs already sent
+// stay sent. When the printer writes to a file, all the pages go into that one file in
+// the same order instead, so no job overwrites the one before.
 // With progress, a command of more than a few jobs asks it before each job; when it
 // says stop, the command ends with a TUserError of the information kind that says how
 // many jobs were sent.
-void SendPrintJobs(QPrinter &printer, const QList<TPrintSide> &jobs,
+void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
                    const std::function<bool(int, int)> &progress = {});
 
 // More jobs than this show their progress.
@@ -110,8 +117,9 @@ public:
 
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
-  void PrintSide(const TPrintSide &side);
-  void Send(const QList<TPrintSide> &jobs);
+  void PrintSide(TPrintCommandKind command);
+  void Run(TPrintCommandKind command, const TPrintSide &front, const TPrintSide &back);
+  void Send(const QList<TPrintJob> &jobs);
 
   std::function<QPrinter &()> Printer;
   TPrintSide Front;

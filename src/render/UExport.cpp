@@ -2,12 +2,18 @@
 #include "render/UExport.h"
 
 #include "i18n/UTranslate.h"
+#include "render/TPageDocument.h"
+#include "render/UAlignmentSheet.h"
+#include "render/UPageRenderers.h"
+#include "render/UPaperSource.h"
 #include "render/UPngSilent.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
 #include <png.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -121,6 +127,30 @@ bool WritePngEnd(TPngWriter &writer) {
   return true;
 }
 
+// The files an export writes must not be the files it reads: the settings file, the
+// background picture, or the program itself.
+void CheckOutputs(const TExportRequest &request) {
+  for (const QString &output : ExportOutputs(request)) {
+    const QString shown = QDir::toNativeSeparators(output);
+    if (IsSameFile(output, request.SettingsFile))
+      throw TUserError(
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the settings file in use; nothing was written.")),
+                     {shown}));
+    if (IsSameFile(output, request.BackgroundPicture))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral(
+              "The output file %s is the background picture of the settings; nothing was "
+              "written.")),
+          {shown}));
+    if (IsSameFile(output, QCoreApplication::applicationFilePath()))
+      throw TUserError(
+          FormatText(Translate(QStringLiteral(
+                         "The output file %s is the program itself; nothing was written.")),
+                     {shown}));
+  }
+}
+
 } // namespace
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
@@ -194,4 +224,43 @@ QString BackPageFileName(const QString &fileName) {
     return fileName + QStringLiteral("-back");
   const qsizetype dot = fileName.size() - suffix.size() - 1;
   return fileName.left(dot) + QStringLiteral("-back") + fileName.mid(dot);
+}
+
+std::optional<TExportFormat> ExportFormatOf(const QString &fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == u"pdf")
+    return TExportFormat::Pdf;
+  if (suffix == u"png")
+    return TExportFormat::Png;
+  return std::nullopt;
+}
+
+QStringList ExportOutputs(const TExportRequest &request) {
+  if (request.Format == TExportFormat::Pdf || request.Card.DoubleSided == 0)
+    return {request.Output};
+  return {request.Output, BackPageFileName(request.Output)};
+}
+
+void ExportPages(const TExportRequest &request, const TPageStyle &style) {
+  CheckOutputs(request);
+  const std::optional<QSize> paper = StandardPaperLoMetric(request.Paper);
+  if (!paper)
+    throw TUserError(
+        FormatText(Translate(QStringLiteral("Unknown paper \"%s\"; use a standard name "
+                                            "such as A4, A5, Letter or Legal.")),
+                   {QPageSize::key(request.Paper)}));
+  TFixedPaperSource printer(*paper);
+  TPageDocument front;
+  TPageDocument back;
+  front.UsePrinterOptions = true;
+  back.UsePrinterOptions = true;
+  if (request.AlignmentSheet)
+    DrawAlignmentSheets(front, back, printer, request.Card, ShiftsOf(style));
+  else
+    RedrawPages(front, back, printer, request.Card, style);
+  const QList<TPageRecord> pages = front.Pages() + back.Pages();
+  if (request.Format == TExportFormat::Pdf)
+    WritePdf(request.Output, pages);
+  else
+    WritePngs(request.Output, pages, request.Dpi);
 }

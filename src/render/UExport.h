@@ -2,13 +2,54 @@
 #pragma once
 // Writing recorded pages to files: a PDF of all the pages, or a PNG per page. Every file
 // goes through the durable replacement of util/UFileAccess, so a failure leaves the old
-// files as they were and throws TUserError "Unable to write to %s".
+// files as they were and throws TUserError "Unable to write to %s". ExportPages draws the
+// pages of a layout and writes them: the one export of the command line and the tests.
+#include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
+#include "render/UPageStyle.h"
 
 #include <QIODevice>
 #include <QImage>
 #include <QList>
+#include <QPageSize>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+inline constexpr int DefaultExportDpi = 300;
+inline constexpr int MinExportDpi = 10;
+inline constexpr int MaxExportDpi = 1200;
+
+enum class TExportFormat { Pdf, Png };
+
+// The format a file name asks for by its extension, in any case; none for another one.
+std::optional<TExportFormat> ExportFormatOf(const QString &fileName);
+
+// One export: the pages of a layout on a standard paper, to a file.
+struct TExportRequest {
+  QString Output;
+  TExportFormat Format = TExportFormat::Pdf;
+  TStempoCartInfo Card;
+  QPageSize::PageSizeId Paper = QPageSize::A4;
+  // PNG only: from MinExportDpi to MaxExportDpi.
+  int Dpi = DefaultExportDpi;
+  // The alignment sheet of the layout, with the style's shifts, instead of its cards.
+  bool AlignmentSheet = false;
+  // The files the pages are drawn from, never written over: the settings file in use and
+  // the background picture it names (either may be empty).
+  QString SettingsFile;
+  QString BackgroundPicture;
+};
+
+// The files an export writes: the output, and for a PNG of a double-sided layout the back
+// page's file too.
+QStringList ExportOutputs(const TExportRequest &request);
+
+// Draws the front and back page (or both sides of the alignment sheet) on the request's
+// paper with style, then writes them: a PDF of both pages, or a PNG per page. Throws
+// TUserError, with nothing written, when an output is one of the request's own files or the
+// program itself, or when the paper is not a standard one; and as WritePdf and WritePngs do.
+void ExportPages(const TExportRequest &request, const TPageStyle &style);
 
 // One PDF document, a page per record, each on paper of the record's own size.
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages);

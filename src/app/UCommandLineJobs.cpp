@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/UCommandLineJobs.h"
+
+#include "app/UTerminal.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintCommands.h"
+#include "print/UPrintQueue.h"
+#include "print/UPrinterPaperSource.h"
+#include "render/TPageDocument.h"
+#include "render/UAlignmentSheet.h"
+#include "render/UPageRenderers.h"
+#include "render/UPictures.h"
+#include "settings/TSettings.h"
+#include "util/UErrors.h"
+#include "util/UUtils.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Why the picture the settings name is not in their background, or none when it is there or
+// none is named. The settings load it without a word, as the window wants; asking the loader
+// again costs little, since a picture that failed stopped where it failed (its size, its
+// completeness, or the damage the decoder met), within the bounds of a picture's reading.
+std::optional<QString> BackgroundProblem(const TSettings &settings) {
+  if (settings.ImageName.isEmpty() || !settings.BackgroundBitmap.isNull())
+    return std::nullopt;
+  if (!IsExistingFile(settings.ImageName))
+    return Translate(QStringLiteral("The file does not exist."));
+  std::optional<QString> problem;
+  LoadPictureAsBitmap(settings.ImageName, true,
+                      [&problem](const QString &message) { problem = message; });
+  return problem;
+}
+
+// Runs a command-line job with the settings of the choice loaded; any error ends it with
+// its message on stderr and exit status 1.
+int RunWithSettings(const TSettingsChoice &choice,
+                    const std::function<void(const TSettings &)> &job) {
+  try {
+    TSettings::Environment environment;
+    environment.IniPath = choice.File;
+    environment.Arguments = choice.Arguments;
+    environment.Strict = !choice.File.isEmpty();
+    SetSettingsEnvironment(environment);
+    const TSettings &settings = GetSettings();
+    // The pages are drawn without the picture, which the user may not notice in a file
+    // they do not open at once; the reason goes to stderr and the command goes on.
+    if (const std::optional<QString> problem = BackgroundProblem(settings))
+      Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
+                      {QDir::toNativeSeparators(settings.ImageName), *problem}));
+    job(settings);
+  } catch (const std::exception &error) {
+    FreeSettings();
+    return Fail(ExceptionText(error));
+  }
+  FreeSettings();
+  return 0;
+}
+
+// The print dialog's part on the command line: its answer is given up front.
+class TCommandLineAnswer : public TPrintDialogs {
+public:
+  TCommandLineAnswer(int copies, bool collate, bool duplex)
+      : Copies(copies)
+      , Collate(collate)
+      , Duplex(duplex) {}
+  TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override {
+    return {true, Copies, Collate, Duplex};
+  }
+  bool ExecPrinterSetup(QPrinter &) override { return false; }
+  // The window's progress as a line per job; Ctrl+C is the cancel.
+  bool JobProgress(int job, int total) override {
+    if (job > 0)
+      PrintLine(stderr, FormatText(Translate(QStringLiteral("Print job %s of %s")),
+                                   {QString::number(job), QString::number(total)}));
+    return true;
+  }
+
+private:
+  int Copies;
+  bool Collate;
+  bool Duplex;
+};
+
+// Qt keeps its default printer when given a name it does not know, which would print on
+// another printer than the one asked for. The print system itself takes a queue's name in
+// any case, and so does the program.
+void UsePrinterNamed(QPrinter &printer, const QString &name) {
+  const QStringList names = QPrinterInfo::availablePrinterNames();
+  const auto known = std::find_if(names.cbegin(), names.cend(), [&](const QString &known) {
+    return known.compare(name, Qt::CaseInsensitive) == 0;
+  });
+  if (known == names.cend()) {
+    if (!PrintSystemAnswers())
+      throw TUserError(PrintSystemUnreachableText());
+    throw TUserError(
+        FormatText(Translate(QStringLiteral("There is no printer named \"%s\".")), {name}));
+  }
+  printer.setPrinterName(*known);
+}
+
+} // namespace
+
+int Export(TExportRequest request, const TSettingsChoice &choice) {
+  return RunWithSettings(choice, [&](const TSettings &settings) {
+    request.SettingsFile = settings.IniPath();
+    request.BackgroundPicture = settings.ImageName;
+    ExportPages(request, settings);
+  });
+}
+
+int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
+  return RunWithSettings(choice, [&](const TSettings &settings) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!request.Printer.isEmpty())
+      UsePrinterNamed(printer, request.Printer);
+    if (request.Duplex && !CanPrintTwoSided(printer))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
+          {printer.printerName()}));
+    if (request.Paper)
+      printer.setPageSize(QPageSize(*request.Paper));
+    else
+      UseQueuePaper(printer);
+    TPrinterPaperSource paper(printer);
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
+    TPrintCommands commands(
+        [&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
+        TPrintSide{&back, {}}, [&] { RedrawPages(front, back, paper, request.Card, settings); },
+        std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
+    if (request.AlignmentSheet) {
+      commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
+        DrawAlignmentSheets(sheetFront, sheetBack, paper, request.Card, ShiftsOf(settings));
+      });
+      return;
+    }
+    RedrawPages(front, back, paper, request.Card, settings);
+    commands.PrintAll();
+  });
+}

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The command line's two jobs, each with the settings loaded: the export of the core, and
+// the window's print commands without the window. Both end with their exit status; an
+// error's message is on stderr.
+#include "layouts/UStempoCartInfo.h"
+#include "render/UExport.h"
+
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The settings file of --settings (empty: the window's own file) and the command line,
+// which decides portable mode.
+struct TSettingsChoice {
+  QString File;
+  QStringList Arguments;
+};
+
+// request's settings file and background picture are those of the settings loaded.
+int Export(TExportRequest request, const TSettingsChoice &settings);
+
+struct TPrintRequest {
+  QString Printer;                            // empty: the default printer
+  std::optional<QPageSize::PageSizeId> Paper; // none: the printer's own paper
+  int Copies = 1;
+  bool Collate = false;
+  bool Duplex = false;
+  bool AlignmentSheet = false;
+  TStempoCartInfo Card;
+};
+
+// The window's print-all command (or its alignment sheet) without the window: the same
+// jobs in the same order, with the same check after each one.
+int Print(const TPrintRequest &request, const TSettingsChoice &settings);

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Which print jobs a print command sends, and which pages each job holds, as data: the
+// window and the command line walk the same plan, and a test reads it without a printer.
+// A run prints the sheets of one layout (today a single sheet); each sheet has a front and,
+// for a double-sided layout, a back page.
+#include <QList>
+
+enum class TSheetSide { Front, Back };
+
+// One job per sheet copy. Collated: all fronts, then all backs; otherwise front and
+// back alternate, copy by copy.
+QList<TSheetSide> PrintAllOrder(int copies, bool collate);
+
+// One side of one sheet of the run.
+struct TPlanPage {
+  int Sheet = 0;
+  TSheetSide Side = TSheetSide::Front;
+  bool operator==(const TPlanPage &) const = default;
+};
+
+// One print job: its pages in order. Two-sided: the pages are the sides of one sheet, the
+// back printed behind the front.
+struct TPlanStep {
+  QList<TPlanPage> Pages;
+  bool TwoSided = false;
+  bool operator==(const TPlanStep &) const = default;
+};
+
+enum class TPrintCommandKind { All, Front, Back, AlignmentSheet };
+
+// What the print dialog (or the command line) chose, and what the run has to offer.
+struct TPrintChoices {
+  TPrintCommandKind Command = TPrintCommandKind::All;
+  int Copies = 1;
+  bool Collate = false;
+  // Each sheet copy as one two-sided job, on a printer that prints both sides.
+  bool TwoSided = false;
+  // Whether the layout has a back page; without one the back's jobs are left out.
+  bool HasBack = false;
+  // A file takes one document: the same pages in the same order as one job.
+  bool ToFile = false;
+};
+
+// The jobs of a command, in the order they are sent. Print all and the alignment sheet
+// print every side of a copy, in PrintAllOrder; the front and back commands one side per
+// copy, where collating means nothing. Two-sided jobs are for print all alone: the
+// alignment sheet is measured one side at a time.
+QList<TPlanStep> PlanPrint(const TPrintChoices &choices);

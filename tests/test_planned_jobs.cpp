@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
+#include "render/TPageDocument.h"
+#include "render/UPageRenderers.h"
+#include "render/UPaperSource.h"
+#include "render/UPrintPlan.h"
+#include "settings/TSettings.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+
+Q_DECLARE_METATYPE(TPrintCommandKind)
+
+namespace {
+
+constexpr int DoubleSidedPreset = 2;
+const QSize FrontPaper(2100, 2970); // A4
+const QSize BackPaper(1480, 2100);  // A5
+
+int PdfPageCount(const QByteArray &pdf) {
+  QRegularExpressionMatchIterator pages =
+      QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))
+          .globalMatch(QString::fromLatin1(pdf));
+  int count = 0;
+  for (; pages.hasNext(); pages.next())
+    ++count;
+  return count;
+}
+
+} // namespace
+
+// The jobs the print commands send for a plan. The front and the back are recorded on
+// papers of different sizes, so that a page's size tells which side it is.
+class TestPlannedJobs : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TSettings> Style;
+  TPageDocument Front;
+  TPageDocument Back;
+  QStringList Printed; // the sides whose own Print ran, in order
+
+  TPrintSide Side(TPageDocument &document, const QString &name) {
+    return TPrintSide{&document, [this, name](QPrinter &) { Printed.append(name); }};
+  }
+
+  QString Letters(const QList<TPageRecord> &pages) const {
+    QString letters;
+    for (const TPageRecord &page : pages) {
+      const QSize size(std::min(page.Width, page.Height), std::max(page.Width, page.Height));
+      letters += size == FrontPaper ? u'F' : size == BackPaper ? u'B' : u'?';
+    }
+    return letters;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    Style = std::make_unique<TSettings>(TSettings::Environment{
+        QStringLiteral("/nonexistent/StempoCards.ini"), QStringList(), QString()});
+    Style->HeaderFont.Name = QStringLiteral("Liberation Sans");
+    Style->NumberFont.Name = QStringLiteral("Liberation Sans");
+    const TStempoCartInfo card = PresetTable().at(DoubleSidedPreset);
+    TFixedPaperSource frontPaper(FrontPaper);
+    TFixedPaperSource backPaper(BackPaper);
+    Front.UsePrinterOptions = true;
+    Back.UsePrinterOptions = true;
+    DrawFrontPage(Front, frontPaper, card, *Style);
+    DrawBackPage(Back, backPaper, card, *Style);
+    QCOMPARE(Letters(Front.Pages() + Back.Pages()), QStringLiteral("FB"));
+  }
+
+  void init() { Printed.clear(); }
+
+  // Each job written as its pages, then how it goes out: through a side's own Print (its
+  // name), as a two-sided job, or as plain pages.
+  void jobs_data() {
+    QTest::addColumn<TPrintCommandKind>("command");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("twoSided");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QString>("jobs");
+    using enum TPrintCommandKind;
+    QTest::newRow("all, uncollated")
+        << All << 2 << false << false << false << "F:front B:back F:front B:back";
+    QTest::newRow("all, collated")
+        << All << 2 << true << false << false << "F:front F:front B:back B:back";
+    QTest::newRow("all, two-sided")
+        << All << 2 << false << true << false << "FB:two-sided FB:two-sided";
+    QTest::newRow("all, to a file") << All << 2 << true << false << true << "FFBB:pages";
+    QTest::newRow("back only") << Back << 2 << false << false << false << "B:back B:back";
+  }
+  void jobs() {
+    QFETCH(TPrintCommandKind, command);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, twoSided);
+    QFETCH(bool, toFile);
+    QFETCH(QString, jobs);
+    const TPrintChoices choices{command, copies, collate, twoSided, true, toFile};
+    QPrinter unused;
+    QStringList got;
+    for (const TPrintJob &job :
+         PlannedJobs(PlanPrint(choices), Side(Front, QStringLiteral("front")),
+                     Side(Back, QStringLiteral("back")))) {
+      QString how = QStringLiteral("pages");
+      if (job.Print && job.Pages.size() == 1) {
+        job.Print(unused);
+        how = Printed.isEmpty() ? QStringLiteral("?") : Printed.takeLast();
+      } else if (job.Print) {
+        // PrintTwoSided needs a printer with a duplex unit: the print tests send these.
+        how = QStringLiteral("two-sided");
+      }
+      got.append(Letters(job.Pages) + u':' + how);
+    }
+    QCOMPARE(got.join(u' '), jobs);
+  }
+
+  // A file takes the plan's pages as one document, with no progress to show.
+  void fileIsOneDocument() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer;
+    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
+    const TPrintChoices choices{TPrintCommandKind::All, 3, false, true, true, true};
+    int asked = 0;
+    SendPrintJobs(printer,
+                  PlannedJobs(PlanPrint(choices), TPrintSide{&Front, {}}, TPrintSide{&Back, {}}),
+                  [&asked](int, int) {
+                    ++asked;
+                    return true;
+                  });
+    QCOMPARE(PdfPageCount(ReadFile(printer.outputFileName())), 6);
+    QCOMPARE(asked, 0);
+    QVERIFY(Printed.isEmpty());
+  }
+
+  // A plan without jobs writes no file at all.
+  void emptyPlanWritesNothing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer;
+    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
+    const TPrintChoices choices{TPrintCommandKind::Back, 2, false, false, false, true};
+    const QList<TPrintJob> jobs =
+        PlannedJobs(PlanPrint(choices), TPrintSide{&Front, {}}, TPrintSide{&Back, {}});
+    QVERIFY(jobs.isEmpty());
+    SendPrintJobs(printer, jobs);
+    QVERIFY(QDir(dir.path()).isEmpty());
+  }
+};
+
+STEMPO_TEST_MAIN(TestPlannedJobs)
+#include "test_planned_jobs.moc"

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestMain.h"
+#include "render/UPrintPlan.h"
+
+Q_DECLARE_METATYPE(TPrintCommandKind)
+
+namespace {
+
+// A plan in a line: the jobs separated by spaces, each job its pages as F and B, a
+// two-sided job with its sides joined by a slash; a page of a later sheet carries its number.
+QString Written(const QList<TPlanStep> &steps) {
+  QStringList jobs;
+  for (const TPlanStep &step : steps) {
+    QStringList pages;
+    for (const TPlanPage &page : step.Pages)
+      pages.append((page.Side == TSheetSide::Front ? QStringLiteral("F") : QStringLiteral("B")) +
+                   (page.Sheet == 0 ? QString() : QString::number(page.Sheet)));
+    jobs.append(pages.join(step.TwoSided ? QStringLiteral("/") : QString()));
+  }
+  return jobs.join(u' ');
+}
+
+} // namespace
+
+class TestPrintPlan : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void plan_data() {
+    QTest::addColumn<TPrintCommandKind>("command");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("twoSided");
+    QTest::addColumn<bool>("hasBack");
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QString>("jobs");
+    using enum TPrintCommandKind;
+    QTest::newRow("all, 1 copy") << All << 1 << false << false << true << false << "F B";
+    QTest::newRow("all, uncollated")
+        << All << 3 << false << false << true << false << "F B F B F B";
+    QTest::newRow("all, collated") << All << 3 << true << false << true << false << "F F F B B B";
+    QTest::newRow("all, no back page, collated")
+        << All << 2 << true << false << false << false << "F F";
+    QTest::newRow("all, no back page, uncollated")
+        << All << 3 << false << false << false << false << "F F F";
+    QTest::newRow("all, two-sided") << All << 2 << false << true << true << false << "F/B F/B";
+    QTest::newRow("all, two-sided, collated: every job a whole sheet")
+        << All << 2 << true << true << true << false << "F/B F/B";
+    QTest::newRow("all, two-sided, no back page")
+        << All << 2 << false << true << false << false << "F F";
+    QTest::newRow("all, to a file") << All << 2 << false << false << true << true << "FBFB";
+    QTest::newRow("all, to a file, collated")
+        << All << 2 << true << false << true << true << "FFBB";
+    QTest::newRow("all, two-sided to a file: the sides one after the other")
+        << All << 2 << false << true << true << true << "FBFB";
+    QTest::newRow("front only, collate means nothing")
+        << Front << 2 << true << false << true << false << "F F";
+    QTest::newRow("front only, two-sided means nothing")
+        << Front << 2 << false << true << true << false << "F F";
+    QTest::newRow("back only") << Back << 3 << false << false << true << false << "B B B";
+    QTest::newRow("back only, no back page") << Back << 2 << false << false << false << false << "";
+    QTest::newRow("back only, no back page, to a file")
+        << Back << 2 << false << false << false << true << "";
+    QTest::newRow("front only, to a file")
+        << Front << 3 << false << false << false << true << "FFF";
+    QTest::newRow("alignment sheet")
+        << AlignmentSheet << 2 << false << false << true << false << "F B F B";
+    QTest::newRow("alignment sheet, collated")
+        << AlignmentSheet << 2 << true << false << true << false << "F F B B";
+    QTest::newRow("alignment sheet, one job per side even two-sided")
+        << AlignmentSheet << 2 << false << true << true << false << "F B F B";
+    QTest::newRow("alignment sheet, single-sided layout")
+        << AlignmentSheet << 2 << false << false << false << false << "F F";
+    QTest::newRow("alignment sheet, to a file")
+        << AlignmentSheet << 1 << false << false << true << true << "FB";
+  }
+  void plan() {
+    QFETCH(TPrintCommandKind, command);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, twoSided);
+    QFETCH(bool, hasBack);
+    QFETCH(bool, toFile);
+    QFETCH(QString, jobs);
+    const TPrintChoices choices{command, copies, collate, twoSided, hasBack, toFile};
+    QCOMPARE(Written(PlanPrint(choices)), jobs);
+  }
+
+  // Every page of a plan is of the run's one sheet, and the two-sided jobs are its front and
+  // back in that order, so that the back is turned upright behind the front.
+  void pagesAreOfTheOneSheet() {
+    const TPrintChoices choices{TPrintCommandKind::All, 2, false, true, true, false};
+    const QList<TPlanStep> steps = PlanPrint(choices);
+    QCOMPARE(steps.size(), 2);
+    const QList<TPlanPage> sheet{{0, TSheetSide::Front}, {0, TSheetSide::Back}};
+    for (const TPlanStep &step : steps) {
+      QVERIFY(step.TwoSided);
+      QCOMPARE(step.Pages, sheet);
+    }
+  }
+
+  // The order of print all is the order of the single-page jobs, and the file gets the same
+  // pages in the same order.
+  void fileHoldsThePagesOfTheJobs_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::newRow("1 copy") << 1 << false;
+    QTest::newRow("4 copies, uncollated") << 4 << false;
+    QTest::newRow("4 copies, collated") << 4 << true;
+  }
+  void fileHoldsThePagesOfTheJobs() {
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    TPrintChoices choices{TPrintCommandKind::All, copies, collate, false, true, false};
+    const QList<TPlanStep> jobs = PlanPrint(choices);
+    choices.ToFile = true;
+    const QList<TPlanStep> file = PlanPrint(choices);
+    QCOMPARE(file.size(), 1);
+    QVERIFY(!file.first().TwoSided);
+    QList<TPlanPage> pages;
+    QList<TPlanPage> order;
+    for (const TPlanStep &job : jobs) {
+      QCOMPARE(job.Pages.size(), 1);
+      pages += job.Pages;
+    }
+    for (const TSheetSide side : PrintAllOrder(copies, collate))
+      order.append(TPlanPage{0, side});
+    QCOMPARE(pages, order);
+    QCOMPARE(file.first().Pages, order);
+  }
+};
+
+STEMPO_TEST_MAIN(TestPrintPlan)
+#include "test_print_plan.moc"
