@@ -11,6 +11,8 @@ scripts/install-deps --test
 scripts/check-format
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMPO_WERROR=ON -DSTEMPO_TESTS=ON >/dev/null
 cmake --build build
+# The names' style: every source in CI, the changed ones on a developer's machine.
+if [[ "${CI:-}" == "true" ]]; then scripts/check-names build; else scripts/check-names build --changed; fi
 scripts/check-catalogues build
 QT_QPA_PLATFORM=offscreen scripts/run-tests --skipped "$work/skipped" build
 status=0
