@@ -22,7 +22,7 @@
 namespace {
 
 TSettings Settings() {
-  return TSettings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+  return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
                                           QStringList(), QString()});
 }
 

@@ -32,7 +32,7 @@ void PrintPreset3(benchmark::State &state) {
     return;
   }
   QTemporaryDir work;
-  TSettings::Environment environment;
+  TSettings::TEnvironment environment;
   environment.IniPath = work.filePath(QStringLiteral("StempoCards.ini"));
   const TSettings settings(environment);
   QPrinter printer(QPrinter::HighResolution);

@@ -22,7 +22,7 @@ namespace {
 
 std::unique_ptr<QTemporaryDir> folder;
 
-TSettings::Environment environment(bool portable) {
+TSettings::TEnvironment environment(bool portable) {
   return {folder->filePath(QStringLiteral("StempoCards.ini")),
           portable ? QStringList{QStringLiteral("/portable")} : QStringList(),
           folder->filePath(QStringLiteral("StempoCards"))};

@@ -251,7 +251,7 @@ private Q_SLOTS:
     if (!ServerUp)
       qWarning("%s", qPrintable(Server.Reason()));
     QVERIFY(Work.isValid());
-    TSettings::Environment environment;
+    TSettings::TEnvironment environment;
     environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
     Settings = std::make_unique<TSettings>(environment);
   }

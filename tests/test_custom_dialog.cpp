@@ -118,7 +118,7 @@ private Q_SLOTS:
   void init() {
     SettingsDir = std::make_unique<QTemporaryDir>();
     QVERIFY(SettingsDir->isValid());
-    TSettings::Environment environment;
+    TSettings::TEnvironment environment;
     environment.IniPath = SettingsDir->filePath(QStringLiteral("StempoCards.ini"));
     SetSettingsEnvironment(environment);
     Forms = std::make_unique<TForms>();

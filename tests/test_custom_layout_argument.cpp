@@ -133,8 +133,8 @@ private Q_SLOTS:
             const TCustomLayoutArgument parsed = ParseCustomLayout(argument);
             QVERIFY2(parsed.Card, qPrintable(argument + QStringLiteral(": ") + parsed.Error));
             QCOMPARE(*parsed.Card, model.GetCartInfo());
-            QVERIFY2(parsed.Card->invariantError().isEmpty(), qPrintable(argument));
-            QCOMPARE(parsed.Card->stamps(), stamps);
+            QVERIFY2(parsed.Card->InvariantError().isEmpty(), qPrintable(argument));
+            QCOMPARE(parsed.Card->Stamps(), stamps);
             ++combinations;
           }
         }

@@ -212,7 +212,7 @@ private Q_SLOTS:
     QFETCH(int, dpi);
     QFETCH(int, bandRows);
     // A picture of every colour, drawn in tiles across band edges, with text and frames.
-    TSettings settings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+    TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
                                               QStringList(), QString()});
     QImage picture(97, 61, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)

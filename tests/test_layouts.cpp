@@ -26,7 +26,7 @@ private Q_SLOTS:
   void presetsKeepInvariants() {
     QCOMPARE(PresetTable().size(), 10);
     for (const auto &p : PresetTable())
-      QVERIFY2(p.invariantError().isEmpty(), qPrintable(p.invariantError()));
+      QVERIFY2(p.InvariantError().isEmpty(), qPrintable(p.InvariantError()));
   }
   void brokenRecordsAreNamed_data() {
     QTest::addColumn<TStempoCartInfo>("info");
@@ -37,7 +37,7 @@ private Q_SLOTS:
   }
   void brokenRecordsAreNamed() {
     QFETCH(TStempoCartInfo, info);
-    QVERIFY(!info.invariantError().isEmpty());
+    QVERIFY(!info.InvariantError().isEmpty());
   }
 };
 

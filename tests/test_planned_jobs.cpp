@@ -57,7 +57,7 @@ class TestPlannedJobs : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    Style = std::make_unique<TSettings>(TSettings::Environment{
+    Style = std::make_unique<TSettings>(TSettings::TEnvironment{
         QStringLiteral("/nonexistent/StempoCards.ini"), QStringList(), QString()});
     Style->HeaderFont.Name = QStringLiteral("Liberation Sans");
     Style->NumberFont.Name = QStringLiteral("Liberation Sans");

@@ -14,7 +14,7 @@
 namespace {
 
 TSettings TestSettings() {
-  TSettings settings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
+  TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
                                             QStringList(), QString()});
   settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
   settings.NumberFont.Name = QStringLiteral("Liberation Sans");

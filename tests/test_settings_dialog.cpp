@@ -317,7 +317,7 @@ private Q_SLOTS:
     QCOMPARE(shownOnReopening, stored);
     QCOMPARE(labelFont.pointSize(), stored.Size);
     QCOMPARE(labelFont.italic(), false);
-    QCOMPARE(labelColor, stored.toQColor());
+    QCOMPARE(labelColor, stored.ToQColor());
   }
 
   void aConfirmedFontIsStored() {

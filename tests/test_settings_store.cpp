@@ -58,7 +58,7 @@ class TestSettingsStore : public QObject {
   QTemporaryDir Dir;
 
   QString iniPath() const { return Dir.filePath(QStringLiteral("StempoCards.ini")); }
-  TSettings::Environment environment(const QStringList &arguments = {}) const {
+  TSettings::TEnvironment environment(const QStringList &arguments = {}) const {
     return {iniPath(), arguments, Dir.filePath(QStringLiteral("StempoCards"))};
   }
   TSettings loaded(const QByteArray &file, const QStringList &arguments = {}) {
@@ -111,8 +111,8 @@ private Q_SLOTS:
     for (const auto &[before, after] : {std::pair{first.HeaderFont, again.HeaderFont},
                                         std::pair{first.NumberFont, again.NumberFont}}) {
       QCOMPARE(FontToText(after), FontToText(before));
-      QCOMPARE(QFontInfo(after.toQFont()).family(), QFontInfo(before.toQFont()).family());
-      QCOMPARE(QFontInfo(before.toQFont()).family(), loadedVerdana());
+      QCOMPARE(QFontInfo(after.ToQFont()).family(), QFontInfo(before.ToQFont()).family());
+      QCOMPARE(QFontInfo(before.ToQFont()).family(), loadedVerdana());
     }
   }
 
@@ -427,7 +427,7 @@ private Q_SLOTS:
     }
     QVERIFY(QFileInfo(iniPath()).size() <= TIniFile::MaxFileSize);
     // The file the user named loads in full, as the command line's --settings needs it.
-    TSettings::Environment strict = environment();
+    TSettings::TEnvironment strict = environment();
     strict.Strict = true;
     TSettings again(strict);
     again.Load();
@@ -454,7 +454,7 @@ private Q_SLOTS:
   void readOnlyFolder() {
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
-    TSettings::Environment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
+    TSettings::TEnvironment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
                                dir.filePath(QStringLiteral("StempoCards"))};
     const QByteArray old("[Settings]\r\nOpacity=20\r\n");
     QVERIFY(WriteFile(env.IniPath, old));
@@ -640,7 +640,7 @@ private Q_SLOTS:
   }
 
   void iniPathOfThisProgram() {
-    QCOMPARE(TSettings(TSettings::Environment{}).IniPath(),
+    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(),
              QCoreApplication::applicationFilePath() + QStringLiteral(".ini"));
   }
 

@@ -107,8 +107,8 @@ private Q_SLOTS:
   void redBoldItalicDraws() {
     TFontValue font = verdana();
     TextToFont(QStringLiteral("Arial,0,255,14,3"), font);
-    QCOMPARE(font.toQColor(), QColor(Qt::red));
-    const QFont qfont = font.toQFont();
+    QCOMPARE(font.ToQColor(), QColor(Qt::red));
+    const QFont qfont = font.ToQFont();
     QCOMPARE(qfont.family(), QStringLiteral("Arial"));
     QCOMPARE(qfont.pointSize(), 14);
     QVERIFY(qfont.bold());
@@ -163,8 +163,8 @@ private Q_SLOTS:
     QFETCH(QColor, colour);
     TFontValue font;
     font.Color = value;
-    QCOMPARE(font.toQColor(), colour);
-    QCOMPARE(TFontValue::colorValue(colour), value);
+    QCOMPARE(font.ToQColor(), colour);
+    QCOMPARE(TFontValue::ColorValue(colour), value);
   }
 
   void styleBitsBothWays() {
@@ -172,7 +172,7 @@ private Q_SLOTS:
       TFontValue font = verdana();
       font.Style = quint8(style);
       TFontValue back = verdana();
-      back.assignFrom(font.toQFont());
+      back.AssignFrom(font.ToQFont());
       QCOMPARE(int(back.Style), style);
       QCOMPARE(back.Size, 12);
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
     QVERIFY(Work.isValid());
     const QString photo = Work.filePath(QStringLiteral("photo.png"));
     QVERIFY(FineDetailPhoto().save(photo));
-    TSettings::Environment environment;
+    TSettings::TEnvironment environment;
     environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
     Settings = std::make_unique<TSettings>(environment);
     Settings->Load();

@@ -286,7 +286,7 @@ std::optional<int> CheckWindowArguments(const QStringList &arguments) {
     return status;
   if (const std::optional<int> status = CheckCombinations(parser))
     return status;
-  TSettings::Environment environment;
+  TSettings::TEnvironment environment;
   environment.IniPath = SettingsFileOption(parser);
   environment.Strict = !environment.IniPath.isEmpty();
   if (environment.Strict) {

@@ -43,7 +43,7 @@ std::optional<QString> BackgroundProblem(const TSettings &settings) {
 int RunWithSettings(const TSettingsChoice &choice,
                     const std::function<void(const TSettings &)> &job) {
   try {
-    TSettings::Environment environment;
+    TSettings::TEnvironment environment;
     environment.IniPath = choice.File;
     environment.Arguments = choice.Arguments;
     environment.Strict = !choice.File.isEmpty();

@@ -9,7 +9,7 @@
 #include <exception>
 
 namespace {
-TStempoApplication::TErrorBox errorBox;
+TStempoApplication::TErrorBox ErrorBox;
 }
 
 TStempoApplication::TStempoApplication(int &argc, char **argv)
@@ -29,8 +29,8 @@ bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
 }
 
 void TStempoApplication::ShowError(const QString &text, TUserError::TKind kind) {
-  if (errorBox) {
-    errorBox(text, kind);
+  if (ErrorBox) {
+    ErrorBox(text, kind);
     return;
   }
   // Titled with the program's caption in the current language (Qt's application
@@ -43,5 +43,5 @@ void TStempoApplication::ShowError(const QString &text, TUserError::TKind kind) 
 }
 
 void TStempoApplication::SetErrorBox(TErrorBox box) {
-  errorBox = std::move(box);
+  ErrorBox = std::move(box);
 }

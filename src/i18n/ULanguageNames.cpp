@@ -5,13 +5,13 @@
 #include <utility>
 
 namespace {
-struct Row {
+struct TRow {
   const char16_t *Code;
   const char16_t *Name;
 };
 
 // 184 two-letter codes, then 9 codes with a region.
-constexpr std::array<Row, 193> Table = {{
+constexpr std::array<TRow, 193> Table = {{
     {u"aa", u"Afar"},
     {u"ab", u"Abkhazian"},
     {u"ae", u"Avestan"},
@@ -209,7 +209,7 @@ constexpr std::array<Row, 193> Table = {{
 } // namespace
 
 QString LanguageName(const QString &code) {
-  for (const Row &row : Table)
+  for (const TRow &row : Table)
     if (code == QStringView(row.Code))
       return QString::fromUtf16(row.Name);
   if (code.size() == 5)

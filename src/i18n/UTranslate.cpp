@@ -31,8 +31,8 @@ struct TState {
 };
 
 TState &State() {
-  static TState state;
-  return state;
+  static TState State;
+  return State;
 }
 
 const QString &Language() {
@@ -151,11 +151,11 @@ void SelectLanguage(const QString &code) {
 void UseQtCatalogue() {
   if (!QCoreApplication::instance())
     return;
-  static QTranslator *translator = nullptr;
-  if (!translator) {
-    translator = new QTranslator(QCoreApplication::instance());
+  static QTranslator *Translator = nullptr;
+  if (!Translator) {
+    Translator = new QTranslator(QCoreApplication::instance());
   } else {
-    QCoreApplication::removeTranslator(translator);
+    QCoreApplication::removeTranslator(Translator);
   }
   const QString code = Language();
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -163,8 +163,8 @@ void UseQtCatalogue() {
   if (code.isEmpty() || code.startsWith(QLatin1String("en"), Qt::CaseInsensitive) ||
       code == QLatin1String("C") || code == QLatin1String("POSIX"))
     return;
-  if (translator->load(QStringLiteral("qtbase_") + code, folder))
-    QCoreApplication::installTranslator(translator);
+  if (Translator->load(QStringLiteral("qtbase_") + code, folder))
+    QCoreApplication::installTranslator(Translator);
 }
 
 QString CurrentLanguage() {

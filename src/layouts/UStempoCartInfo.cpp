@@ -3,7 +3,7 @@
 
 #include "i18n/UTranslate.h"
 
-QString TStempoCartInfo::invariantError() const {
+QString TStempoCartInfo::InvariantError() const {
   // Each a whole sentence, so that a translation never carries English words inside it.
   if (Orientation > 1)
     return FormatText(Translate(QStringLiteral(
@@ -39,7 +39,7 @@ const TStempoCartInfos &PresetTable() {
 }
 
 QString CardDescription(const TStempoCartInfo &info) {
-  const qint32 stamps = info.stamps();
+  const qint32 stamps = info.Stamps();
   const QString body =
       info.CardCount == 1
           ? FormatText(info.Orientation == 0

@@ -15,10 +15,10 @@ struct TStempoCartInfo {
   bool operator==(const TStempoCartInfo &) const = default;
 
   // Stamps on one card: the back page adds RowCount boxes.
-  qint32 stamps() const { return (DoubleSided ? 2 : 1) * RowCount - HeaderRows; }
+  qint32 Stamps() const { return (DoubleSided ? 2 : 1) * RowCount - HeaderRows; }
   // Empty when the record keeps the invariants every renderer relies on,
   // otherwise a message saying which one it breaks.
-  QString invariantError() const;
+  QString InvariantError() const;
 };
 
 using TStempoCartInfos = QList<TStempoCartInfo>;

@@ -54,7 +54,7 @@ void PrintEveryPageInOrder(QPrinter &printer) {
   // the dialog's printer properties) would turn the sheet and shrink it onto part of the
   // paper. The recorded page already has the sheet's size; one page per sheet is said
   // explicitly, since a queue may have another default.
-  static const QStringList Dropped{QStringLiteral("page-set"),
+  static const QStringList dropped{QStringLiteral("page-set"),
                                    QStringLiteral("page-ranges"),
                                    QStringLiteral("outputorder"),
                                    QStringLiteral("number-up"),
@@ -70,7 +70,7 @@ void PrintEveryPageInOrder(QPrinter &printer) {
   QStringList kept;
   for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
     const QString &key = options.at(i);
-    if (Dropped.contains(key))
+    if (dropped.contains(key))
       continue;
     kept << key << options.at(i + 1);
   }

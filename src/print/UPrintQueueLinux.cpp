@@ -15,17 +15,17 @@ namespace {
 // instance and with it the per-thread status of the last request.
 struct TCups {
   void *Handle = nullptr;
-  decltype(&::cupsLastError) cupsLastError = nullptr;
-  decltype(&::cupsDoRequest) cupsDoRequest = nullptr;
-  decltype(&::httpAssembleURIf) httpAssembleURIf = nullptr;
-  decltype(&::ippNewRequest) ippNewRequest = nullptr;
-  decltype(&::ippAddString) ippAddString = nullptr;
-  decltype(&::ippAddStrings) ippAddStrings = nullptr;
-  decltype(&::ippFindAttribute) ippFindAttribute = nullptr;
-  decltype(&::ippGetString) ippGetString = nullptr;
-  decltype(&::ippGetBoolean) ippGetBoolean = nullptr;
-  decltype(&::ippGetInteger) ippGetInteger = nullptr;
-  decltype(&::ippDelete) ippDelete = nullptr;
+  decltype(&::cupsLastError) CupsLastError = nullptr;
+  decltype(&::cupsDoRequest) CupsDoRequest = nullptr;
+  decltype(&::httpAssembleURIf) HttpAssembleUrIf = nullptr;
+  decltype(&::ippNewRequest) IppNewRequest = nullptr;
+  decltype(&::ippAddString) IppAddString = nullptr;
+  decltype(&::ippAddStrings) IppAddStrings = nullptr;
+  decltype(&::ippFindAttribute) IppFindAttribute = nullptr;
+  decltype(&::ippGetString) IppGetString = nullptr;
+  decltype(&::ippGetBoolean) IppGetBoolean = nullptr;
+  decltype(&::ippGetInteger) IppGetInteger = nullptr;
+  decltype(&::ippDelete) IppDelete = nullptr;
 
   template <typename F> bool Bind(F &function, const char *name) {
     function = reinterpret_cast<F>(dlsym(Handle, name));
@@ -33,12 +33,12 @@ struct TCups {
   }
   bool Open() {
     Handle = dlopen("libcups.so.2", RTLD_NOW);
-    return Handle && Bind(cupsLastError, "cupsLastError") && Bind(cupsDoRequest, "cupsDoRequest") &&
-           Bind(httpAssembleURIf, "httpAssembleURIf") && Bind(ippNewRequest, "ippNewRequest") &&
-           Bind(ippAddString, "ippAddString") && Bind(ippAddStrings, "ippAddStrings") &&
-           Bind(ippFindAttribute, "ippFindAttribute") && Bind(ippGetString, "ippGetString") &&
-           Bind(ippGetBoolean, "ippGetBoolean") && Bind(ippGetInteger, "ippGetInteger") &&
-           Bind(ippDelete, "ippDelete");
+    return Handle && Bind(CupsLastError, "cupsLastError") && Bind(CupsDoRequest, "cupsDoRequest") &&
+           Bind(HttpAssembleUrIf, "httpAssembleURIf") && Bind(IppNewRequest, "ippNewRequest") &&
+           Bind(IppAddString, "ippAddString") && Bind(IppAddStrings, "ippAddStrings") &&
+           Bind(IppFindAttribute, "ippFindAttribute") && Bind(IppGetString, "ippGetString") &&
+           Bind(IppGetBoolean, "ippGetBoolean") && Bind(IppGetInteger, "ippGetInteger") &&
+           Bind(IppDelete, "ippDelete");
   }
 };
 
@@ -60,7 +60,7 @@ bool IsConnectionFailure(ipp_status_t status) {
 }
 
 struct TIppDeleter {
-  void operator()(ipp_t *ipp) const { Cups()->ippDelete(ipp); }
+  void operator()(ipp_t *ipp) const { Cups()->IppDelete(ipp); }
 };
 using TIpp = std::unique_ptr<ipp_t, TIppDeleter>;
 
@@ -69,16 +69,16 @@ using TIpp = std::unique_ptr<ipp_t, TIppDeleter>;
 // unknown, which takes seconds, and it reads the user's option files.
 std::optional<TPrintQueueProblem> AskQueue(const TCups &cups, const std::string &queue) {
   char uri[HTTP_MAX_URI];
-  cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+  cups.HttpAssembleUrIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
                         "/printers/%s", queue.c_str());
-  ipp_t *request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ipp_t *request = cups.IppNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups.IppAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   static const char *const wanted[] = {"printer-state", "printer-is-accepting-jobs",
                                        "printer-state-message"};
-  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+  cups.IppAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                      int(std::size(wanted)), nullptr, wanted);
-  const TIpp response(cups.cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-  const ipp_status_t status = cups.cupsLastError();
+  const TIpp response(cups.CupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
+  const ipp_status_t status = cups.CupsLastError();
   if (!response || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
     if (status == IPP_STATUS_ERROR_NOT_FOUND)
       return TPrintQueueProblem{TPrintQueueFault::Gone, {}};
@@ -89,16 +89,16 @@ std::optional<TPrintQueueProblem> AskQueue(const TCups &cups, const std::string 
 
   std::string message;
   if (ipp_attribute_t *attr =
-          cups.ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
-    if (const char *text = cups.ippGetString(attr, 0, nullptr))
+          cups.IppFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)) {
+    if (const char *text = cups.IppGetString(attr, 0, nullptr))
       message = text;
   }
   ipp_attribute_t *accepting =
-      cups.ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
-  if (accepting && !cups.ippGetBoolean(accepting, 0))
+      cups.IppFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+  if (accepting && !cups.IppGetBoolean(accepting, 0))
     return TPrintQueueProblem{TPrintQueueFault::NotAccepting, message};
-  ipp_attribute_t *state = cups.ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
-  if (state && cups.ippGetInteger(state, 0) == IPP_PSTATE_STOPPED)
+  ipp_attribute_t *state = cups.IppFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM);
+  if (state && cups.IppGetInteger(state, 0) == IPP_PSTATE_STOPPED)
     return TPrintQueueProblem{TPrintQueueFault::Stopped, message};
   return std::nullopt;
 }
@@ -118,7 +118,7 @@ std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &queue) {
     return NoLibrary;
   // libcups keeps the status of the last request per thread, and the painter sent
   // the job on this thread through the same library: its status is the job's.
-  if (cups->cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (cups->CupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
     // The reason is asked of the print system: the library's own text for it is a raw
     // system message ("Broken pipe") that tells the user nothing.
     std::optional<TPrintQueueProblem> why = AskQueue(*cups, queue);
@@ -134,6 +134,6 @@ bool PrintSystemAnswers() {
   if (!cups)
     return false;
   const TIpp response(
-      cups->cupsDoRequest(CUPS_HTTP_DEFAULT, cups->ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
-  return response || !IsConnectionFailure(cups->cupsLastError());
+      cups->CupsDoRequest(CUPS_HTTP_DEFAULT, cups->IppNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/"));
+  return response || !IsConnectionFailure(cups->CupsLastError());
 }

@@ -63,7 +63,7 @@ TPageCanvas::TPageCanvas(TPageRecord &page)
 TPageCanvas::~TPageCanvas() = default;
 
 QFont TPageCanvas::RecordedFont() const {
-  QFont font = Font.toQFont();
+  QFont font = Font.ToQFont();
   font.setPointSizeF(Font.Size > 0 ? Font.Size : 1);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::PreferOutline);
@@ -125,7 +125,7 @@ TTextOp TPageCanvas::TextOp(int x, int y, const QStringList &lines) const {
   op.Font = face.Font;
   op.PointSize = Font.Size > 0 ? Font.Size : 1;
   op.Font.setPointSizeF(op.PointSize);
-  op.Color = Font.toQColor();
+  op.Color = Font.ToQColor();
   op.Position = QPoint(x, y);
   op.Lines = lines;
   op.LineHeight = TextHeight(QString());

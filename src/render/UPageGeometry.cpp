@@ -22,7 +22,7 @@ int TPageGeometry::NumberLimit() const {
 }
 
 void CheckLayout(const TStempoCartInfo &card) {
-  const QString problem = card.invariantError();
+  const QString problem = card.InvariantError();
   if (!problem.isEmpty())
     throw TUserError(problem);
 }

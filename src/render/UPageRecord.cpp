@@ -17,7 +17,7 @@ void TPageRect::Inflate(int dx, int dy) {
   Bottom += dy;
 }
 
-QRectF TPageRect::toRectF() const {
+QRectF TPageRect::ToRectF() const {
   return QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
 }
 
@@ -57,7 +57,7 @@ void PaintText(QPainter &painter, const TTextOp &op, int unitsPerInch) {
     return;
   painter.save();
   if (op.Clip)
-    painter.setClipRect(op.Clip->toRectF(), Qt::IntersectClip);
+    painter.setClipRect(op.Clip->ToRectF(), Qt::IntersectClip);
   // The painter turns a point size into logical units with the device's
   // resolution; choose the size that gives the recorded height in page units.
   const int deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
@@ -118,7 +118,7 @@ void PaintImage(QPainter &painter, const TImageOp &op, std::vector<TNarrowed> &n
   const QTransform device = painter.deviceTransform();
   const QPaintEngine *engine = painter.paintEngine();
   if (engine && engine->type() == QPaintEngine::Raster && device.type() <= QTransform::TxScale) {
-    const QRectF mapped = device.mapRect(op.Destination.toRectF());
+    const QRectF mapped = device.mapRect(op.Destination.ToRectF());
     // A page drawn in bands (a large PNG export) meets most pictures off the band, where
     // nothing of them shows and shrinking them would be work thrown away.
     // The mapped rectangle is in device pixels, the device's size in logical ones.
@@ -164,12 +164,12 @@ void PaintImage(QPainter &painter, const TImageOp &op, std::vector<TNarrowed> &n
                           : QImage()});
     }
     if (!known->Image.isNull()) {
-      painter.drawImage(op.Destination.toRectF(), known->Image, QRectF(known->Image.rect()));
+      painter.drawImage(op.Destination.ToRectF(), known->Image, QRectF(known->Image.rect()));
       painter.restore();
       return;
     }
   }
-  painter.drawImage(op.Destination.toRectF(), op.Image, QRectF(op.Source));
+  painter.drawImage(op.Destination.ToRectF(), op.Image, QRectF(op.Source));
   painter.restore();
 }
 
@@ -188,7 +188,7 @@ void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target)
     if (const auto *rect = std::get_if<TRectangleOp>(&op)) {
       painter.setPen(ToQPen(rect->Pen));
       painter.setBrush(rect->Fill ? QBrush(*rect->Fill) : QBrush(Qt::NoBrush));
-      painter.drawRect(rect->Rect.toRectF());
+      painter.drawRect(rect->Rect.ToRectF());
     } else if (const auto *line = std::get_if<TLineOp>(&op)) {
       painter.setPen(ToQPen(line->Pen));
       painter.drawLine(line->From, line->To);

@@ -34,7 +34,7 @@ struct TPageRect {
   // Grows the rectangle by dx on the left and right and dy at the top and bottom;
   // negative values shrink it.
   void Inflate(int dx, int dy);
-  QRectF toRectF() const;
+  QRectF ToRectF() const;
 };
 
 enum class TPenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };

@@ -646,8 +646,8 @@ void DrawBitmapStretched(QPainter &painter, const QRect &destination, const QRec
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   // A huge destination is drawn in bands so that no single image gets huge; a
   // background column fits in one band.
-  constexpr qint64 bandPixels = qint64(16) << 20;
-  const int bandRows = int(std::clamp<qint64>(bandPixels / size.width(), 1, size.height()));
+  constexpr qint64 BandPixels = qint64(16) << 20;
+  const int bandRows = int(std::clamp<qint64>(BandPixels / size.width(), 1, size.height()));
   for (int from = 0; from < size.height(); from += bandRows) {
     const int rows = std::min(bandRows, size.height() - from);
     painter.drawImage(QPoint(destination.left(), destination.top() + from),

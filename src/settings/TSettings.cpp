@@ -20,8 +20,8 @@
 
 namespace {
 
-std::unique_ptr<TSettings> theSettings;
-TSettings::Environment nextEnvironment;
+std::unique_ptr<TSettings> TheSettings;
+TSettings::TEnvironment NextEnvironment;
 
 const QString Section = QStringLiteral("Settings");
 const QString KeyHeaderFont = QStringLiteral("HeaderFont");
@@ -33,11 +33,11 @@ const QString KeyBackMoveX = QStringLiteral("BackMoveX");
 const QString KeyBackMoveY = QStringLiteral("BackMoveY");
 const QString KeyOpacity = QStringLiteral("Opacity");
 
-QString imageKey(const QString &machineKey) {
+QString ImageKey(const QString &machineKey) {
   return QStringLiteral("ImageName_") + machineKey;
 }
 
-bool hasPortableSwitch(const QStringList &arguments) {
+bool HasPortableSwitch(const QStringList &arguments) {
   return std::any_of(arguments.cbegin(), arguments.cend(), IsPortableSwitch);
 }
 
@@ -92,9 +92,9 @@ QString MachineKeyOf(const QString &computerName, const QString &userName) {
 }
 
 TSettings::TSettings()
-    : TSettings(Environment{}) {}
+    : TSettings(TEnvironment{}) {}
 
-TSettings::TSettings(const Environment &environment)
+TSettings::TSettings(const TEnvironment &environment)
     : Env(environment) {
   HeaderFont.Name = QStringLiteral("Verdana");
   HeaderFont.Size = 12;
@@ -109,7 +109,7 @@ TSettings::TSettings(const Environment &environment)
   const QStringList arguments =
       Env.Arguments ? *Env.Arguments : QCoreApplication::arguments().mid(1);
   // The drive is asked only when the switch is absent.
-  Portable = hasPortableSwitch(arguments) || DriveTypeOf(ProgramPath()) == TDriveType::Removable;
+  Portable = HasPortableSwitch(arguments) || DriveTypeOf(ProgramPath()) == TDriveType::Removable;
 }
 
 bool IsPortableSwitch(const QString &argument) {
@@ -118,22 +118,22 @@ bool IsPortableSwitch(const QString &argument) {
              0;
 }
 
-void SetSettingsEnvironment(const TSettings::Environment &environment) {
-  nextEnvironment = environment;
+void SetSettingsEnvironment(const TSettings::TEnvironment &environment) {
+  NextEnvironment = environment;
 }
 
 TSettings &GetSettings() {
-  if (!theSettings) {
+  if (!TheSettings) {
     // Published before Load, so that anything Load reaches through GetSettings
     // finds this object instead of making a second one.
-    theSettings = std::make_unique<TSettings>(nextEnvironment);
-    theSettings->Load();
+    TheSettings = std::make_unique<TSettings>(NextEnvironment);
+    TheSettings->Load();
   }
-  return *theSettings;
+  return *TheSettings;
 }
 
 void FreeSettings() {
-  auto old = std::move(theSettings);
+  auto old = std::move(TheSettings);
   old.reset();
 }
 
@@ -178,7 +178,7 @@ QString TSettings::GetMachineKey() {
 
 QStringList TSettings::FileKeys(const QString &machineKey) const {
   return {KeyHeaderFont, KeyNumberFont, KeyHeaderText, KeyFrontMoveX,       KeyFrontMoveY,
-          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    imageKey(machineKey)};
+          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    ImageKey(machineKey)};
 }
 
 void TSettings::Load() {
@@ -203,7 +203,7 @@ void TSettings::Load() {
   BackMoveX = ini.ReadInteger(KeyBackMoveX, BackMoveX);
   BackMoveY = ini.ReadInteger(KeyBackMoveY, BackMoveY);
   Opacity = ini.ReadInteger(KeyOpacity, Opacity);
-  ImageName = ini.ReadString(imageKey(machineKey), ImageName);
+  ImageName = ini.ReadString(ImageKey(machineKey), ImageName);
   ReloadBackground();
 }
 
@@ -223,7 +223,7 @@ void TSettings::Save() const {
   ini.WriteInteger(KeyBackMoveX, BackMoveX);
   ini.WriteInteger(KeyBackMoveY, BackMoveY);
   ini.WriteInteger(KeyOpacity, Opacity);
-  ini.WriteString(imageKey(machineKey), ImageName);
+  ini.WriteString(ImageKey(machineKey), ImageName);
   // The user's configuration folder may not exist yet; a failure here shows as the
   // write failure Save reports.
   MakePrivateFolders(QFileInfo(path).absolutePath());

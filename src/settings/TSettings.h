@@ -14,7 +14,7 @@ class TSettings : public TPageStyle {
 public:
   // Where the object reads and writes, and the command line that decides portable
   // mode. The program uses the defaults; tests and the command-line tools set their own.
-  struct Environment {
+  struct TEnvironment {
     // Empty: the program file's path with ".ini" for its extension; for an installed copy
     // not in portable mode, that name in <XDG configuration folder>/stempocards.
     QString IniPath;
@@ -25,11 +25,11 @@ public:
     // read, is no regular file or is too large, instead of keeping the defaults.
     bool Strict = false;
 
-    bool operator==(const Environment &) const = default;
+    bool operator==(const TEnvironment &) const = default;
   };
 
   TSettings();
-  explicit TSettings(const Environment &environment);
+  explicit TSettings(const TEnvironment &environment);
 
   bool operator==(const TSettings &) const = default;
 
@@ -49,7 +49,7 @@ private:
   QString MachineKeyNow() const;
   QStringList FileKeys(const QString &machineKey) const;
 
-  Environment Env;
+  TEnvironment Env;
 };
 
 // The machine key of a computer and user: "computer/user" cut to 40 UTF-16 units,
@@ -62,6 +62,6 @@ QString MachineKeyOf(const QString &computerName, const QString &userName);
 bool IsPortableSwitch(const QString &argument);
 
 // The environment the next GetSettings uses when it creates the object.
-void SetSettingsEnvironment(const TSettings::Environment &environment);
+void SetSettingsEnvironment(const TSettings::TEnvironment &environment);
 TSettings &GetSettings();
 void FreeSettings();

@@ -26,7 +26,7 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString fromWindows1252(const QByteArray &bytes) {
+QString FromWindows1252(const QByteArray &bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
   QChar *out = text.data();
   for (const char byte : bytes) {
@@ -37,7 +37,7 @@ QString fromWindows1252(const QByteArray &bytes) {
 }
 
 // None when a character has no byte in Windows-1252.
-std::optional<QByteArray> toWindows1252(QStringView text) {
+std::optional<QByteArray> ToWindows1252(QStringView text) {
   QByteArray bytes(text.size(), Qt::Uninitialized);
   char *out = bytes.data();
   for (const QChar c : text) {
@@ -55,7 +55,7 @@ std::optional<QByteArray> toWindows1252(QStringView text) {
 }
 
 // The text when bytes are valid UTF-8 (a mark inside the text stays a character).
-std::optional<QString> fromUtf8(QByteArrayView bytes) {
+std::optional<QString> FromUtf8(QByteArrayView bytes) {
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
                                                   QStringConverter::Flag::ConvertInitialBom);
   QString text = utf8.decode(bytes);
@@ -64,12 +64,12 @@ std::optional<QString> fromUtf8(QByteArrayView bytes) {
   return text;
 }
 
-bool isAscii(QByteArrayView bytes) {
+bool IsAscii(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
 // UTF-16 code units as they stand, unpaired surrogates included, so that nothing is lost.
-QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
+QString FromUtf16(QByteArrayView bytes, bool bigEndian) {
   QString text(bytes.size() / 2, Qt::Uninitialized);
   QChar *out = text.data();
   for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
@@ -80,7 +80,7 @@ QString fromUtf16(QByteArrayView bytes, bool bigEndian) {
   return text;
 }
 
-QByteArray toUtf16(QStringView text, bool bigEndian) {
+QByteArray ToUtf16(QStringView text, bool bigEndian) {
   QByteArray bytes(text.size() * 2, Qt::Uninitialized);
   char *out = bytes.data();
   for (const QChar c : text) {
@@ -93,7 +93,7 @@ QByteArray toUtf16(QStringView text, bool bigEndian) {
 
 // Ctrl-Z is the end-of-file mark of DOS editors: the Windows profile functions take it as a
 // blank, so that a file saved with one reads its last value without it.
-bool isBlank(QChar c) {
+bool IsBlank(QChar c) {
   const char16_t u = c.unicode();
   return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x1A;
 }
@@ -101,64 +101,64 @@ bool isBlank(QChar c) {
 // A line ends at LF, at CRLF, or at a CR alone, which old Mac editors write: the Windows
 // profile functions end a line at any of them. Where the line starting at pos ends, before
 // its terminator.
-template <typename View> qsizetype lineEnd(View text, qsizetype pos) {
+template <typename View> qsizetype LineEnd(View text, qsizetype pos) {
   while (pos < text.size() && text[pos] != u'\n' && text[pos] != u'\r')
     ++pos;
   return pos;
 }
 
 // Where the next line starts after a line that ends at end.
-template <typename View> qsizetype afterTerminator(View text, qsizetype end) {
+template <typename View> qsizetype AfterTerminator(View text, qsizetype end) {
   if (end >= text.size())
     return end;
   return text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
 }
 
-bool endsWithLineEnd(QStringView text) {
+bool EndsWithLineEnd(QStringView text) {
   return !text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r');
 }
 
 // A value is one line: whatever follows a line end in it would be a line of its own, and
 // could start a section. It is cut there.
-QString oneLine(QString value) {
-  value.truncate(lineEnd(QStringView(value), 0));
+QString OneLine(QString value) {
+  value.truncate(LineEnd(QStringView(value), 0));
   return value;
 }
 
-QStringView trimmed(QStringView text) {
+QStringView Trimmed(QStringView text) {
   qsizetype begin = 0;
   qsizetype end = text.size();
-  while (begin < end && isBlank(text[begin]))
+  while (begin < end && IsBlank(text[begin]))
     ++begin;
-  while (end > begin && isBlank(text[end - 1]))
+  while (end > begin && IsBlank(text[end - 1]))
     --end;
   return text.sliced(begin, end - begin);
 }
 
-bool isQuote(QChar c) {
+bool IsQuote(QChar c) {
   return c == u'"' || c == u'\'';
 }
 
 // Quotes that enclose the whole value are not part of it.
-QStringView unquoted(QStringView value) {
-  if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front())
+QStringView Unquoted(QStringView value) {
+  if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
     return value.sliced(1, value.size() - 2);
   return value;
 }
 
 // The text to write so that reading gives the value back: quoted when its own blanks
 // or enclosing quotes would otherwise be dropped.
-QString stored(const QString &whole) {
-  const QString value = oneLine(whole);
+QString Stored(const QString &whole) {
+  const QString value = OneLine(whole);
   if (value.isEmpty())
     return value;
-  if (isBlank(value.front()) || isBlank(value.back()) ||
-      (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()))
+  if (IsBlank(value.front()) || IsBlank(value.back()) ||
+      (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()))
     return QLatin1Char('"') + value + QLatin1Char('"');
   return value;
 }
 
-int hexDigit(QChar c) {
+int HexDigit(QChar c) {
   const char16_t u = c.unicode();
   if (u >= u'0' && u <= u'9')
     return u - u'0';
@@ -169,7 +169,7 @@ int hexDigit(QChar c) {
   return -1;
 }
 
-bool equalNoCase(QStringView a, QStringView b) {
+bool EqualNoCase(QStringView a, QStringView b) {
   return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -180,7 +180,7 @@ TIniFile::TIniFile(const QString &path, const QString &section, const QStringLis
     , Section(section) {
   Entries.reserve(keys.size());
   for (const QString &key : keys)
-    Entries.push_back(Entry{key, std::nullopt, -1, -1, std::nullopt});
+    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt});
 
   QByteArray bytes;
   QFile file;
@@ -199,24 +199,24 @@ TIniFile::TIniFile(const QString &path, const QString &section, const QStringLis
   } else if (QFileInfo(path).exists()) {
     State = TReadState::Unreadable;
   }
-  decode(bytes);
-  parse();
+  ReadText(bytes);
+  Parse();
 }
 
 TIniFile::TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys)
     : Section(section)
     , State(TReadState::Read) {
   for (const QString &key : keys)
-    Entries.push_back(Entry{key, std::nullopt, -1, -1, std::nullopt});
-  decode(bytes);
-  parse();
+    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt});
+  ReadText(bytes);
+  Parse();
 }
 
 QString TIniFile::Decode(const QByteArray &bytes) {
   return TIniFile(bytes, QString(), {}).Text;
 }
 
-void TIniFile::decode(const QByteArray &bytes) {
+void TIniFile::ReadText(const QByteArray &bytes) {
   Raw = bytes;
   Text.clear();
   Lines.clear();
@@ -224,41 +224,41 @@ void TIniFile::decode(const QByteArray &bytes) {
     const bool bigEndian = bytes.startsWith(Utf16BEBom);
     Encoding = bigEndian ? TEncoding::Utf16BE : TEncoding::Utf16LE;
     BomSize = 2;
-    Text = fromUtf16(QByteArrayView(bytes).sliced(BomSize), bigEndian);
+    Text = FromUtf16(QByteArrayView(bytes).sliced(BomSize), bigEndian);
     return;
   }
   BomSize = bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
   const QByteArrayView body = QByteArrayView(bytes).sliced(BomSize);
   // New text goes in as UTF-8 into a file marked or written as such, else in the code page.
-  if (BomSize == 0 && isAscii(body))
+  if (BomSize == 0 && IsAscii(body))
     Encoding = TEncoding::Ascii;
   else
-    Encoding = BomSize > 0 || fromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
+    Encoding = BomSize > 0 || FromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
   Text.reserve(body.size());
   qsizetype pos = 0;
   while (pos < body.size()) {
-    const qsizetype next = afterTerminator(body, lineEnd(body, pos));
+    const qsizetype next = AfterTerminator(body, LineEnd(body, pos));
     const QByteArrayView line = body.sliced(pos, next - pos);
     TLine start{Text.size(), BomSize + pos, true};
-    if (isAscii(line)) {
+    if (IsAscii(line)) {
       Text += QLatin1String(line.data(), line.size());
-    } else if (std::optional<QString> utf8 = fromUtf8(line)) {
+    } else if (std::optional<QString> utf8 = FromUtf8(line)) {
       Text += *utf8;
     } else {
       start.Utf8 = false;
-      Text += fromWindows1252(line.toByteArray());
+      Text += FromWindows1252(line.toByteArray());
     }
     Lines.push_back(start);
     pos = next;
   }
 }
 
-bool TIniFile::isUtf16(TEncoding encoding) {
+bool TIniFile::IsUtf16(TEncoding encoding) {
   return encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE;
 }
 
-qsizetype TIniFile::bytePos(qsizetype textPos) const {
-  if (isUtf16(Encoding))
+qsizetype TIniFile::BytePos(qsizetype textPos) const {
+  if (IsUtf16(Encoding))
     return BomSize + 2 * textPos;
   if (textPos >= Text.size())
     return Raw.size();
@@ -270,26 +270,26 @@ qsizetype TIniFile::bytePos(qsizetype textPos) const {
   return line->Byte + (line->Utf8 ? before.toUtf8().size() : before.size());
 }
 
-void TIniFile::parse() {
+void TIniFile::Parse() {
   const qsizetype size = Text.size();
   const QStringView text(Text);
   // Lines added take the file's own line end, the first one it has.
-  const qsizetype firstEnd = lineEnd(text, 0);
+  const qsizetype firstEnd = LineEnd(text, 0);
   if (firstEnd < size)
-    NewLine = text.sliced(firstEnd, afterTerminator(text, firstEnd) - firstEnd).toString();
+    NewLine = text.sliced(firstEnd, AfterTerminator(text, firstEnd) - firstEnd).toString();
 
   bool inside = false;
   qsizetype pos = 0;
   while (pos < size) {
-    const qsizetype end = lineEnd(text, pos);
-    const qsizetype next = afterTerminator(text, end);
-    const QStringView line = trimmed(text.sliced(pos, end - pos));
+    const qsizetype end = LineEnd(text, pos);
+    const qsizetype next = AfterTerminator(text, end);
+    const QStringView line = Trimmed(text.sliced(pos, end - pos));
     if (line.startsWith(u'[')) {
       const qsizetype close = line.indexOf(u']');
       if (close > 0) {
         if (inside)
           return; // the first section of that name is the one read and written
-        if (equalNoCase(trimmed(line.sliced(1, close - 1)), Section)) {
+        if (EqualNoCase(Trimmed(line.sliced(1, close - 1)), Section)) {
           inside = true;
           SectionFound = true;
           InsertAt = next;
@@ -302,16 +302,16 @@ void TIniFile::parse() {
       InsertAt = next;
       const qsizetype equals = line.indexOf(u'=');
       if (equals >= 0) {
-        const QStringView key = trimmed(line.first(equals));
-        for (Entry &e : Entries) {
-          if (e.ValueStart < 0 && equalNoCase(key, e.Key)) {
+        const QStringView key = Trimmed(line.first(equals));
+        for (TEntry &e : Entries) {
+          if (e.ValueStart < 0 && EqualNoCase(key, e.Key)) {
             const qsizetype lineStart = line.data() - Text.constData();
             qsizetype valueStart = lineStart + equals + 1;
-            while (valueStart < end && isBlank(Text[valueStart]))
+            while (valueStart < end && IsBlank(Text[valueStart]))
               ++valueStart;
             e.ValueStart = valueStart;
             e.LineEnd = end;
-            e.Found = unquoted(trimmed(line.sliced(equals + 1))).toString();
+            e.Found = Unquoted(Trimmed(line.sliced(equals + 1))).toString();
           }
         }
       }
@@ -320,19 +320,19 @@ void TIniFile::parse() {
   }
 }
 
-TIniFile::Entry *TIniFile::entry(const QString &key) {
-  for (Entry &e : Entries)
-    if (equalNoCase(e.Key, key))
+TIniFile::TEntry *TIniFile::Entry(const QString &key) {
+  for (TEntry &e : Entries)
+    if (EqualNoCase(e.Key, key))
       return &e;
   return nullptr;
 }
 
-const TIniFile::Entry *TIniFile::entry(const QString &key) const {
-  return const_cast<TIniFile *>(this)->entry(key);
+const TIniFile::TEntry *TIniFile::Entry(const QString &key) const {
+  return const_cast<TIniFile *>(this)->Entry(key);
 }
 
 std::optional<QString> TIniFile::Value(const QString &key) const {
-  const Entry *e = entry(key);
+  const TEntry *e = Entry(key);
   return e ? e->Found : std::nullopt;
 }
 
@@ -348,7 +348,7 @@ qint32 TIniFile::ReadInteger(const QString &key, qint32 defaultValue) const {
     const QStringView digits = QStringView(*value).sliced(2);
     quint64 number = 0;
     for (const QChar c : digits) {
-      const int digit = hexDigit(c);
+      const int digit = HexDigit(c);
       if (digit < 0)
         return defaultValue;
       number = number * 16 + quint64(digit);
@@ -362,7 +362,7 @@ qint32 TIniFile::ReadInteger(const QString &key, qint32 defaultValue) const {
 }
 
 void TIniFile::WriteString(const QString &key, const QString &value) {
-  Entry *e = entry(key);
+  TEntry *e = Entry(key);
   Q_ASSERT(e);
   if (e)
     e->Written = value;
@@ -372,16 +372,16 @@ void TIniFile::WriteInteger(const QString &key, qint32 value) {
   WriteString(key, QString::number(value));
 }
 
-std::vector<TIniFile::TPiece> TIniFile::pieces() const {
-  std::vector<const Entry *> replaced;
-  std::vector<const Entry *> added;
-  for (const Entry &e : Entries) {
+std::vector<TIniFile::TPiece> TIniFile::Pieces() const {
+  std::vector<const TEntry *> replaced;
+  std::vector<const TEntry *> added;
+  for (const TEntry &e : Entries) {
     if (!e.Written)
       continue;
     (e.ValueStart >= 0 ? replaced : added).push_back(&e);
   }
   std::sort(replaced.begin(), replaced.end(),
-            [](const Entry *a, const Entry *b) { return a->ValueStart < b->ValueStart; });
+            [](const TEntry *a, const TEntry *b) { return a->ValueStart < b->ValueStart; });
 
   std::vector<TPiece> out;
   const auto original = [&out](qsizetype from, qsizetype to) {
@@ -390,18 +390,18 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   };
   const auto fresh = [&out](const QString &text) { out.push_back(TPiece{0, 0, text}); };
   qsizetype pos = 0;
-  for (const Entry *e : replaced) {
+  for (const TEntry *e : replaced) {
     original(pos, e->ValueStart);
-    fresh(stored(*e->Written));
+    fresh(Stored(*e->Written));
     pos = e->LineEnd;
   }
   QString lines;
-  for (const Entry *e : added)
-    lines += e->Key + QLatin1Char('=') + stored(*e->Written) + NewLine;
+  for (const TEntry *e : added)
+    lines += e->Key + QLatin1Char('=') + Stored(*e->Written) + NewLine;
   if (SectionFound && !added.empty()) {
     // The lines go after the section's last entry; when that is a value just written, it
     // was the file's last line and has no line end yet.
-    const bool atLineStart = InsertAt > pos && endsWithLineEnd(QStringView(Text).first(InsertAt));
+    const bool atLineStart = InsertAt > pos && EndsWithLineEnd(QStringView(Text).first(InsertAt));
     original(pos, InsertAt);
     pos = std::max(pos, InsertAt);
     fresh((atLineStart ? QString() : NewLine) + lines);
@@ -410,7 +410,7 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   if (!SectionFound && !added.empty()) {
     QString section;
     if (!Text.isEmpty()) {
-      if (!endsWithLineEnd(Text))
+      if (!EndsWithLineEnd(Text))
         section += NewLine;
       section += NewLine;
     }
@@ -420,19 +420,19 @@ std::vector<TIniFile::TPiece> TIniFile::pieces() const {
   return out;
 }
 
-QByteArray TIniFile::encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
+QByteArray TIniFile::Encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
   // The only conversion is from an 8-bit file to UTF-16; 8-bit text is kept as its bytes.
-  const bool converted = isUtf16(encoding) && !isUtf16(Encoding);
+  const bool converted = IsUtf16(encoding) && !IsUtf16(Encoding);
   const auto encode = [encoding](QStringView text) -> QByteArray {
     switch (encoding) {
     case TEncoding::Utf16LE:
-      return toUtf16(text, false);
+      return ToUtf16(text, false);
     case TEncoding::Utf16BE:
-      return toUtf16(text, true);
+      return ToUtf16(text, true);
     case TEncoding::Ascii:
     case TEncoding::Windows1252:
       // What has no byte here shows as "?"; readsBack then turns to UTF-16.
-      return toWindows1252(text).value_or(QByteArrayLiteral("?"));
+      return ToWindows1252(text).value_or(QByteArrayLiteral("?"));
     case TEncoding::Utf8:
       break;
     }
@@ -451,41 +451,41 @@ QByteArray TIniFile::encoded(const std::vector<TPiece> &parts, TEncoding encodin
       out += encode(QStringView(Text).sliced(piece.From, piece.To - piece.From));
     else
       out +=
-          QByteArrayView(Raw).sliced(bytePos(piece.From), bytePos(piece.To) - bytePos(piece.From));
+          QByteArrayView(Raw).sliced(BytePos(piece.From), BytePos(piece.To) - BytePos(piece.From));
   }
   // An odd byte at the end of a UTF-16 file is no character, but it is the file's.
   if (!converted)
-    out += QByteArrayView(Raw).sliced(bytePos(Text.size()));
+    out += QByteArrayView(Raw).sliced(BytePos(Text.size()));
   return out;
 }
 
 // Every value written reads back as written, and our section is still where it was found.
-bool TIniFile::readsBack(const QByteArray &bytes) const {
+bool TIniFile::ReadsBack(const QByteArray &bytes) const {
   QStringList keys;
-  for (const Entry &e : Entries)
+  for (const TEntry &e : Entries)
     keys.append(e.Key);
   const TIniFile again(bytes, Section, keys);
-  for (const Entry &e : Entries) {
+  for (const TEntry &e : Entries) {
     if (!e.Written)
       continue;
-    if (again.Value(e.Key) != oneLine(*e.Written))
+    if (again.Value(e.Key) != OneLine(*e.Written))
       return false;
   }
   return true;
 }
 
 QByteArray TIniFile::Contents() const {
-  const std::vector<TPiece> parts = pieces();
-  if (isUtf16(Encoding))
-    return encoded(parts, Encoding);
+  const std::vector<TPiece> parts = Pieces();
+  if (IsUtf16(Encoding))
+    return Encoded(parts, Encoding);
   // An ASCII file is Windows-1252 to the Windows profile functions, and reads the same to us
   // as long as a value's bytes do not happen to be valid UTF-8; readsBack finds those.
   QByteArray bytes =
-      encoded(parts, Encoding == TEncoding::Ascii ? TEncoding::Windows1252 : Encoding);
+      Encoded(parts, Encoding == TEncoding::Ascii ? TEncoding::Windows1252 : Encoding);
   // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
   // converted as it was read.
-  if (!readsBack(bytes))
-    bytes = encoded(parts, TEncoding::Utf16LE);
+  if (!ReadsBack(bytes))
+    bytes = Encoded(parts, TEncoding::Utf16LE);
   return bytes;
 }
 

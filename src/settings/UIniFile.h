@@ -95,15 +95,15 @@ private:
     QString New;
   };
 
-  static bool isUtf16(TEncoding encoding);
+  static bool IsUtf16(TEncoding encoding);
   TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys);
-  void decode(const QByteArray &bytes);
-  qsizetype bytePos(qsizetype textPos) const;
-  std::vector<TPiece> pieces() const;
-  QByteArray encoded(const std::vector<TPiece> &parts, TEncoding encoding) const;
-  bool readsBack(const QByteArray &bytes) const;
+  void ReadText(const QByteArray &bytes);
+  qsizetype BytePos(qsizetype textPos) const;
+  std::vector<TPiece> Pieces() const;
+  QByteArray Encoded(const std::vector<TPiece> &parts, TEncoding encoding) const;
+  bool ReadsBack(const QByteArray &bytes) const;
 
-  struct Entry {
+  struct TEntry {
     QString Key;
     std::optional<QString> Found; // the value as read
     qsizetype ValueStart = -1;    // where the text after "=" and its blanks begins
@@ -111,9 +111,9 @@ private:
     std::optional<QString> Written;
   };
 
-  void parse();
-  Entry *entry(const QString &key);
-  const Entry *entry(const QString &key) const;
+  void Parse();
+  TEntry *Entry(const QString &key);
+  const TEntry *Entry(const QString &key) const;
 
   QString Path;
   QString Section;
@@ -126,5 +126,5 @@ private:
   QString NewLine = QStringLiteral("\n");
   bool SectionFound = false;
   qsizetype InsertAt = -1; // end of the section's last entry line, terminator included
-  std::vector<Entry> Entries;
+  std::vector<TEntry> Entries;
 };

@@ -44,8 +44,8 @@ bool OpenRegularFile(QFile &file, const QString &path) {
 bool IsSameFile(const QString &a, const QString &b) {
   if (a.isEmpty() || b.isEmpty())
     return false;
-  const std::optional<platform::FileId> idA = platform::FileIdOf(NativePath(a));
-  const std::optional<platform::FileId> idB = platform::FileIdOf(NativePath(b));
+  const std::optional<platform::TFileId> idA = platform::FileIdOf(NativePath(a));
+  const std::optional<platform::TFileId> idB = platform::FileIdOf(NativePath(b));
   if (idA && idB)
     return *idA == *idB;
   if (idA || idB)
@@ -62,48 +62,48 @@ namespace {
 
 // The message for a write that failed: what was refused says why in one sentence; a failed
 // write says "Unable to write to %s" and, on a line of its own, the reason in words.
-QString WriteProblemText(const QString &path, platform::WriteProblem problem) {
-  using platform::WriteProblem;
+QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
+  using platform::TWriteProblem;
   const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   const auto refusal = [&](const QString &text) { return FormatText(text, {shown}); };
   QString reason;
   switch (problem) {
-  case WriteProblem::NotRegular:
+  case TWriteProblem::NotRegular:
     return refusal(Translate(QStringLiteral("%s is not a regular file; nothing was written.")));
-  case WriteProblem::ForeignLink:
+  case TWriteProblem::ForeignLink:
     return refusal(Translate(
         QStringLiteral("%s is a link of another user in a shared folder; nothing was written.")));
-  case WriteProblem::DanglingLink:
+  case TWriteProblem::DanglingLink:
     return refusal(Translate(
         QStringLiteral("%s is a link to a file that does not exist; nothing was written.")));
-  case WriteProblem::NameTooLong:
+  case TWriteProblem::NameTooLong:
     reason = Translate(QStringLiteral("The file name is too long."));
     break;
-  case WriteProblem::NoFolder:
+  case TWriteProblem::NoFolder:
     reason = Translate(QStringLiteral("The folder does not exist."));
     break;
-  case WriteProblem::NoPermission:
+  case TWriteProblem::NoPermission:
     reason = Translate(QStringLiteral("You have no permission to write there."));
     break;
-  case WriteProblem::ReadOnly:
+  case TWriteProblem::ReadOnly:
     reason = Translate(QStringLiteral("The disk is read-only."));
     break;
-  case WriteProblem::DiskFull:
+  case TWriteProblem::DiskFull:
     reason = Translate(QStringLiteral("The disk is full."));
     break;
-  case WriteProblem::TooLarge:
+  case TWriteProblem::TooLarge:
     reason = Translate(QStringLiteral("The file is larger than this disk or this user may make."));
     break;
-  case WriteProblem::None:
-  case WriteProblem::Other:
+  case TWriteProblem::None:
+  case TWriteProblem::Other:
     break;
   }
   const QString text = UnableToWriteText(path);
   return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
-void ThrowIfProblem(const QString &path, platform::WriteProblem problem) {
-  if (problem != platform::WriteProblem::None)
+void ThrowIfProblem(const QString &path, platform::TWriteProblem problem) {
+  if (problem != platform::TWriteProblem::None)
     throw TUserError(WriteProblemText(path, problem));
 }
 
@@ -120,15 +120,15 @@ public:
     open(QIODevice::WriteOnly);
   }
   QString Path;
-  platform::Replacement File;
-  platform::WriteProblem Problem = platform::WriteProblem::None;
+  platform::TReplacement File;
+  platform::TWriteProblem Problem = platform::TWriteProblem::None;
 
 protected:
   qint64 readData(char *, qint64) override { return -1; }
   qint64 writeData(const char *data, qint64 length) override {
-    if (Problem == platform::WriteProblem::None)
+    if (Problem == platform::TWriteProblem::None)
       Problem = File.Write(data, size_t(length));
-    return Problem == platform::WriteProblem::None ? length : -1;
+    return Problem == platform::TWriteProblem::None ? length : -1;
   }
 };
 
@@ -161,11 +161,11 @@ void TFileReplacement::Commit() {
   // so that a rename that fails takes back the ones before it.
   const bool set = Files.size() > 1;
   for (size_t i = 0; i < Files.size(); ++i) {
-    platform::Replacement &file = Files[i]->File;
+    platform::TReplacement &file = Files[i]->File;
     if (set)
       file.KeepOld();
-    const platform::WriteProblem problem = file.PutInPlace();
-    if (problem != platform::WriteProblem::None) {
+    const platform::TWriteProblem problem = file.PutInPlace();
+    if (problem != platform::TWriteProblem::None) {
       for (size_t j = 0; j < i; ++j)
         Files[j]->File.Restore();
       ThrowIfProblem(Files[i]->Path, problem);

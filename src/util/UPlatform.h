@@ -41,16 +41,16 @@ bool WaylandDisplayAnswers();
 
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.
-struct FileId {
+struct TFileId {
   unsigned long long Volume = 0;
   unsigned long long Number = 0;
-  bool operator==(const FileId &) const = default;
+  bool operator==(const TFileId &) const = default;
 };
 // None when the file does not exist or cannot be asked.
-std::optional<FileId> FileIdOf(const std::string &path);
+std::optional<TFileId> FileIdOf(const std::string &path);
 
 // Why a file could not be written, as far as the program tells its user.
-enum class WriteProblem {
+enum class TWriteProblem {
   None,
   NotRegular,   // the name is a folder, device, pipe or socket
   ForeignLink,  // a link in a shared sticky folder that neither the user nor the folder owns
@@ -68,26 +68,26 @@ enum class WriteProblem {
 // complete where the file system allows that, and a short hidden name otherwise, which the
 // next replacement of the same target removes should this one be cut short. A replacement
 // keeps the target's owner, group and mode as far as the user may set them.
-class Replacement {
+class TReplacement {
 public:
-  Replacement() = default;
-  ~Replacement(); // a replacement not put in place leaves the target alone
-  Replacement(const Replacement &) = delete;
-  Replacement &operator=(const Replacement &) = delete;
+  TReplacement() = default;
+  ~TReplacement(); // a replacement not put in place leaves the target alone
+  TReplacement(const TReplacement &) = delete;
+  TReplacement &operator=(const TReplacement &) = delete;
 
   // Resolves target (links are followed as the system's protected-symlinks rule allows),
   // checks that it is a regular file or missing, and opens the file to write to. The
   // replacements of one process that share a folder take its lock once.
-  WriteProblem Begin(const std::string &target);
+  TWriteProblem Begin(const std::string &target);
   // Writes all of it or reports why not.
-  WriteProblem Write(const char *data, size_t size);
+  TWriteProblem Write(const char *data, size_t size);
   // Syncs the data and gives the file its name beside the target.
-  WriteProblem Finish();
+  TWriteProblem Finish();
   // Keeps the target's present contents under a second hidden name, so that Restore can put
   // them back after PutInPlace; without a target there is nothing to keep.
-  WriteProblem KeepOld();
+  TWriteProblem KeepOld();
   // Puts the new contents in the target's place.
-  WriteProblem PutInPlace();
+  TWriteProblem PutInPlace();
   // After PutInPlace: the kept old contents (or no file, when there was none) take the
   // target's place again.
   bool Restore();
@@ -97,7 +97,7 @@ public:
   const std::string &Target() const { return Resolved; }
 
 private:
-  void close();
+  void Close();
   int Descriptor = -1;
   int Folder = -1;
   int Lock = -1;

@@ -37,14 +37,14 @@ constexpr int DriveRemote = 4;
 constexpr int DriveCdRom = 5;
 constexpr int DriveRamDisk = 6;
 
-struct Mount {
+struct TMount {
   std::string Device; // "major:minor"
   std::string MountPoint;
   std::string FsType;
 };
 
 // mountinfo writes blanks, tabs, newlines and backslashes in paths as \ooo.
-std::string unescapeOctal(std::string_view text) {
+std::string UnescapeOctal(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -61,7 +61,7 @@ std::string unescapeOctal(std::string_view text) {
 }
 
 // One line: id parent major:minor root mount-point options [optional...] - type source super.
-bool parseMountLine(const std::string &line, Mount &mount) {
+bool ParseMountLine(const std::string &line, TMount &mount) {
   std::istringstream in(line);
   std::vector<std::string> fields;
   for (std::string field; in >> field;)
@@ -74,38 +74,38 @@ bool parseMountLine(const std::string &line, Mount &mount) {
   if (dash + 1 >= fields.size())
     return false;
   mount.Device = fields[2];
-  mount.MountPoint = unescapeOctal(fields[4]);
+  mount.MountPoint = UnescapeOctal(fields[4]);
   mount.FsType = fields[dash + 1];
   return true;
 }
 
-bool holds(const std::string &mountPoint, const std::string &path) {
+bool Holds(const std::string &mountPoint, const std::string &path) {
   if (mountPoint == "/")
     return true;
   return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
          (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-bool isNetworkFs(const std::string &type) {
-  static const char *const Types[] = {"nfs",         "nfs4",      "cifs",        "smb3",
+bool IsNetworkFs(const std::string &type) {
+  static const char *const types[] = {"nfs",         "nfs4",      "cifs",        "smb3",
                                       "smbfs",       "ncpfs",     "9p",          "afs",
                                       "ceph",        "glusterfs", "lustre",      "coda",
                                       "davfs",       "sshfs",     "fuse.sshfs",  "fuse.glusterfs",
                                       "fuse.davfs2", "fuse.s3fs", "fuse.rclone", "fuse.cephfs"};
-  for (const char *t : Types)
+  for (const char *t : types)
     if (type == t)
       return true;
   return false;
 }
 
-std::string firstLineOf(const fs::path &file) {
+std::string FirstLineOf(const fs::path &file) {
   std::ifstream in(file);
   std::string line;
   std::getline(in, line);
   return line;
 }
 
-int blockDeviceClass(const Mount &mount, const std::string &sysfsRoot) {
+int BlockDeviceClass(const TMount &mount, const std::string &sysfsRoot) {
   std::error_code ec;
   const fs::path device = fs::canonical(fs::path(sysfsRoot) / "dev" / "block" / mount.Device, ec);
   if (ec)
@@ -117,7 +117,7 @@ int blockDeviceClass(const Mount &mount, const std::string &sysfsRoot) {
   const std::string name = disk.filename().string();
   if ((mount.FsType == "iso9660" || mount.FsType == "udf") && name.rfind("sr", 0) == 0)
     return DriveCdRom;
-  if (firstLineOf(disk / "removable") == "1")
+  if (FirstLineOf(disk / "removable") == "1")
     return DriveRemovable;
   // USB sticks and card readers often say "not removable"; their place on the bus tells.
   for (const fs::path &part : device) {
@@ -128,14 +128,14 @@ int blockDeviceClass(const Mount &mount, const std::string &sysfsRoot) {
   return DriveFixed;
 }
 
-struct UserEntry {
+struct TUserEntry {
   std::string Name;
   std::string Home;
 };
 
 // The user database's entry of the user the program runs as: the password file, or whatever
 // the system's name service has in its place.
-std::optional<UserEntry> userEntry() {
+std::optional<TUserEntry> UserEntry() {
   long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<size_t>(suggested) : 1024);
   for (;;) {
@@ -148,7 +148,7 @@ std::optional<UserEntry> userEntry() {
     }
     if (error != 0 || found == nullptr)
       return std::nullopt;
-    return UserEntry{found->pw_name ? found->pw_name : "", found->pw_dir ? found->pw_dir : ""};
+    return TUserEntry{found->pw_name ? found->pw_name : "", found->pw_dir ? found->pw_dir : ""};
   }
 }
 
@@ -164,7 +164,7 @@ std::string ComputerName() {
 }
 
 std::string UserName() {
-  const std::optional<UserEntry> user = userEntry();
+  const std::optional<TUserEntry> user = UserEntry();
   return user && !user->Name.empty() ? user->Name : "Unknown";
 }
 
@@ -172,7 +172,7 @@ std::string HomeFolder() {
   const char *home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/')
     return home;
-  const std::optional<UserEntry> user = userEntry();
+  const std::optional<TUserEntry> user = UserEntry();
   return user && user->Home.size() > 0 && user->Home[0] == '/' ? user->Home : std::string();
 }
 
@@ -193,11 +193,11 @@ int DriveTypeOf(const std::string &path, const std::string &mountInfoFile,
   if (!in)
     return DriveUnknown;
   // The deepest mount point holding the path; of equal ones the later, which covers the other.
-  Mount best;
+  TMount best;
   bool found = false;
   for (std::string line; std::getline(in, line);) {
-    Mount mount;
-    if (!parseMountLine(line, mount) || !holds(mount.MountPoint, resolved))
+    TMount mount;
+    if (!ParseMountLine(line, mount) || !Holds(mount.MountPoint, resolved))
       continue;
     if (!found || mount.MountPoint.size() >= best.MountPoint.size()) {
       best = mount;
@@ -206,11 +206,11 @@ int DriveTypeOf(const std::string &path, const std::string &mountInfoFile,
   }
   if (!found)
     return DriveUnknown;
-  if (isNetworkFs(best.FsType))
+  if (IsNetworkFs(best.FsType))
     return DriveRemote;
   if (best.FsType == "tmpfs" || best.FsType == "ramfs")
     return DriveRamDisk;
-  return blockDeviceClass(best, sysfsRoot);
+  return BlockDeviceClass(best, sysfsRoot);
 }
 
 int OpenRegularFile(const std::string &path) {
@@ -273,12 +273,12 @@ bool X11DisplayAnswers() {
   void *library = ::dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr)
     return true;
-  using Connect = void *(*)(const char *, int *);
-  using HasError = int (*)(void *);
-  using Disconnect = void (*)(void *);
-  const auto connect = reinterpret_cast<Connect>(::dlsym(library, "xcb_connect"));
-  const auto hasError = reinterpret_cast<HasError>(::dlsym(library, "xcb_connection_has_error"));
-  const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(library, "xcb_disconnect"));
+  using TConnect = void *(*)(const char *, int *);
+  using THasError = int (*)(void *);
+  using TDisconnect = void (*)(void *);
+  const auto connect = reinterpret_cast<TConnect>(::dlsym(library, "xcb_connect"));
+  const auto hasError = reinterpret_cast<THasError>(::dlsym(library, "xcb_connection_has_error"));
+  const auto disconnect = reinterpret_cast<TDisconnect>(::dlsym(library, "xcb_disconnect"));
   bool answers = true;
   if (connect != nullptr && hasError != nullptr && disconnect != nullptr) {
     // xcb_connect never returns null: a failed connection is an object in an error state.
@@ -312,11 +312,11 @@ bool WaylandDisplayAnswers() {
   return answers;
 }
 
-std::optional<FileId> FileIdOf(const std::string &path) {
+std::optional<TFileId> FileIdOf(const std::string &path) {
   struct stat info {};
   if (path.empty() || ::stat(path.c_str(), &info) != 0)
     return std::nullopt;
-  return FileId{static_cast<unsigned long long>(info.st_dev),
+  return TFileId{static_cast<unsigned long long>(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino)};
 }
 
@@ -326,35 +326,35 @@ std::optional<FileId> FileIdOf(const std::string &path) {
 
 namespace {
 
-platform::WriteProblem problemOf(int error) {
-  using platform::WriteProblem;
+platform::TWriteProblem ProblemOf(int error) {
+  using platform::TWriteProblem;
   switch (error) {
   case 0:
-    return WriteProblem::None;
+    return TWriteProblem::None;
   case ENOSPC:
   case EDQUOT:
-    return WriteProblem::DiskFull;
+    return TWriteProblem::DiskFull;
   case EACCES:
   case EPERM:
-    return WriteProblem::NoPermission;
+    return TWriteProblem::NoPermission;
   case EROFS:
-    return WriteProblem::ReadOnly;
+    return TWriteProblem::ReadOnly;
   case ENAMETOOLONG:
-    return WriteProblem::NameTooLong;
+    return TWriteProblem::NameTooLong;
   case EFBIG:
-    return WriteProblem::TooLarge;
+    return TWriteProblem::TooLarge;
   case ENOENT:
   case ENOTDIR:
-    return WriteProblem::NoFolder;
+    return TWriteProblem::NoFolder;
   case EISDIR:
-    return WriteProblem::NotRegular;
+    return TWriteProblem::NotRegular;
   default:
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   }
 }
 
 // The mask new files get, read without changing it (umask() sets while it reads).
-mode_t currentUmask() {
+mode_t CurrentUmask() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("Umask:", 0) == 0)
@@ -366,7 +366,7 @@ mode_t currentUmask() {
 
 // A short hidden name beside the target, the same for every replacement of it, so that one
 // cut short is cleared away by the next; short, so that any target name leaves room for it.
-std::string hiddenName(const std::string &name, const char *suffix) {
+std::string HiddenName(const std::string &name, const char *suffix) {
   std::uint64_t hash = 14695981039346656037ull;
   for (const unsigned char c : name) {
     hash ^= c;
@@ -379,19 +379,19 @@ std::string hiddenName(const std::string &name, const char *suffix) {
 
 // Writers of one process lock a folder once: flock() locks held through two descriptors of
 // one folder would wait on each other.
-struct FolderLock {
+struct TFolderLock {
   int Descriptor = -1;
   int Users = 0;
 };
-std::mutex folderLocksMutex;
-std::map<std::pair<dev_t, ino_t>, FolderLock> folderLocks;
+std::mutex FolderLocksMutex;
+std::map<std::pair<dev_t, ino_t>, TFolderLock> FolderLocks;
 
-int lockFolder(int folder) {
+int LockFolder(int folder) {
   struct stat info {};
   if (::fstat(folder, &info) != 0)
     return -1;
-  const std::lock_guard<std::mutex> guard(folderLocksMutex);
-  FolderLock &lock = folderLocks[{info.st_dev, info.st_ino}];
+  const std::lock_guard<std::mutex> guard(FolderLocksMutex);
+  TFolderLock &lock = FolderLocks[{info.st_dev, info.st_ino}];
   if (lock.Users == 0) {
     lock.Descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Without a lock (a folder that cannot be read, a file system without locks) the write
@@ -404,16 +404,16 @@ int lockFolder(int folder) {
   return lock.Descriptor;
 }
 
-void unlockFolder(int descriptor) {
+void UnlockFolder(int descriptor) {
   if (descriptor < 0)
     return;
-  const std::lock_guard<std::mutex> guard(folderLocksMutex);
-  for (auto it = folderLocks.begin(); it != folderLocks.end(); ++it) {
+  const std::lock_guard<std::mutex> guard(FolderLocksMutex);
+  for (auto it = FolderLocks.begin(); it != FolderLocks.end(); ++it) {
     if (it->second.Descriptor != descriptor)
       continue;
     if (--it->second.Users == 0) {
       ::close(descriptor); // releases the flock
-      folderLocks.erase(it);
+      FolderLocks.erase(it);
     }
     return;
   }
@@ -423,26 +423,26 @@ void unlockFolder(int descriptor) {
 
 namespace platform {
 
-Replacement::~Replacement() {
+TReplacement::~TReplacement() {
   if (!Placed && !Temporary.empty() && Folder >= 0)
     ::unlinkat(Folder, Temporary.c_str(), 0);
-  close();
+  Close();
 }
 
-void Replacement::close() {
+void TReplacement::Close() {
   if (Descriptor >= 0)
     ::close(Descriptor);
   Descriptor = -1;
-  unlockFolder(Lock);
+  UnlockFolder(Lock);
   Lock = -1;
   if (Folder >= 0)
     ::close(Folder);
   Folder = -1;
 }
 
-WriteProblem Replacement::Begin(const std::string &target) {
+TWriteProblem TReplacement::Begin(const std::string &target) {
   if (target.empty() || target.find('\0') != std::string::npos)
-    return WriteProblem::NoFolder;
+    return TWriteProblem::NoFolder;
   // Each link is followed by hand so that the rule the kernel applies to opens can be
   // applied to a rename, which never follows a link and so is not guarded by the kernel: in
   // a sticky world-writable folder, only a link of the user's own or of the folder's owner.
@@ -451,23 +451,23 @@ WriteProblem Replacement::Begin(const std::string &target) {
   bool linked = false;
   for (int hops = 0;; ++hops) {
     if (hops > 40)
-      return WriteProblem::Other;
+      return TWriteProblem::Other;
     const size_t slash = path.find_last_of('/');
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     Name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (Name.empty() || Name == "." || Name == "..")
-      return WriteProblem::NotRegular;
+      return TWriteProblem::NotRegular;
     if (Folder >= 0)
       ::close(Folder);
     Folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
-      return problemOf(errno == ENOENT || errno == ENOTDIR ? ENOENT : errno);
+      return ProblemOf(errno == ENOENT || errno == ENOTDIR ? ENOENT : errno);
     if (::fstatat(Folder, Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT)
-        return problemOf(errno);
+        return ProblemOf(errno);
       if (linked)
-        return WriteProblem::DanglingLink;
+        return TWriteProblem::DanglingLink;
       Existed = false;
       Resolved = path;
       break;
@@ -475,39 +475,39 @@ WriteProblem Replacement::Begin(const std::string &target) {
     if (S_ISLNK(info.st_mode)) {
       struct stat dir {};
       if (::fstat(Folder, &dir) != 0)
-        return problemOf(errno);
+        return ProblemOf(errno);
       const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
       if (shared && info.st_uid != ::geteuid() && info.st_uid != dir.st_uid)
-        return WriteProblem::ForeignLink;
+        return TWriteProblem::ForeignLink;
       std::vector<char> text(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4095) + 1);
       const ssize_t length = ::readlinkat(Folder, Name.c_str(), text.data(), text.size());
       if (length <= 0 || static_cast<size_t>(length) >= text.size())
-        return problemOf(length < 0 ? errno : EINVAL);
+        return ProblemOf(length < 0 ? errno : EINVAL);
       const std::string link(text.data(), static_cast<size_t>(length));
       path = link.front() == '/' ? link : folder + "/" + link;
       linked = true;
       continue;
     }
     if (!S_ISREG(info.st_mode))
-      return WriteProblem::NotRegular;
+      return TWriteProblem::NotRegular;
     Existed = true;
     Resolved = path;
     break;
   }
 
-  Lock = lockFolder(Folder);
-  const std::string temporary = hiddenName(Name, "new");
+  Lock = LockFolder(Folder);
+  const std::string temporary = HiddenName(Name, "new");
   ::unlinkat(Folder, temporary.c_str(), 0);
-  ::unlinkat(Folder, hiddenName(Name, "old").c_str(), 0);
+  ::unlinkat(Folder, HiddenName(Name, "old").c_str(), 0);
   Descriptor = ::openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (Descriptor < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-      return problemOf(errno);
+      return ProblemOf(errno);
     // A file system without nameless files: the short hidden name from the start.
     Descriptor = ::openat(Folder, temporary.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (Descriptor < 0)
-      return problemOf(errno);
+      return ProblemOf(errno);
     Temporary = temporary;
   }
   if (Existed) {
@@ -519,73 +519,73 @@ WriteProblem Replacement::Begin(const std::string &target) {
     // After the owner: a change of owner clears the set-id bits.
     ::fchmod(Descriptor, info.st_mode & 07777);
   } else {
-    ::fchmod(Descriptor, 0666 & ~currentUmask());
+    ::fchmod(Descriptor, 0666 & ~CurrentUmask());
   }
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::Write(const char *data, size_t size) {
+TWriteProblem TReplacement::Write(const char *data, size_t size) {
   if (Descriptor < 0)
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   while (size > 0) {
     const ssize_t written = ::write(Descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR)
         continue;
-      return problemOf(errno);
+      return ProblemOf(errno);
     }
     if (written == 0)
-      return WriteProblem::DiskFull;
+      return TWriteProblem::DiskFull;
     data += written;
     size -= static_cast<size_t>(written);
   }
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::Finish() {
+TWriteProblem TReplacement::Finish() {
   if (Descriptor < 0)
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   if (::fsync(Descriptor) != 0)
-    return problemOf(errno);
+    return ProblemOf(errno);
   if (Temporary.empty()) {
-    const std::string temporary = hiddenName(Name, "new");
+    const std::string temporary = HiddenName(Name, "new");
     const std::string self = "/proc/self/fd/" + std::to_string(Descriptor);
     if (::linkat(AT_FDCWD, self.c_str(), Folder, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
         ::linkat(Descriptor, "", Folder, temporary.c_str(), AT_EMPTY_PATH) != 0)
-      return problemOf(errno);
+      return ProblemOf(errno);
     Temporary = temporary;
   }
   // Some file systems (NFS) report a failed write only when the file is closed.
   const int descriptor = Descriptor;
   Descriptor = -1;
   if (::close(descriptor) != 0 && errno != EINTR)
-    return problemOf(errno);
-  return WriteProblem::None;
+    return ProblemOf(errno);
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::KeepOld() {
+TWriteProblem TReplacement::KeepOld() {
   if (!Existed)
-    return WriteProblem::None;
-  const std::string old = hiddenName(Name, "old");
+    return TWriteProblem::None;
+  const std::string old = HiddenName(Name, "old");
   if (::linkat(Folder, Name.c_str(), Folder, old.c_str(), 0) != 0)
-    return problemOf(errno);
+    return ProblemOf(errno);
   Old = old;
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::PutInPlace() {
+TWriteProblem TReplacement::PutInPlace() {
   if (Temporary.empty() || Descriptor >= 0)
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   if (::renameat(Folder, Temporary.c_str(), Folder, Name.c_str()) != 0)
-    return problemOf(errno);
+    return ProblemOf(errno);
   Placed = true;
   Temporary.clear();
   if (Lock >= 0)
     ::fsync(Lock);
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-bool Replacement::Restore() {
+bool TReplacement::Restore() {
   if (!Placed)
     return true;
   const bool restored = Old.empty() ? (!Existed && ::unlinkat(Folder, Name.c_str(), 0) == 0)
@@ -599,7 +599,7 @@ bool Replacement::Restore() {
   return restored;
 }
 
-void Replacement::DropOld() {
+void TReplacement::DropOld() {
   if (!Old.empty())
     ::unlinkat(Folder, Old.c_str(), 0);
   Old.clear();

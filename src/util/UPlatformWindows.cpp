@@ -122,7 +122,7 @@ bool WaylandDisplayAnswers() {
   return true;
 }
 
-std::optional<FileId> FileIdOf(const std::string &path) {
+std::optional<TFileId> FileIdOf(const std::string &path) {
   const std::wstring wide = fromUtf8(path);
   if (wide.empty())
     return std::nullopt;
@@ -136,7 +136,7 @@ std::optional<FileId> FileIdOf(const std::string &path) {
   CloseHandle(handle);
   if (!known)
     return std::nullopt;
-  return FileId{info.dwVolumeSerialNumber,
+  return TFileId{info.dwVolumeSerialNumber,
                 (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
@@ -144,34 +144,34 @@ std::optional<FileId> FileIdOf(const std::string &path) {
 
 namespace {
 
-platform::WriteProblem problemOf(DWORD error) {
-  using platform::WriteProblem;
+platform::TWriteProblem ProblemOf(DWORD error) {
+  using platform::TWriteProblem;
   switch (error) {
   case ERROR_SUCCESS:
-    return WriteProblem::None;
+    return TWriteProblem::None;
   case ERROR_DISK_FULL:
   case ERROR_HANDLE_DISK_FULL:
-    return WriteProblem::DiskFull;
+    return TWriteProblem::DiskFull;
   case ERROR_ACCESS_DENIED:
   case ERROR_SHARING_VIOLATION:
-    return WriteProblem::NoPermission;
+    return TWriteProblem::NoPermission;
   case ERROR_WRITE_PROTECT:
-    return WriteProblem::ReadOnly;
+    return TWriteProblem::ReadOnly;
   case ERROR_FILENAME_EXCED_RANGE:
-    return WriteProblem::NameTooLong;
+    return TWriteProblem::NameTooLong;
   case ERROR_FILE_TOO_LARGE:
-    return WriteProblem::TooLarge;
+    return TWriteProblem::TooLarge;
   case ERROR_PATH_NOT_FOUND:
   case ERROR_FILE_NOT_FOUND:
-    return WriteProblem::NoFolder;
+    return TWriteProblem::NoFolder;
   default:
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   }
 }
 
 // A short hidden name beside the target, the same for every replacement of it, so that one
 // cut short is cleared away by the next.
-std::string hiddenName(const std::string &target, const char *suffix) {
+std::string HiddenName(const std::string &target, const char *suffix) {
   const size_t slash = target.find_last_of("\\/");
   const std::string folder =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -190,93 +190,93 @@ std::string hiddenName(const std::string &target, const char *suffix) {
 
 namespace platform {
 
-Replacement::~Replacement() {
-  close();
+TReplacement::~TReplacement() {
+  Close();
   if (!Placed && !Temporary.empty())
     DeleteFileW(fromUtf8(Temporary).c_str());
 }
 
-void Replacement::close() {
+void TReplacement::Close() {
   if (Descriptor >= 0)
     _close(Descriptor);
   Descriptor = -1;
 }
 
-WriteProblem Replacement::Begin(const std::string &target) {
+TWriteProblem TReplacement::Begin(const std::string &target) {
   const std::wstring wide = fromUtf8(target);
   if (wide.empty())
-    return WriteProblem::NoFolder;
+    return TWriteProblem::NoFolder;
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
-      return WriteProblem::NotRegular;
+      return TWriteProblem::NotRegular;
     if (attributes & FILE_ATTRIBUTE_READONLY)
-      return WriteProblem::NoPermission;
+      return TWriteProblem::NoPermission;
     Existed = true;
   }
   Resolved = target;
-  Temporary = hiddenName(target, "new");
+  Temporary = HiddenName(target, "new");
   HANDLE handle = CreateFileW(fromUtf8(Temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     Temporary.clear();
-    return problemOf(error);
+    return ProblemOf(error);
   }
   Descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
   if (Descriptor < 0) {
     CloseHandle(handle);
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   }
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::Write(const char *data, size_t size) {
+TWriteProblem TReplacement::Write(const char *data, size_t size) {
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(Descriptor));
   while (size > 0) {
     const DWORD chunk = static_cast<DWORD>(size > (1u << 30) ? (1u << 30) : size);
     DWORD written = 0;
     if (!WriteFile(handle, data, chunk, &written, nullptr))
-      return problemOf(GetLastError());
+      return ProblemOf(GetLastError());
     if (written == 0)
-      return WriteProblem::DiskFull;
+      return TWriteProblem::DiskFull;
     data += written;
     size -= written;
   }
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::Finish() {
+TWriteProblem TReplacement::Finish() {
   if (Descriptor < 0)
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   const bool synced = _commit(Descriptor) == 0;
-  close();
-  return synced ? WriteProblem::None : WriteProblem::Other;
+  Close();
+  return synced ? TWriteProblem::None : TWriteProblem::Other;
 }
 
-WriteProblem Replacement::KeepOld() {
+TWriteProblem TReplacement::KeepOld() {
   if (!Existed)
-    return WriteProblem::None;
-  const std::string old = hiddenName(Resolved, "old");
+    return TWriteProblem::None;
+  const std::string old = HiddenName(Resolved, "old");
   if (!CopyFileW(fromUtf8(Resolved).c_str(), fromUtf8(old).c_str(), FALSE))
-    return problemOf(GetLastError());
+    return ProblemOf(GetLastError());
   Old = old;
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-WriteProblem Replacement::PutInPlace() {
+TWriteProblem TReplacement::PutInPlace() {
   if (Temporary.empty() || Descriptor >= 0)
-    return WriteProblem::Other;
+    return TWriteProblem::Other;
   if (!MoveFileExW(fromUtf8(Temporary).c_str(), fromUtf8(Resolved).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return problemOf(GetLastError());
+    return ProblemOf(GetLastError());
   SetFileAttributesW(fromUtf8(Resolved).c_str(), FILE_ATTRIBUTE_NORMAL);
   Placed = true;
   Temporary.clear();
-  return WriteProblem::None;
+  return TWriteProblem::None;
 }
 
-bool Replacement::Restore() {
+bool TReplacement::Restore() {
   if (!Placed)
     return true;
   const bool restored = Old.empty()
@@ -290,7 +290,7 @@ bool Replacement::Restore() {
   return restored;
 }
 
-void Replacement::DropOld() {
+void TReplacement::DropOld() {
   if (!Old.empty())
     DeleteFileW(fromUtf8(Old).c_str());
   Old.clear();

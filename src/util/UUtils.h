@@ -15,16 +15,16 @@ struct TFontValue {
   qint32 Size = 8;
   quint8 Style = 0;
 
-  enum StyleBits : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+  enum TStyleBits : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
 
   bool operator==(const TFontValue &) const = default;
 
   // The font for drawing, at Size points (callers that fit sizes set their own).
-  QFont toQFont() const;
-  QColor toQColor() const;
-  static qint32 colorValue(const QColor &color);
+  QFont ToQFont() const;
+  QColor ToQColor() const;
+  static qint32 ColorValue(const QColor &color);
   // Face, size and style bits from a QFont; colour and character set stay.
-  void assignFrom(const QFont &font);
+  void AssignFrom(const QFont &font);
 };
 
 // The face a font name draws with on this machine, the same for every way a name

@@ -15,7 +15,7 @@ constexpr char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 static_assert(sizeof(Alphabet) == 64 + 1);
 
 // Position of each ASCII symbol in the alphabet, -1 for the others.
-constexpr std::array<qint8, 128> makePositions() {
+constexpr std::array<qint8, 128> MakePositions() {
   std::array<qint8, 128> positions{};
   for (auto &p : positions)
     p = -1;
@@ -23,12 +23,12 @@ constexpr std::array<qint8, 128> makePositions() {
     positions[static_cast<unsigned char>(Alphabet[i])] = static_cast<qint8>(i);
   return positions;
 }
-constexpr std::array<qint8, 128> Positions = makePositions();
+constexpr std::array<qint8, 128> Positions = MakePositions();
 
 const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The text that bytes of the Unicode form stand for: the mark, then valid UTF-8.
-std::optional<QString> fromMarkedUtf8(const QByteArray &bytes) {
+std::optional<QString> FromMarkedUtf8(const QByteArray &bytes) {
   if (!bytes.startsWith(Utf8Mark))
     return std::nullopt;
   // Keep a byte-order mark that belongs to the text itself; an unfinished sequence
@@ -44,7 +44,7 @@ std::optional<QString> fromMarkedUtf8(const QByteArray &bytes) {
 // The 8-bit units a text is encoded from. Texts of codes 0..255 are their own units,
 // except the rare one whose units would read back as the Unicode form: that one takes
 // the Unicode form too, so that every text of codes 0..255 decodes to itself.
-QByteArray unitsOf(const QString &text) {
+QByteArray UnitsOf(const QString &text) {
   bool wide = false;
   for (const QChar c : text) {
     if (c.unicode() > 0xFF) {
@@ -54,7 +54,7 @@ QByteArray unitsOf(const QString &text) {
   }
   if (!wide) {
     QByteArray units = text.toLatin1();
-    if (!fromMarkedUtf8(units))
+    if (!FromMarkedUtf8(units))
       return units;
   }
   return Utf8Mark + text.toUtf8();
@@ -73,7 +73,7 @@ TArrayOfString SplitText(const QString &text, const QString &separator) {
 }
 
 QString EncodeRadix64(const QString &text) {
-  const QByteArray units = unitsOf(text);
+  const QByteArray units = UnitsOf(text);
   QString result;
   result.reserve((units.size() * 4 + 2) / 3);
   quint32 accumulator = 0;
@@ -109,7 +109,7 @@ QString DecodeRadix64(const QString &text) {
       accumulator &= (1u << count) - 1;
     }
   }
-  if (std::optional<QString> unicode = fromMarkedUtf8(units))
+  if (std::optional<QString> unicode = FromMarkedUtf8(units))
     return *unicode;
   return QString::fromLatin1(units);
 }

@@ -21,11 +21,11 @@ TUpDown::TUpDown(QWidget *parent)
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(button);
   }
-  connect(Up, &QToolButton::clicked, this, [this] { stepBy(1); });
-  connect(Down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+  connect(Up, &QToolButton::clicked, this, [this] { StepBy(1); });
+  connect(Down, &QToolButton::clicked, this, [this] { StepBy(-1); });
 }
 
-void TUpDown::setAssociate(QLineEdit *edit) {
+void TUpDown::SetAssociate(QLineEdit *edit) {
   if (Edit)
     Edit->removeEventFilter(this);
   Edit = edit;
@@ -33,12 +33,12 @@ void TUpDown::setAssociate(QLineEdit *edit) {
     Edit->installEventFilter(this);
 }
 
-void TUpDown::setRange(int minimum, int maximum) {
+void TUpDown::SetRange(int minimum, int maximum) {
   Min = minimum;
   Max = maximum;
 }
 
-void TUpDown::stepBy(int delta) {
+void TUpDown::StepBy(int delta) {
   if (!Edit)
     return;
   bool ok = false;
@@ -53,7 +53,7 @@ bool TUpDown::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress && watched == Edit) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-      stepBy(key == Qt::Key_Up ? 1 : -1);
+      StepBy(key == Qt::Key_Up ? 1 : -1);
       return true;
     }
   }

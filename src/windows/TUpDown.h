@@ -14,13 +14,13 @@ class TUpDown : public QWidget {
 public:
   explicit TUpDown(QWidget *parent = nullptr);
 
-  void setAssociate(QLineEdit *edit);
-  QLineEdit *associate() const { return Edit; }
-  void setRange(int minimum, int maximum);
-  int minimum() const { return Min; }
-  int maximum() const { return Max; }
+  void SetAssociate(QLineEdit *edit);
+  QLineEdit *Associate() const { return Edit; }
+  void SetRange(int minimum, int maximum);
+  int Minimum() const { return Min; }
+  int Maximum() const { return Max; }
   // Steps the edit's value by delta; a text that is not an integer counts as 0.
-  void stepBy(int delta);
+  void StepBy(int delta);
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/UAnchors.h"
 
-void TAnchors::anchor(QWidget *control, Edges edges) {
+void TAnchors::Anchor(QWidget *control, Edges edges) {
   Items.append({control, control->geometry(), edges});
 }
 
-void TAnchors::apply(QSize clientSize) const {
+void TAnchors::Apply(QSize clientSize) const {
   const int dw = clientSize.width() - Designed.width();
   const int dh = clientSize.height() - Designed.height();
-  for (const Item &item : Items) {
+  for (const TItem &item : Items) {
     if (!item.Control)
       continue;
     QRect r = item.Designed;

@@ -11,24 +11,24 @@
 
 class TAnchors {
 public:
-  enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-  Q_DECLARE_FLAGS(Edges, Edge)
+  enum TEdge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
+  Q_DECLARE_FLAGS(Edges, TEdge)
 
   explicit TAnchors(QSize designedClientSize)
       : Designed(designedClientSize) {}
   // Records the control's current (designed) geometry with its anchors.
-  void anchor(QWidget *control, Edges edges);
+  void Anchor(QWidget *control, Edges edges);
   // Places every recorded control for the new client size.
-  void apply(QSize clientSize) const;
+  void Apply(QSize clientSize) const;
 
 private:
-  struct Item {
+  struct TItem {
     QPointer<QWidget> Control;
     QRect Designed;
     Edges Anchors;
   };
   QSize Designed;
-  QList<Item> Items;
+  QList<TItem> Items;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TAnchors::Edges)

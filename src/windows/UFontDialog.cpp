@@ -33,7 +33,7 @@ QIcon Swatch(qint32 colorValue) {
   QPixmap pixmap(16, 12);
   TFontValue font;
   font.Color = colorValue;
-  pixmap.fill(font.toQColor());
+  pixmap.fill(font.ToQColor());
   return QIcon(pixmap);
 }
 
@@ -156,9 +156,9 @@ TFontValue TFontDialog::Font() const {
   if (const std::optional<qint32> size = ParseInteger(cmbSize->currentText().trimmed());
       size && *size > 0)
     font.Size = *size;
-  constexpr quint8 styleBits =
+  constexpr quint8 StyleBits =
       TFontValue::Bold | TFontValue::Italic | TFontValue::Underline | TFontValue::StrikeOut;
-  font.Style = quint8((Given.Style & ~styleBits) | (chkBold->isChecked() ? TFontValue::Bold : 0) |
+  font.Style = quint8((Given.Style & ~StyleBits) | (chkBold->isChecked() ? TFontValue::Bold : 0) |
                       (chkItalic->isChecked() ? TFontValue::Italic : 0) |
                       (chkUnderline->isChecked() ? TFontValue::Underline : 0) |
                       (chkStrikeOut->isChecked() ? TFontValue::StrikeOut : 0));
@@ -169,9 +169,9 @@ TFontValue TFontDialog::Font() const {
 
 void TFontDialog::UpdateSample() {
   const TFontValue font = Font();
-  lblSample->setFont(font.toQFont());
+  lblSample->setFont(font.ToQFont());
   QPalette palette = lblSample->palette();
-  palette.setColor(QPalette::WindowText, font.toQColor());
+  palette.setColor(QPalette::WindowText, font.ToQColor());
   palette.setColor(QPalette::Window, Qt::white);
   lblSample->setPalette(palette);
 }

@@ -36,7 +36,7 @@ void SetLabelFont(QLabel &label, const TFontValue &font) {
   // The caption is a sample in the chosen face, made smaller where the chosen size
   // would not fit (a 20 pt number font would show "Fonttype for numb"); the size
   // itself is written out beside it.
-  QFont sample = font.toQFont();
+  QFont sample = font.ToQFont();
   const QVariant designed = label.property(DesignedWidthProperty);
   const int width = designed.isValid() ? designed.toInt() : label.width();
   const auto fits = [&label, width](const QFont &shown) {
@@ -49,9 +49,9 @@ void SetLabelFont(QLabel &label, const TFontValue &font) {
   if (QWidget *parent = label.parentWidget())
     if (auto *face = parent->findChild<QLabel *>(label.objectName() + QStringLiteral("Face")))
       face->setText(FormatText(Translate(QStringLiteral("%s, %s pt")),
-                               {QFontInfo(font.toQFont()).family(), QString::number(font.Size)}));
+                               {QFontInfo(font.ToQFont()).family(), QString::number(font.Size)}));
   QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, font.toQColor());
+  palette.setColor(QPalette::WindowText, font.ToQColor());
   label.setPalette(palette);
 }
 
@@ -82,10 +82,10 @@ TfrmSettings::~TfrmSettings() = default;
 void TfrmSettings::FormCreate() {
   ApplyBiDiMode(this);
   TranslateComponent(this);
-  ui->UpDown1->setAssociate(ui->edtMoveFrontY);
-  ui->UpDown2->setAssociate(ui->edtMoveFrontX);
-  ui->UpDown3->setAssociate(ui->edtMoveBackY);
-  ui->UpDown4->setAssociate(ui->edtMoveBackX);
+  ui->UpDown1->SetAssociate(ui->edtMoveFrontY);
+  ui->UpDown2->SetAssociate(ui->edtMoveFrontX);
+  ui->UpDown3->SetAssociate(ui->edtMoveBackY);
+  ui->UpDown4->SetAssociate(ui->edtMoveBackX);
   ui->edtImageName->installEventFilter(this);
   // Beside each font button: the sample caption above, and below it the face the
   // system really draws with and the size, so that a missing face is seen as such.

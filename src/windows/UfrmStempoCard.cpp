@@ -60,13 +60,13 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   ui->btnClose->setAutoDefault(false);
   ui->lblCredit->installEventFilter(this);
 
-  using E = TAnchors::Edge;
-  Anchors.anchor(ui->cmbLanguage, E::Top | E::Right);
-  Anchors.anchor(ui->cmbCarts, E::Left | E::Bottom);
-  Anchors.anchor(ui->btnSettings, E::Left | E::Bottom);
-  Anchors.anchor(ui->btnPrintSetup, E::Left | E::Bottom);
-  Anchors.anchor(ui->btnClose, E::Right | E::Bottom);
-  Anchors.anchor(ui->lblCredit, E::Left | E::Bottom);
+  using TEdge = TAnchors::TEdge;
+  Anchors.Anchor(ui->cmbLanguage, TEdge::Top | TEdge::Right);
+  Anchors.Anchor(ui->cmbCarts, TEdge::Left | TEdge::Bottom);
+  Anchors.Anchor(ui->btnSettings, TEdge::Left | TEdge::Bottom);
+  Anchors.Anchor(ui->btnPrintSetup, TEdge::Left | TEdge::Bottom);
+  Anchors.Anchor(ui->btnClose, TEdge::Right | TEdge::Bottom);
+  Anchors.Anchor(ui->lblCredit, TEdge::Left | TEdge::Bottom);
 
   connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
   connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
@@ -136,7 +136,7 @@ void TfrmStempoCard::CreatePreviews() {
     preview->setFont(font);
     preview->setFocusPolicy(Qt::NoFocus);
     preview->UsePrinterOptions = true;
-    Anchors.anchor(preview, TAnchors::Left | TAnchors::Top | TAnchors::Bottom);
+    Anchors.Anchor(preview, TAnchors::Left | TAnchors::Top | TAnchors::Bottom);
     preview->show();
     *field = preview;
   }
@@ -247,7 +247,7 @@ void TfrmStempoCard::FormActivate() {
 }
 
 void TfrmStempoCard::FormResize() {
-  Anchors.apply(size());
+  Anchors.Apply(size());
   ArrangePreviews();
   // The anchors put controls back where they were designed, narrower than their texts.
   FitTexts(this);
