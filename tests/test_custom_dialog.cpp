@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestSettings.h"
+#include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UCustomStempoCard.h"
@@ -8,7 +10,6 @@
 #include "settings/TSettings.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UFormTranslation.h"
-#include "app/UProgram.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmStempoCard.h"
 
@@ -65,7 +66,7 @@ QList<QImage> Pictures(const TStempoCartInfo &card) {
 class TestCustomDialog : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> SettingsDir;
+  std::unique_ptr<TSettingsFolder> SettingsDir;
   std::unique_ptr<TForms> Forms;
 
   TfrmCustomStempoCard *Dialog() const { return Forms->Custom.get(); }
@@ -115,11 +116,9 @@ class TestCustomDialog : public QObject {
 
 private Q_SLOTS:
   void init() {
-    SettingsDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(SettingsDir->isValid());
-    TSettings::Environment environment;
-    environment.IniPath = SettingsDir->filePath(QStringLiteral("StempoCards.ini"));
-    SetSettingsEnvironment(environment);
+    SettingsDir = std::make_unique<TSettingsFolder>();
+    QVERIFY(SettingsDir->IsValid());
+    SettingsDir->Use();
     Forms = std::make_unique<TForms>();
     QCOMPARE(frmCustomStempoCard, Dialog());
   }

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
-#include "i18n/UTranslate.h"
-#include "settings/TSettings.h"
-#include "print/UPrintDialogs.h"
+#include "TestSettings.h"
 #include "app/UProgram.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintDialogs.h"
+#include "settings/TSettings.h"
+#include "ui_UfrmSettings.h"
+#include "ui_UfrmStempoCard.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
-#include "ui_UfrmSettings.h"
-#include "ui_UfrmStempoCard.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -156,13 +157,12 @@ QString Shipped() {
 
 class TestTextsFit : public QObject {
   Q_OBJECT
-  QTemporaryDir Dir;
+  TSettingsFolder Dir;
   std::unique_ptr<TForms> Forms;
 
   void Start(const QString &language) {
     Forms.reset();
-    FreeSettings();
-    SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
+    Dir.Use();
     SetLocaleDirectory(Shipped());
     SelectLanguage(language);
     Forms = std::make_unique<TForms>();
@@ -200,7 +200,7 @@ class TestTextsFit : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    QVERIFY(Dir.isValid());
+    QVERIFY(Dir.IsValid());
     QVERIFY2(QFileInfo(Shipped() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
              qPrintable(Shipped()));
   }
