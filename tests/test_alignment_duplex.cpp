@@ -322,11 +322,7 @@ private Q_SLOTS:
   void settingsDialogButton() {
     if (!Server.Need())
       return;
-    SetLocaleDirectory(Work.FilePath(QStringLiteral("locale")));
-    SetSettingsEnvironment({Work.FilePath(QStringLiteral("window.ini")), {}, {}});
-    struct TFree {
-      ~TFree() { FreeSettings(); }
-    } freeSettings;
+    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
     TForms forms;
     forms.Main->CurrentCard = PresetTable().at(SinglePortrait);
     forms.Main->Printer().setPrinterName(Duplexer);

@@ -777,11 +777,7 @@ private Q_SLOTS:
     QFETCH(bool, print);
     if (print && !Server.Need())
       return;
-    SetLocaleDirectory(Work.FilePath(QStringLiteral("locale")));
-    SetSettingsEnvironment({Work.FilePath(QStringLiteral("window.ini")), {}, {}});
-    struct TFree {
-      ~TFree() { FreeSettings(); }
-    } freeSettings;
+    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
     TForms forms;
     TfrmStempoCard &main = *forms.Main;
     main.show();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
 #include "TestSettings.h"
+#include "TestTools.h"
 #include "app/UProgram.h"
 #include "i18n/UTranslate.h"
 #include "print/UPrintDialogs.h"
@@ -147,12 +148,6 @@ QMap<QString, QRect> Places(const TForms &forms) {
   return places;
 }
 
-QString Shipped() {
-  return qEnvironmentVariable("STEMPO_BUILD_DIR",
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/..")) +
-         QStringLiteral("/locale");
-}
-
 } // namespace
 
 class TestTextsFit : public QObject {
@@ -163,7 +158,7 @@ class TestTextsFit : public QObject {
   void Start(const QString &language) {
     Forms.reset();
     Dir.Use();
-    SetLocaleDirectory(Shipped());
+    SetLocaleDirectory(ShippedLocaleDir());
     SelectLanguage(language);
     Forms = std::make_unique<TForms>();
     Forms->Main->show();
@@ -201,8 +196,8 @@ private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
     QVERIFY(Dir.IsValid());
-    QVERIFY2(QFileInfo(Shipped() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
-             qPrintable(Shipped()));
+    QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
+             qPrintable(ShippedLocaleDir()));
   }
   void cleanupTestCase() {
     Forms.reset();

@@ -2,6 +2,7 @@
 #include "TestSettings.h"
 
 #include "TestFiles.h"
+#include "i18n/UTranslate.h"
 
 TSettings FilelessSettings() {
   return TSettings(TSettings::Environment{QStringLiteral("/nonexistent/StempoCards.ini"),
@@ -35,4 +36,10 @@ QString TSettingsFolder::WriteFile(const QString &name, const QByteArray &ini) c
 void TSettingsFolder::Use(const QStringList &arguments) const {
   FreeSettings();
   SetSettingsEnvironment(Environment(arguments));
+}
+
+TSettingsFolder::TInUse TSettingsFolder::UseForWindows(const QString &name) const {
+  SetLocaleDirectory(FilePath(QStringLiteral("locale")));
+  SetSettingsEnvironment({FilePath(name), {}, {}});
+  return {};
 }

@@ -31,6 +31,17 @@ public:
   // The program's settings object, made anew on its next use, reads this folder's file.
   void Use(const QStringList &arguments = {}) const;
 
+  // Frees the program's settings object when it ends, so that the next case starts anew.
+  struct TInUse {
+    TInUse() = default;
+    TInUse(const TInUse &) = delete;
+    TInUse &operator=(const TInUse &) = delete;
+    ~TInUse() { FreeSettings(); }
+  };
+  // For the windows of one case: the program's settings come from the named file in this
+  // folder, and its catalogues from the (empty) locale folder here, until the result ends.
+  [[nodiscard]] TInUse UseForWindows(const QString &name) const;
+
 private:
   QTemporaryDir Dir;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestTools.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 TToolOptions InFolder(const QString &folder) {
@@ -55,8 +56,17 @@ QString ToolOutput(const QString &program, const QStringList &arguments) {
   return RunTool(program, arguments).Out;
 }
 
+QString BuildDir() {
+  return qEnvironmentVariable("STEMPO_BUILD_DIR",
+                              QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+}
+
 QString ProgramPath() {
-  return QDir(qEnvironmentVariable("STEMPO_BUILD_DIR")).filePath(QStringLiteral("StempoCards"));
+  return BuildDir() + QStringLiteral("/StempoCards");
+}
+
+QString ShippedLocaleDir() {
+  return BuildDir() + QStringLiteral("/locale");
 }
 
 TToolRun RunProgram(const QStringList &arguments, const TToolOptions &options) {

@@ -44,8 +44,11 @@ TToolRun RunTool(const QString &program, const QStringList &arguments,
 // not run.
 QString ToolOutput(const QString &program, const QStringList &arguments);
 
-// The program under test, from the build the test belongs to (STEMPO_BUILD_DIR).
+// The build the test belongs to: STEMPO_BUILD_DIR, or the folder above the test's own.
+QString BuildDir();
+// The program under test, and the catalogues it ships, from that build.
 QString ProgramPath();
+QString ShippedLocaleDir();
 TToolRun RunProgram(const QStringList &arguments, const TToolOptions &options = {});
 
 // This process's environment without the variables named and with those given.
