@@ -23,7 +23,7 @@ namespace {
 
 TSettings Settings() {
   return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                          QStringList(), QString()});
+                                           QStringList(), QString()});
 }
 
 double PeakMiB() {

@@ -21,7 +21,7 @@ namespace {
 
 TSettings Settings() {
   return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                          QStringList(), QString()});
+                                           QStringList(), QString()});
 }
 
 QImage FadedPhoto() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the third preset (both sides, one copy) end to end: the dialog answered,
 // both jobs spooled by a private CUPS server and each checked with it.
-#include "../tests/UCupsServer.h"
+#include "../tests/support/UCupsServer.h"
 
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrintCommands.h"

@@ -4,6 +4,9 @@
 // `sides` attribute of each two-sided job, and where the back lands behind the front
 // once the sheet is fed and turned as that `sides` value says.
 #include "TestMain.h"
+#include "TestPrintSheets.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 #include "TestWindows.h"
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
@@ -51,13 +54,6 @@ struct TPdfPage {
   QList<TWord> Words;
 };
 
-QString Tool(const QString &program, const QStringList &arguments) {
-  QProcess tool;
-  tool.start(program, arguments);
-  tool.waitForFinished(60000);
-  return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 // Every page of a PDF file with its words, as pdftotext -bbox reads them.
 QList<TPdfPage> ReadPdf(const QString &file) {
   static const QRegularExpression pageTag(
@@ -67,7 +63,7 @@ QList<TPdfPage> ReadPdf(const QString &file) {
                      "yMax=\"([\\d.]+)\">([^<]*)</word>"));
   QList<TPdfPage> pages;
   const QString xml =
-      Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
   for (const QString &line : xml.split(u'\n')) {
     if (const auto page = pageTag.match(line); page.hasMatch()) {
       pages.append(
@@ -164,67 +160,27 @@ public:
   }
 };
 
-// A printer on the duplex queue with A4 paper, both pages of a preset drawn for it, and
-// the print commands over them.
-struct TDuplexSheet {
-  QPrinter Printer{QPrinter::HighResolution};
-  TPrinterPaperSource Paper{Printer};
-  TPageDocument Front;
-  TPageDocument Back;
-  TDuplexSheet(int preset, const TSettings &settings) {
-    Printer.setPrinterName(Duplexer);
-    Printer.setPageSize(QPageSize(QPageSize::A4));
-    Front.UsePrinterOptions = true;
-    Back.UsePrinterOptions = true;
-    RedrawPages(Front, Back, Paper, PresetTable().at(preset), settings);
-  }
-  TPrintCommands Commands(std::unique_ptr<TPrintDialogs> dialogs) {
-    return TPrintCommands([this]() -> QPrinter & { return Printer; }, TPrintSide{&Front, {}},
-                          TPrintSide{&Back, {}}, [] {}, std::move(dialogs));
-  }
-};
-
 } // namespace
 
 class TestAlignmentDuplex : public QObject {
   Q_OBJECT
 
   TCupsServer Server;
-  bool ServerUp = false;
-  QTemporaryDir Work;
+  TSettingsFolder Work;
   std::unique_ptr<TSettings> Settings;
 
-  bool NeedServer() { return NeedCupsServer(ServerUp, Server); }
-
-  int JobCount() const { return int(Server.JobFiles().size()); }
   QStringList JobsSince(int before) const { return Server.JobFiles().mid(before); }
-
-  QString Program() const {
-    return qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
-  }
 
   // A settings file with the given shifts.
   QString SettingsFile(const TPageShifts &s) {
-    const QString ini = Work.filePath(QStringLiteral("shifts.ini"));
-    QFile file(ini);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(QStringLiteral("[Settings]\nFrontMoveX=%1\nFrontMoveY=%2\nBackMoveX=%3\n"
-                              "BackMoveY=%4\n")
-                   .arg(s.FrontX)
-                   .arg(s.FrontY)
-                   .arg(s.BackX)
-                   .arg(s.BackY)
-                   .toUtf8());
-    return ini;
-  }
-
-  int RunProgram(const QStringList &arguments, QString *error = nullptr) {
-    QProcess run;
-    run.start(Program(), arguments);
-    run.waitForFinished(60000);
-    if (error)
-      *error = QString::fromLocal8Bit(run.readAllStandardError());
-    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+    return Work.WriteFile(QStringLiteral("shifts.ini"),
+                          QStringLiteral("[Settings]\nFrontMoveX=%1\nFrontMoveY=%2\nBackMoveX=%3\n"
+                                         "BackMoveY=%4\n")
+                              .arg(s.FrontX)
+                              .arg(s.FrontY)
+                              .arg(s.BackX)
+                              .arg(s.BackY)
+                              .toUtf8());
   }
 
   void CheckRulers(const TPdfPage &page, int shiftX, int shiftY) {
@@ -242,18 +198,9 @@ private Q_SLOTS:
   void initTestCase() {
     // The generic driver's duplex unit is an installable option: installed on one
     // queue, left out (its default) on the other.
-    const QString lpadmin = QStandardPaths::findExecutable(
-        QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
-    ServerUp = Server.Start() && Server.AddPrinter(Duplexer, true) &&
-               Server.AddPrinter(Simplex, false) &&
-               Server.Run(lpadmin, {QStringLiteral("-p"), Duplexer, QStringLiteral("-o"),
-                                    QStringLiteral("Option1=True")});
-    if (!ServerUp)
-      qWarning("%s", qPrintable(Server.Reason()));
-    QVERIFY(Work.isValid());
-    TSettings::TEnvironment environment;
-    environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
-    Settings = std::make_unique<TSettings>(environment);
+    Server.StartWith({{Duplexer, {QStringLiteral("Option1=True")}}, {Simplex, {}}});
+    QVERIFY(Work.IsValid());
+    Settings = std::make_unique<TSettings>(Work.Environment());
   }
 
   void cleanupTestCase() { Server.Stop(); }
@@ -350,21 +297,14 @@ private Q_SLOTS:
     QFETCH(int, frontY);
     QFETCH(int, backX);
     QFETCH(int, backY);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(Duplexer);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    TPrinterPaperSource paper(printer);
-    TPageDocument front;
-    TPageDocument back;
-    auto answer = std::make_unique<TAnswer>();
-    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {}, std::move(answer));
-    const int before = JobCount();
+    TPrintSheets sheet(Duplexer);
+    const auto commands = sheet.Commands(std::make_unique<TAnswer>());
+    const int before = Server.JobCount();
     const TPageShifts shifts{frontX, frontY, backX, backY};
-    commands.PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
-      DrawAlignmentSheets(f, b, paper, PresetTable().at(preset), shifts);
+    commands->PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
+      DrawAlignmentSheets(f, b, sheet.Paper, PresetTable().at(preset), shifts);
     });
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 2); // one job per side
@@ -381,13 +321,9 @@ private Q_SLOTS:
   // The settings dialog prints with the shifts typed in it, stores nothing, and a
   // single-sided layout gives the front alone.
   void settingsDialogButton() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
-    SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
-    struct TFree {
-      ~TFree() { FreeSettings(); }
-    } freeSettings;
+    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
     TForms forms(TScriptedParts{std::make_unique<TAnswer>(), nullptr});
     auto *carts = Child<QComboBox>(forms.Main.get(), "cmbCarts");
     carts->setCurrentIndex(SinglePortrait);
@@ -399,7 +335,7 @@ private Q_SLOTS:
     dialog.SettingsToControls();
     Child<QLineEdit>(&dialog, "edtMoveFrontX")->setText(QStringLiteral("4"));
     Child<QLineEdit>(&dialog, "edtMoveFrontY")->setText(QStringLiteral("-3"));
-    const int before = JobCount();
+    const int before = Server.JobCount();
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnPrintAlignmentSheet"), Qt::LeftButton);
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 1);
@@ -412,14 +348,12 @@ private Q_SLOTS:
 
   // --alignment-sheet with --export: the same sheet, in a file.
   void commandLineExport() {
-    if (!QFileInfo(Program()).isExecutable())
-      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
-    const QString pdf = Work.filePath(QStringLiteral("sheet.pdf"));
+    STEMPO_REQUIRE_PROGRAM();
+    const QString pdf = Work.FilePath(QStringLiteral("sheet.pdf"));
     const QString ini = SettingsFile({2, -5, -1, 3});
-    QString error;
     QCOMPARE(RunProgram({QStringLiteral("--alignment-sheet"), QStringLiteral("--export"), pdf,
-                         QStringLiteral("--layout=3"), QStringLiteral("--settings"), ini},
-                        &error),
+                         QStringLiteral("--layout=3"), QStringLiteral("--settings"), ini})
+                 .Status,
              0);
     const QList<TPdfPage> pages = ReadPdf(pdf);
     QCOMPARE(pages.size(), 2);
@@ -443,18 +377,19 @@ private Q_SLOTS:
     QFETCH(int, preset);
     QFETCH(bool, collate);
     QFETCH(QString, sides);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    TDuplexSheet sheet(preset, *Settings);
+    TPrintSheets sheet(Duplexer);
+    sheet.Draw(PresetTable().at(preset), *Settings);
     QVERIFY(CanPrintTwoSided(sheet.Printer));
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = 2;
     answer->Collate = collate;
     answer->Duplex = true;
     TAnswer &script = *answer;
-    TPrintCommands commands = sheet.Commands(std::move(answer));
-    const int before = JobCount();
-    commands.PrintAll();
+    const auto commands = sheet.Commands(std::move(answer));
+    const int before = Server.JobCount();
+    commands->PrintAll();
     QCOMPARE(script.Offered, QList<bool>{true});
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 2);
@@ -501,44 +436,38 @@ private Q_SLOTS:
     QFETCH(bool, alignmentSheet);
     QFETCH(int, copies);
     QFETCH(QString, progress);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    TDuplexSheet sheet(DoublePortrait, *Settings);
+    TPrintSheets sheet(Duplexer);
+    sheet.Draw(PresetTable().at(DoublePortrait), *Settings);
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = copies;
     answer->Duplex = !alignmentSheet;
     TAnswer &script = *answer;
-    TPrintCommands commands = sheet.Commands(std::move(answer));
+    const auto commands = sheet.Commands(std::move(answer));
     if (alignmentSheet)
-      commands.PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
+      commands->PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
         DrawAlignmentSheets(f, b, sheet.Paper, PresetTable().at(DoublePortrait), TPageShifts{});
       });
     else
-      commands.PrintAll();
+      commands->PrintAll();
     QCOMPARE(script.Progress.join(u' '), progress);
   }
 
   // Front-only prints and single-sided layouts stay one page per job; the dialog
   // offers two-sided printing for a double-sided layout's print-all only.
   void duplexNotOffered() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(Duplexer);
-    TPrinterPaperSource paper(printer);
-    TPageDocument front;
-    TPageDocument back;
-    front.UsePrinterOptions = true;
-    back.UsePrinterOptions = true;
-    RedrawPages(front, back, paper, PresetTable().at(SinglePortrait), *Settings);
+    TPrintSheets sheet(Duplexer);
+    sheet.Draw(PresetTable().at(SinglePortrait), *Settings);
     auto answer = std::make_unique<TAnswer>();
     answer->Duplex = true;
     TAnswer &script = *answer;
-    TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                            TPrintSide{&back, {}}, [] {}, std::move(answer));
-    const int before = JobCount();
-    commands.PrintAll();
-    commands.PrintFront();
+    const auto commands = sheet.Commands(std::move(answer));
+    const int before = Server.JobCount();
+    commands->PrintAll();
+    commands->PrintFront();
     QCOMPARE(script.Offered, (QList<bool>{false, false}));
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 2);
@@ -571,18 +500,16 @@ private Q_SLOTS:
     QFETCH(QString, error);
     QFETCH(int, jobs);
     QFETCH(int, pagesPerJob);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    if (!QFileInfo(Program()).isExecutable())
-      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
-    const int before = JobCount();
-    QString stderrText;
-    QCOMPARE(RunProgram(QStringList{QStringLiteral("--print"), QStringLiteral("--duplex"),
-                                    QStringLiteral("--settings"), SettingsFile({})} +
-                            arguments,
-                        &stderrText),
-             status);
-    QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+    STEMPO_REQUIRE_PROGRAM();
+    const int before = Server.JobCount();
+    const TToolRun run =
+        RunProgram(QStringList{QStringLiteral("--print"), QStringLiteral("--duplex"),
+                               QStringLiteral("--settings"), SettingsFile({})} +
+                   arguments);
+    QCOMPARE(run.Status, status);
+    QVERIFY2(run.Err.contains(error), qPrintable(run.Err));
     const QStringList sent = JobsSince(before);
     QCOMPARE(sent.size(), jobs);
     for (const QString &job : sent) {
@@ -593,15 +520,13 @@ private Q_SLOTS:
 
   // --alignment-sheet with --print: one job per side on the default printer.
   void commandLinePrint() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    if (!QFileInfo(Program()).isExecutable())
-      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
-    const int before = JobCount();
-    QString stderrText;
+    STEMPO_REQUIRE_PROGRAM();
+    const int before = Server.JobCount();
     QCOMPARE(RunProgram({QStringLiteral("--print"), QStringLiteral("--alignment-sheet"),
-                         QStringLiteral("--settings"), SettingsFile({1, 2, 3, 4})},
-                        &stderrText),
+                         QStringLiteral("--settings"), SettingsFile({1, 2, 3, 4})})
+                 .Status,
              0);
     const QStringList sent = JobsSince(before);
     QCOMPARE(sent.size(), 2);

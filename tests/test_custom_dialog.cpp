@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
 #include "i18n/UTranslate.h"
@@ -66,7 +67,7 @@ QList<QImage> Pictures(const TStempoCartInfo &card) {
 class TestCustomDialog : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> SettingsDir;
+  std::unique_ptr<TSettingsFolder> SettingsDir;
   std::unique_ptr<TForms> Forms;
 
   TfrmCustomStempoCard *Dialog() const { return CustomDialog(Forms->Main.get()); }
@@ -116,11 +117,9 @@ class TestCustomDialog : public QObject {
 
 private Q_SLOTS:
   void init() {
-    SettingsDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(SettingsDir->isValid());
-    TSettings::TEnvironment environment;
-    environment.IniPath = SettingsDir->filePath(QStringLiteral("StempoCards.ini"));
-    SetSettingsEnvironment(environment);
+    SettingsDir = std::make_unique<TSettingsFolder>();
+    QVERIFY(SettingsDir->IsValid());
+    SettingsDir->Use();
     Forms = std::make_unique<TForms>();
     QCOMPARE(Dialog()->parentWidget(), Main());
   }

@@ -2,6 +2,8 @@
 #include "ExifFixture.h"
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 #include "UTmpfs.h"
 #include "UVersion.h"
 #include "app/UCommandLine.h"
@@ -17,7 +19,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -29,58 +30,35 @@
 
 namespace {
 
-struct TResult {
-  int Status = -1;
-  QString Out;
-  QString Err;
-};
-
-QString Program() {
-  return QDir(qEnvironmentVariable("STEMPO_BUILD_DIR")).filePath(QStringLiteral("StempoCards"));
-}
-
 // Runs the real program with a display-less environment that names a platform it
 // could not use (by default): export has to choose the offscreen platform by itself.
 // An empty platform leaves QT_QPA_PLATFORM unset. A window that opens by mistake is ended
 // when the wait runs out, and the run counts as failed.
 // addressSpace, when given, is the most memory the program may map (RLIMIT_AS); a display
 // can be named that does not answer.
-TResult RunProgram(const QStringList &arguments, const QString &folder,
-                   const QString &platform = QStringLiteral("xcb"), rlim_t addressSpace = 0,
-                   int waitMs = 60000, const QString &display = QString()) {
-  QProcess process;
+TToolRun RunHeadless(const QStringList &arguments, const QString &folder,
+                     const QString &platform = QStringLiteral("xcb"), rlim_t addressSpace = 0,
+                     int waitMs = 60000, const QString &display = QString()) {
+  TToolOptions options;
+  options.Folder = folder;
+  options.WaitMs = waitMs;
   if (addressSpace != 0)
-    process.setChildProcessModifier([addressSpace] {
+    options.InChild = [addressSpace] {
       const rlimit limit{addressSpace, addressSpace};
       setrlimit(RLIMIT_AS, &limit);
-    });
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    };
+  QList<std::pair<QString, QString>> with;
   if (display.startsWith(u':'))
-    environment.insert(QStringLiteral("DISPLAY"), display);
+    with.append({QStringLiteral("DISPLAY"), display});
   else if (!display.isEmpty())
-    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), display);
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    with.append({QStringLiteral("WAYLAND_DISPLAY"), display});
   if (!platform.isEmpty())
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(folder);
-  process.start(Program(), arguments);
-  TResult result;
-  if (!process.waitForFinished(waitMs))
-    return result;
-  result.Status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-  result.Err = QString::fromLocal8Bit(process.readAllStandardError());
-  return result;
-}
-
-QString Tool(const QString &name, const QStringList &arguments) {
-  QProcess process;
-  process.start(name, arguments);
-  process.waitForFinished(30000);
-  return QString::fromUtf8(process.readAllStandardOutput());
+    with.append({QStringLiteral("QT_QPA_PLATFORM"), platform});
+  options.Environment =
+      EnvironmentWith({QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                       QStringLiteral("QT_QPA_PLATFORM")},
+                      with);
+  return RunProgram(arguments, options);
 }
 
 // The words of a text, so that "1" is not found inside "11".
@@ -111,7 +89,7 @@ class TestExport : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void initTestCase() {
-    QVERIFY2(QFile::exists(Program()), qPrintable(Program()));
+    QVERIFY2(QFile::exists(ProgramPath()), qPrintable(ProgramPath()));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
       QSKIP("poppler-utils is missing");
   }
@@ -130,20 +108,20 @@ private Q_SLOTS:
   void pdfOfBothPages() {
     QTemporaryDir dir;
     const QString settings = WriteSettings(dir);
-    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                    QStringLiteral("--layout"), QStringLiteral("3"),
-                                    QStringLiteral("--settings"), settings},
-                                   dir.path());
+    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                      QStringLiteral("--layout"), QStringLiteral("3"),
+                                      QStringLiteral("--settings"), settings},
+                                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     const QString file = dir.filePath(QStringLiteral("cards.pdf"));
-    const QString info = Tool(QStringLiteral("pdfinfo"), {file});
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {file});
     QVERIFY2(info.contains(QStringLiteral("Pages:           2")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info)); // A4 landscape
     // Text stays text: the numbers of each page are found in it.
     const auto pageWords = [&](int page) {
-      return Words(Tool(QStringLiteral("pdftotext"),
-                        {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                         QString::number(page), file, QStringLiteral("-")}));
+      return Words(ToolOutput(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                               QString::number(page), file, QStringLiteral("-")}));
     };
     const QStringList front = pageWords(1);
     const QStringList back = pageWords(2);
@@ -155,7 +133,7 @@ private Q_SLOTS:
     }
     QVERIFY(!back.contains(QStringLiteral("1")));
     // Fonts are embedded, and only the glyphs used: the file stays small.
-    const QString fonts = Tool(QStringLiteral("pdffonts"), {file});
+    const QString fonts = ToolOutput(QStringLiteral("pdffonts"), {file});
     const QStringList fontLines = fonts.trimmed().split(u'\n').mid(2);
     QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
     for (const QString &line : fontLines)
@@ -166,10 +144,10 @@ private Q_SLOTS:
 
   void pngPair() {
     QTemporaryDir dir;
-    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.png"),
-                                    QStringLiteral("--dpi"), QStringLiteral("50"),
-                                    QStringLiteral("--settings"), WriteSettings(dir)},
-                                   dir.path());
+    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.png"),
+                                      QStringLiteral("--dpi"), QStringLiteral("50"),
+                                      QStringLiteral("--settings"), WriteSettings(dir)},
+                                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     const QImage front(dir.filePath(QStringLiteral("cards.png")));
     const QImage back(dir.filePath(QStringLiteral("cards-back.png")));
@@ -188,7 +166,7 @@ private Q_SLOTS:
 
   void singleSidedPngHasNoBack() {
     QTemporaryDir dir;
-    const TResult run = RunProgram(
+    const TToolRun run = RunHeadless(
         {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
          QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
          QStringLiteral("--paper"), QStringLiteral("letter"), QStringLiteral("-portable")},
@@ -212,8 +190,7 @@ private Q_SLOTS:
     QFETCH(int, dpi);
     QFETCH(int, bandRows);
     // A picture of every colour, drawn in tiles across band edges, with text and frames.
-    TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                              QStringList(), QString()});
+    TSettings settings = FilelessSettings();
     QImage picture(97, 61, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y)
       for (int x = 0; x < picture.width(); ++x)
@@ -255,12 +232,12 @@ private Q_SLOTS:
 #else
     constexpr rlim_t AddressSpace = Limit;
 #endif
-    const TResult run =
-        RunProgram({QStringLiteral("--export"), QStringLiteral("a0.png"), QStringLiteral("--paper"),
-                    QStringLiteral("A0"), QStringLiteral("--dpi"), QStringLiteral("1200"),
-                    QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--settings"),
-                    WriteSettings(dir)},
-                   dir.path(), QStringLiteral("xcb"), AddressSpace, 280000);
+    const TToolRun run =
+        RunHeadless({QStringLiteral("--export"), QStringLiteral("a0.png"),
+                     QStringLiteral("--paper"), QStringLiteral("A0"), QStringLiteral("--dpi"),
+                     QStringLiteral("1200"), QStringLiteral("--layout"), QStringLiteral("5"),
+                     QStringLiteral("--settings"), WriteSettings(dir)},
+                    dir.path(), QStringLiteral("xcb"), AddressSpace, 280000);
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QCOMPARE(run.Err, QString());
     // The largest resident size of any program this test has run, this one the largest.
@@ -281,14 +258,14 @@ private Q_SLOTS:
 
   void letterLandscapePdf() {
     QTemporaryDir dir;
-    const TResult run =
-        RunProgram({QStringLiteral("/portable"), QStringLiteral("--export"),
-                    QStringLiteral("cards.pdf"), QStringLiteral("--paper"),
-                    QStringLiteral("Letter"), QStringLiteral("--layout"), QStringLiteral("8")},
-                   dir.path());
+    const TToolRun run =
+        RunHeadless({QStringLiteral("/portable"), QStringLiteral("--export"),
+                     QStringLiteral("cards.pdf"), QStringLiteral("--paper"),
+                     QStringLiteral("Letter"), QStringLiteral("--layout"), QStringLiteral("8")},
+                    dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     const QString info =
-        Tool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cards.pdf"))});
+        ToolOutput(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cards.pdf"))});
     QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("792 x 612")), qPrintable(info));
   }
@@ -383,7 +360,7 @@ private Q_SLOTS:
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
     for (const char *pipe : {"fifo.pdf", "fifo-back.png"})
       QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600), 0);
-    const TResult run = RunProgram(arguments, dir.path());
+    const TToolRun run = RunHeadless(arguments, dir.path());
     QCOMPARE(run.Status, 1);
     QStringList expected =
         (QStringLiteral("StempoCards: ") + message.replace(QStringLiteral("{dir}"), dir.path()))
@@ -402,15 +379,13 @@ private Q_SLOTS:
     QTemporaryDir dir;
     const QString other = dir.filePath(QStringLiteral("v\uFFFD.pdf"));
     QVERIFY(WriteFile(other, "someone else's"));
-    QProcess shell;
-    shell.setWorkingDirectory(dir.path());
-    shell.start(QStringLiteral("sh"),
+    const TToolRun shell =
+        RunTool(QStringLiteral("sh"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("exec \"$0\" --export \"$(printf 'v\\376.pdf')\""), Program()});
-    QVERIFY(shell.waitForFinished(60000));
-    QCOMPARE(shell.exitCode(), 1);
-    QVERIFY2(QString::fromLocal8Bit(shell.readAllStandardError())
-                 .contains(QStringLiteral("is not valid text in the system's encoding")),
+                 QStringLiteral("exec \"$0\" --export \"$(printf 'v\\376.pdf')\""), ProgramPath()},
+                InFolder(dir.path()));
+    QCOMPARE(shell.Status, 1);
+    QVERIFY2(shell.Err.contains(QStringLiteral("is not valid text in the system's encoding")),
              "no message for the name");
     QCOMPARE(ReadFile(other), QByteArray("someone else's"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -424,11 +399,11 @@ private Q_SLOTS:
         {QStringLiteral("--custom"), QStringLiteral("double-portrait,20,2,2")}};
     QList<QByteArray> pairs;
     for (const QStringList &layout : layouts) {
-      const TResult run =
-          RunProgram(QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                                 QStringLiteral("--dpi"), QStringLiteral("20")} +
-                         layout,
-                     dir.path());
+      const TToolRun run =
+          RunHeadless(QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                                  QStringLiteral("--dpi"), QStringLiteral("20")} +
+                          layout,
+                      dir.path());
       QCOMPARE(run.Status, 0);
       pairs << ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
                    ReadFile(dir.filePath(QStringLiteral("x-back.png")));
@@ -436,17 +411,14 @@ private Q_SLOTS:
     QVERIFY(pairs[0] != pairs[1]);
     for (int round = 0; round < 12; ++round) {
       std::vector<std::unique_ptr<QProcess>> runs;
-      for (const QStringList &layout : layouts) {
-        auto &process = runs.emplace_back(std::make_unique<QProcess>());
-        process->setWorkingDirectory(dir.path());
-        process->start(Program(), QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                                              QStringLiteral("--dpi"), QStringLiteral("20")} +
-                                      layout);
-      }
-      for (auto &process : runs) {
-        QVERIFY(process->waitForFinished(60000));
-        QCOMPARE(process->exitCode(), 0);
-      }
+      for (const QStringList &layout : layouts)
+        runs.push_back(StartTool(ProgramPath(),
+                                 QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                                             QStringLiteral("--dpi"), QStringLiteral("20")} +
+                                     layout,
+                                 InFolder(dir.path())));
+      for (auto &process : runs)
+        QCOMPARE(FinishTool(*process).Status, 0);
       const QByteArray pair = ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
                               ReadFile(dir.filePath(QStringLiteral("x-back.png")));
       QVERIFY2(pairs.contains(pair),
@@ -508,7 +480,7 @@ private Q_SLOTS:
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg.png")))));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("back.ini")),
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg-back.png")))));
-    QVERIFY(QFile::link(Program(), dir.filePath(QStringLiteral("program.png"))));
+    QVERIFY(QFile::link(ProgramPath(), dir.filePath(QStringLiteral("program.png"))));
     const auto snapshot = [&dir] {
       QStringList files;
       for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
@@ -525,8 +497,8 @@ private Q_SLOTS:
       return files;
     };
     const QStringList before = snapshot();
-    const TResult run =
-        RunProgram(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
+    const TToolRun run =
+        RunHeadless(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
     QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The output file ")), qPrintable(run.Err));
@@ -541,10 +513,10 @@ private Q_SLOTS:
     const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
     QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(fifo)));
-    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                    QStringLiteral("--settings"), QStringLiteral("cards.ini"),
-                                    QStringLiteral("-portable")},
-                                   dir.path());
+    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                      QStringLiteral("--settings"), QStringLiteral("cards.ini"),
+                                      QStringLiteral("-portable")},
+                                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() > 0);
   }
@@ -605,7 +577,7 @@ private Q_SLOTS:
     if (!bytes.isEmpty())
       QVERIFY(WriteFile(picture, bytes));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(picture)));
-    const TResult run = RunProgram(
+    const TToolRun run = RunHeadless(
         {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
          QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
          QStringLiteral("--settings"), QStringLiteral("cards.ini"), QStringLiteral("-portable")},
@@ -661,9 +633,9 @@ private Q_SLOTS:
       large.write("[Settings]\nOpacity=10\n");
       QVERIFY(large.resize((4 << 20) + 1));
     }
-    const TResult run = RunProgram({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                    QStringLiteral("--settings"), settings},
-                                   dir.path());
+    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                      QStringLiteral("--settings"), settings},
+                                     dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
     QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The settings file ")), qPrintable(line));
@@ -689,10 +661,10 @@ private Q_SLOTS:
     for (const QString &file : files)
       QVERIFY(WriteFile(disk.FilePath(file), "old " + file.toUtf8()));
     QVERIFY(disk.Fill());
-    const TResult run = RunProgram({QStringLiteral("--export"), output, QStringLiteral("--layout"),
-                                    QStringLiteral("3"), QStringLiteral("--dpi"),
-                                    QStringLiteral("100"), QStringLiteral("-portable")},
-                                   disk.FilePath(QString()));
+    const TToolRun run = RunHeadless(
+        {QStringLiteral("--export"), output, QStringLiteral("--layout"), QStringLiteral("3"),
+         QStringLiteral("--dpi"), QStringLiteral("100"), QStringLiteral("-portable")},
+        disk.FilePath(QString()));
     QCOMPARE(run.Status, 1);
     // Our sentence and its reason alone: nothing of the PNG library's own ("libpng
     // error: Write Error").
@@ -709,13 +681,13 @@ private Q_SLOTS:
   void helpAndVersion() {
     QTemporaryDir dir;
     for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
-      const TResult help = RunProgram({option}, dir.path());
+      const TToolRun help = RunHeadless({option}, dir.path());
       QCOMPARE(help.Status, 0);
       for (const char *text : {"--export", "--layout", "--paper", "--settings", "--dpi",
                                "--help-all", "-portable", "Without options, opens the window"})
         QVERIFY2(help.Out.contains(QLatin1String(text)), qPrintable(help.Out));
     }
-    const TResult version = RunProgram({QStringLiteral("--version")}, dir.path());
+    const TToolRun version = RunHeadless({QStringLiteral("--version")}, dir.path());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
   }
@@ -724,16 +696,14 @@ private Q_SLOTS:
   // business, and an export that succeeds says nothing.
   void quietOnTheTerminal() {
     QTemporaryDir dir;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-      environment.remove(QLatin1String(name));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(dir.path());
-    process.start(Program(), {QStringLiteral("--export"), QStringLiteral("x.pdf")});
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 0);
-    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QString());
+    const TToolRun run = RunProgram(
+        {QStringLiteral("--export"), QStringLiteral("x.pdf")},
+        WithEnvironment(
+            EnvironmentWith({QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DISPLAY"),
+                             QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")}),
+            dir.path()));
+    QCOMPARE(run.Status, 0);
+    QCOMPARE(run.Err, QString());
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("x.pdf"))).size() > 0);
   }
 
@@ -743,15 +713,14 @@ private Q_SLOTS:
     if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
                        QStringLiteral("/qtbase_de.qm")))
       QSKIP("Qt's German catalogue (qt6-translations-l10n) is missing");
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "DISPLAY", "WAYLAND_DISPLAY"})
-      environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
-    process.setProcessEnvironment(environment);
-    process.start(Program(), {QStringLiteral("--help")});
-    QVERIFY(process.waitForFinished(60000));
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+    const TToolRun run = RunProgram(
+        {QStringLiteral("--help")},
+        WithEnvironment(EnvironmentWith(
+            {QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES"), QStringLiteral("LANGUAGE"),
+             QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
+            {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}})));
+    QVERIFY2(run.Error.isEmpty(), qPrintable(run.Error));
+    const QStringList lines = run.Out.split(u'\n');
     QVERIFY2(lines.first().startsWith(QStringLiteral("Aufruf: ")), qPrintable(lines.first()));
     QVERIFY(lines.contains(QStringLiteral("Optionen:")));
     QVERIFY(lines.contains(QStringLiteral(
@@ -824,7 +793,7 @@ private Q_SLOTS:
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("s.ini")), "[Settings]\n"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("empty.ini")), QByteArray()));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    const TResult run = RunProgram(arguments, dir.path(), platform, 0, 60000, display);
+    const TToolRun run = RunHeadless(arguments, dir.path(), platform, 0, 60000, display);
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.

@@ -24,7 +24,7 @@ constexpr int SingleSidedPreset = 4; // portrait
 // Settings that do not depend on the machine's fonts or files.
 TSettings TestSettings() {
   TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                            QStringList(), QString()});
+                                             QStringList(), QString()});
   settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
   settings.NumberFont.Name = QStringLiteral("Liberation Sans");
   settings.FrontMoveX = 30;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestTools.h"
 #include "i18n/UTranslate.h"
 #include "windows/UFormTranslation.h"
 
@@ -332,9 +333,7 @@ private Q_SLOTS:
   }
   void programForms() {
     QFETCH(TFormBuilder, build);
-    const QString buildDir = qEnvironmentVariable(
-        "STEMPO_BUILD_DIR", QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    const QString shipped = buildDir + QStringLiteral("/locale");
+    const QString shipped = ShippedLocaleDir();
     QVERIFY2(QFileInfo(shipped + QStringLiteral("/nl/LC_MESSAGES/default.mo")).isFile(),
              qPrintable(shipped));
     QVERIFY(QFileInfo(shipped + QStringLiteral("/de/LC_MESSAGES/default.mo")).isFile());

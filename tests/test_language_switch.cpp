@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CatalogueFixture.h"
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
 #include "app/UStempoApplication.h"
@@ -191,20 +192,19 @@ int CompareDesignTexts(QWidget &design, QWidget *form, const TMoCatalogue &catal
 
 class TestLanguageSwitch : public QObject {
   Q_OBJECT
-  QTemporaryDir Dir;
+  TSettingsFolder Dir;
   std::unique_ptr<TForms> Forms;
   TfrmStempoCard *Main = nullptr;
   int ListFolders = 0;
 
-  QString Path(const QString &name) const { return Dir.filePath(name); }
-  QString IniPath() const { return Path(QStringLiteral("StempoCards.ini")); }
+  QString Path(const QString &name) const { return Dir.FilePath(name); }
+  QString IniPath() const { return Dir.IniPath(); }
 
   // The program as it starts in a language: forms made, main window shown and its pages
   // drawn, which creates the settings object.
   void Start(const QString &locale, const std::optional<QString> &language) {
     Forms.reset();
-    FreeSettings();
-    SetSettingsEnvironment({IniPath(), {}, {}});
+    Dir.Use();
     SetLocaleDirectory(locale);
     if (language)
       SelectLanguage(*language);
@@ -236,7 +236,7 @@ class TestLanguageSwitch : public QObject {
   }
 
 private Q_SLOTS:
-  void initTestCase() { QVERIFY(Dir.isValid()); }
+  void initTestCase() { QVERIFY(Dir.IsValid()); }
 
   void cleanupTestCase() {
     Forms.reset();
@@ -550,14 +550,9 @@ private Q_SLOTS:
   }
 };
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The start-up language of the first test; the later ones choose their own.
-  UseLanguage("nl_NL.UTF-8");
-  QLocale::setDefault(QLocale::c());
-  TStempoApplication app(argc, argv);
-  TestLanguageSwitch test;
-  return QTest::qExec(&test, argc, argv);
-}
+// The start-up language of the first test; the later ones choose their own.
+STEMPO_TEST_MAIN_WITH(TestLanguageSwitch,
+                      {.BeforeApplication = [] { UseLanguage("nl_NL.UTF-8"); },
+                       .MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
 
 #include "test_language_switch.moc"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
 #include "app/UStempoApplication.h"
@@ -55,7 +56,7 @@ QList<int> ColumnLefts(const TPageRecord &page, int penWidth) {
 
 class TestMainWindow : public QObject {
   Q_OBJECT
-  QTemporaryDir Dir;
+  TSettingsFolder Dir;
   std::unique_ptr<TForms> Forms;
   TfrmStempoCard *Main = nullptr;
 
@@ -66,9 +67,9 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QVERIFY(Dir.isValid());
-    SetLocaleDirectory(Dir.filePath(QStringLiteral("locale")));
-    SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
+    QVERIFY(Dir.IsValid());
+    SetLocaleDirectory(Dir.FilePath(QStringLiteral("locale")));
+    Dir.Use();
   }
 
   // Every case starts from a new program, so that none depends on what another left.
@@ -194,12 +195,7 @@ private Q_SLOTS:
   }
 };
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  UseLanguage("C");
-  TStempoApplication app(argc, argv);
-  TestMainWindow test;
-  return QTest::qExec(&test, argc, argv);
-}
+STEMPO_TEST_MAIN_WITH(TestMainWindow,
+                      {.MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
 
 #include "test_main_window.moc"

@@ -286,39 +286,6 @@ private Q_SLOTS:
       }
   }
 
-  // Every channel value with every alpha, for every opacity: a wide row, which the loop
-  // runs in vector lanes, comes out as the same pixels in a one-pixel-wide column, which
-  // it runs one pixel at a time.
-  void opacityWideRowsMatchSinglePixels() {
-    TBitmap32 source(257, 256, QImage::Format_ARGB32);
-    TBitmap32 column(1, 257 * 256, QImage::Format_ARGB32);
-    for (int a = 0; a < 256; ++a)
-      for (int x = 0; x < 257; ++x) {
-        const int c = x & 255;
-        const QRgb pixel = qRgba(c ^ 0x5A, 255 - c, c, a);
-        source.setPixel(x, a, pixel);
-        column.setPixel(0, a * 257 + x, pixel);
-      }
-    for (int opacity = 0; opacity < 256; ++opacity) {
-      TBitmap32 wide = source.copy();
-      TBitmap32 single = column.copy();
-      ApplyOpacity(wide, quint8(opacity));
-      ApplyOpacity(single, quint8(opacity));
-      for (int y = 0; y < 256; ++y) {
-        const auto *out = reinterpret_cast<const quint32 *>(wide.constScanLine(y));
-        for (int x = 0; x < 257; ++x) {
-          const quint32 want = single.pixel(0, y * 257 + x);
-          if (out[x] != want)
-            QFAIL(qPrintable(QStringLiteral("opacity %1, pixel %2: got %3, want %4")
-                                 .arg(opacity)
-                                 .arg(source.pixel(x, y), 8, 16)
-                                 .arg(out[x], 8, 16)
-                                 .arg(want, 8, 16)));
-        }
-      }
-    }
-  }
-
   void otherFormatsBecome32Bit_data() {
     QTest::addColumn<int>("format");
     QTest::newRow("RGB888") << int(QImage::Format_RGB888);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/UPageRenderers.h"
@@ -7,28 +9,8 @@
 #include "windows/TPrintPreview.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-namespace {
-
-TSettings TestSettings() {
-  TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                            QStringList(), QString()});
-  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
-  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
-  return settings;
-}
-
-QString Run(const QString &program, const QStringList &arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(30000);
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-} // namespace
 
 class TestPrintPreview : public QObject {
   Q_OBJECT
@@ -39,7 +21,7 @@ private Q_SLOTS:
     QVERIFY(preview.SheetRect().isEmpty()); // no page, no sheet
     TFixedPaperSource printer;
     preview.UsePrinterOptions = true;
-    DrawFrontPage(preview, printer, PresetTable()[0], TestSettings());
+    DrawFrontPage(preview, printer, PresetTable()[0], MachineFreeSettings());
     const QRect sheet = preview.SheetRect();
     QCOMPARE(sheet.width(), 381); // 400 less the margins and the shadow
     QVERIFY(qAbs(sheet.height() - 381 * 2970 / 2100) <= 1);
@@ -66,7 +48,7 @@ private Q_SLOTS:
     preview.resize(300, 400);
     TFixedPaperSource printer;
     preview.UsePrinterOptions = true;
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     DrawFrontPage(preview, printer, PresetTable()[0], settings);
     preview.grab();
     QCOMPARE(preview.SheetPaints(), 1);
@@ -122,11 +104,11 @@ private Q_SLOTS:
     preview.Print(printer); // no page: nothing
     QVERIFY(!QFile::exists(file));
 
-    DrawFrontPage(preview, source, PresetTable()[2], TestSettings());
+    DrawFrontPage(preview, source, PresetTable()[2], MachineFreeSettings());
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     preview.Print(printer);
     QVERIFY(QFile::exists(file));
-    const QString info = Run(QStringLiteral("pdfinfo"), {file});
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {file});
     QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
     QVERIFY2(!info.contains(QStringLiteral("left over")), qPrintable(info)); // empty job title
@@ -134,7 +116,7 @@ private Q_SLOTS:
     QCOMPARE(printer.copyCount(), 3);
     QCOMPARE(printer.docName(), QStringLiteral("left over"));
     QCOMPARE(preview.State(), TDocumentState::Idle);
-    const QString text = Run(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
     for (int n = 1; n <= 23; ++n)
       QVERIFY2(text.contains(QString::number(n)), qPrintable(text));
   }

@@ -4,6 +4,9 @@
 // queue refuses them. Also the busy cursor and a PDF file as the destination.
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestPrintSheets.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 #include "TestWindows.h"
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
@@ -119,16 +122,10 @@ void RunIdle() {
   loop.exec();
 }
 
-QString Tool(const QString &program, const QStringList &arguments) {
-  QProcess tool;
-  tool.start(program, arguments);
-  tool.waitForFinished(30000);
-  return QString::fromUtf8(tool.readAllStandardOutput());
-}
-
 // The text of every page of a PDF file (pdftotext ends each page with a form feed).
 QStringList PdfPages(const QString &file) {
-  QStringList pages = Tool(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
+  QStringList pages =
+      ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
   pages.removeLast();
   return pages;
 }
@@ -136,7 +133,7 @@ QStringList PdfPages(const QString &file) {
 // "width x height" of the first page of a PDF file in points, rounded.
 QString PdfPageSize(const QString &file) {
   static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
-  const auto match = size.match(Tool(QStringLiteral("pdfinfo"), {file}));
+  const auto match = size.match(ToolOutput(QStringLiteral("pdfinfo"), {file}));
   if (!match.hasMatch())
     return {};
   return QStringLiteral("%1 x %2")
@@ -151,8 +148,8 @@ QList<std::pair<QString, QRectF>> PdfWords(const QString &file) {
                      "yMax=\"([\\d.]+)\">([^<]*)</word>"));
   QList<std::pair<QString, QRectF>> words;
   const QString html =
-      Tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
-                                         QStringLiteral("1"), file, QStringLiteral("-")});
+      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                               QStringLiteral("1"), file, QStringLiteral("-")});
   for (const auto &match : word.globalMatch(html))
     words.append({match.captured(5),
                   QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
@@ -200,23 +197,16 @@ class TestPrinting : public QObject {
   Q_OBJECT
 
   TCupsServer Server;
-  bool ServerUp = false;
-  QTemporaryDir Work;
+  TSettingsFolder Work;
   std::unique_ptr<TSettings> Settings;
-  std::unique_ptr<QPrinter> Printer;
-  std::unique_ptr<TPrinterPaperSource> Paper;
-  TPageDocument Front;
-  TPageDocument Back;
+  // Made once the server runs: a printer asks the print system at once.
+  std::unique_ptr<TPrintSheets> Sheets;
   std::unique_ptr<TPrintCommands> Commands;
   TScriptedDialogs *Dialogs = nullptr;
   int Redraws = 0;
   TStempoCartInfo Card;
 
-  // Without a server the cases that need one are skipped, except in CI, where they
-  // must run.
-  bool NeedServer() { return NeedCupsServer(ServerUp, Server); }
-
-  void Redraw() { RedrawPages(Front, Back, *Paper, Card, *Settings); }
+  void Redraw() { Sheets->Draw(Card, *Settings); }
   void Draw(int preset) {
     Card = PresetTable().at(preset);
     Redraw();
@@ -234,33 +224,19 @@ class TestPrinting : public QObject {
     return sides;
   }
 
-  int JobCount() const { return int(Server.JobFiles().size()); }
-
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    ServerUp =
-        Server.Start() && Server.AddPrinter(PrinterName, true) &&
-        Server.AddPrinter(PrinterName + QStringLiteral("Other"), false) &&
-        Server.AddPrinter(CheckQueue, false) && Server.AddPrinter(LetterQueue, false) &&
-        Server.Run(QStringLiteral("lpadmin"),
-                   {QStringLiteral("-p"), LetterQueue, QStringLiteral("-o"),
-                    QStringLiteral("PageSize=Letter")}) &&
-        Server.AddPrinter(A4Queue, false) &&
-        Server.Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), A4Queue, QStringLiteral("-o"),
-                                               QStringLiteral("PageSize=A4")});
-    if (!ServerUp)
-      qWarning("%s", qPrintable(Server.Reason()));
-    QVERIFY(Work.isValid());
-    TSettings::TEnvironment environment;
-    environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
-    Settings = std::make_unique<TSettings>(environment);
+    Server.StartWith({{PrinterName, {}},
+                      {PrinterName + QStringLiteral("Other"), {}},
+                      {CheckQueue, {}},
+                      {LetterQueue, {QStringLiteral("PageSize=Letter")}},
+                      {A4Queue, {QStringLiteral("PageSize=A4")}}});
+    QVERIFY(Work.IsValid());
+    Settings = std::make_unique<TSettings>(Work.Environment());
     // Digits in the header would blur which side a sheet is.
     Settings->HeaderText = {QStringLiteral("Stamp card"), QStringLiteral("Name:")};
-    Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    Paper = std::make_unique<TPrinterPaperSource>(*Printer);
-    Front.UsePrinterOptions = true;
-    Back.UsePrinterOptions = true;
+    Sheets = std::make_unique<TPrintSheets>();
   }
 
   void init() {
@@ -268,17 +244,11 @@ private Q_SLOTS:
     Dialogs = dialogs.get();
     Redraws = 0;
     Card = PresetTable().at(SingleSidedPreset);
-    Commands = std::make_unique<TPrintCommands>([this]() -> QPrinter & { return *Printer; },
-                                                TPrintSide{&Front, {}}, TPrintSide{&Back, {}},
-                                                [this] {
-                                                  ++Redraws;
-                                                  Redraw();
-                                                },
-                                                std::move(dialogs));
-    Printer->setOutputFileName(QString());
-    if (ServerUp)
-      Printer->setPrinterName(PrinterName);
-    Printer->setPageSize(QPageSize(QPageSize::A4));
+    Commands = Sheets->Commands(std::move(dialogs), [this] {
+      ++Redraws;
+      Redraw();
+    });
+    Sheets->UseQueue(Server.IsUp() ? PrinterName : QString());
   }
 
   void cleanup() {
@@ -353,10 +323,10 @@ private Q_SLOTS:
     QFETCH(int, copies);
     QFETCH(bool, collate);
     QFETCH(QString, jobs);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(preset);
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Dialogs->Answers = {{true, copies, collate, {}}};
     if (command == u"all")
       Commands->PrintAll();
@@ -394,10 +364,10 @@ private Q_SLOTS:
     QFETCH(QString, jobs);
     QFETCH(QString, progress);
     QFETCH(QString, error);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(DoubleSidedPreset);
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Dialogs->StopAt = stopAt;
     Dialogs->Answers = {{true, copies, false, {}}};
     QString message;
@@ -414,10 +384,10 @@ private Q_SLOTS:
   }
 
   void cancelPrintsNothing() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(DoubleSidedPreset);
-    const int before = JobCount();
+    const int before = Server.JobCount();
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
     Dialogs->Answers = {{false, 2, false, {}}};
     Commands->PrintAll();
@@ -430,10 +400,10 @@ private Q_SLOTS:
   // Print all opens with 1 copy; the one-side commands open with the count and the
   // collate choice chosen last, and a cancelled dialog changes neither.
   void copyCountCarriesOver() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(DoubleSidedPreset);
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Dialogs->Answers = {{true, 2, true, {}},
                         {true, {}, true, {}},
                         {false, 5, false, {}},
@@ -470,10 +440,10 @@ private Q_SLOTS:
     QFETCH(QString, stop);
     QFETCH(QString, restart);
     QFETCH(QString, message);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(DoubleSidedPreset);
-    const int before = JobCount();
+    const int before = Server.JobCount();
     QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
     Dialogs->Answers = {{true, 2, false, {}}};
     QString error;
@@ -491,11 +461,11 @@ private Q_SLOTS:
   // A queue deleted while a command runs: the command stops with a sentence of ours,
   // not the library's "No such file or directory".
   void queueGoneWhilePrinting() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     const QString queue = QStringLiteral("StempoGone");
     QVERIFY2(Server.AddPrinter(queue, false), qPrintable(Server.Reason()));
-    Printer->setPrinterName(queue);
+    Sheets->Printer.setPrinterName(queue);
     Draw(DoubleSidedPreset);
     Dialogs->Answers = {{true, 3, false, {}}};
     Dialogs->BeforeJob = [&](int job) {
@@ -540,7 +510,7 @@ private Q_SLOTS:
     QFETCH(int, fault);
     QFETCH(int, jobs);
     QFETCH(QString, detail);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(SingleSidedPreset);
     const QString &queue = CheckQueue;
@@ -553,10 +523,10 @@ private Q_SLOTS:
       const QString tool = words.takeFirst();
       QVERIFY2(Server.Run(tool, words << queue), qPrintable(Server.Reason()));
     }
-    const int before = JobCount();
-    PrintPages(printer, Front.Pages());
+    const int before = Server.JobCount();
+    PrintPages(printer, Sheets->Front.Pages());
     const auto problem = CheckLastPrintJob(queue.toStdString());
-    const int sent = JobCount() - before;
+    const int sent = Server.JobCount() - before;
     if (!undo.isEmpty())
       QVERIFY2(Server.Run(undo, {queue}), qPrintable(Server.Reason()));
     if (prepare.startsWith(u"lpadmin -x"))
@@ -590,7 +560,7 @@ private Q_SLOTS:
     QFETCH(QSize, loMetric);
     QFETCH(QString, points);
     QFETCH(QString, exportPaper);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(queue);
@@ -599,31 +569,25 @@ private Q_SLOTS:
     source.SetOrientation(0);
     QCOMPARE(source.PaperSizeLoMetric(), loMetric);
 
-    const QString program =
-        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
-    if (!QFileInfo(program).isExecutable())
-      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
-    const QString ini = Work.filePath(QStringLiteral("empty.ini"));
-    QFile(ini).open(QIODevice::WriteOnly);
+    STEMPO_REQUIRE_PROGRAM();
+    const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
     const QStringList common{QStringLiteral("--settings"), ini, QStringLiteral("--layout=5")};
-    const int before = JobCount();
+    const int before = Server.JobCount();
     QStringList print{QStringLiteral("--print"), QStringLiteral("--printer=") + queue};
     if (!paperOption.isEmpty())
       print << QStringLiteral("--paper=") + paperOption;
-    QProcess run;
-    run.start(program, print + common);
-    QVERIFY(run.waitForFinished(60000));
-    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    const TToolRun printed = RunProgram(print + common);
+    QVERIFY2(printed.Status == 0, qPrintable(printed.Err));
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(PdfPageSize(jobs.first()), points);
 
-    const QString exported = Work.filePath(queue + paperOption + QStringLiteral(".pdf"));
-    run.start(program, QStringList{QStringLiteral("--export"), exported,
-                                   QStringLiteral("--paper=") + exportPaper} +
-                           common);
-    QVERIFY(run.waitForFinished(60000));
-    QCOMPARE(run.exitCode(), 0);
+    const QString exported = Work.FilePath(queue + paperOption + QStringLiteral(".pdf"));
+    QCOMPARE(RunProgram(QStringList{QStringLiteral("--export"), exported,
+                                    QStringLiteral("--paper=") + exportPaper} +
+                        common)
+                 .Status,
+             0);
     QCOMPARE(PdfPageSize(exported), points);
     const QString differ = WordsDiffer(jobs.first(), exported);
     QVERIFY2(differ.isEmpty(), qPrintable(differ));
@@ -645,12 +609,12 @@ private Q_SLOTS:
     QFETCH(QString, change);
     QFETCH(int, redraws);
     QFETCH(QString, points);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    Printer->setPrinterName(LetterQueue);
-    UseQueuePaper(*Printer);
+    Sheets->Printer.setPrinterName(LetterQueue);
+    UseQueuePaper(Sheets->Printer);
     Redraw(); // the single-sided portrait preset, on Letter
-    QCOMPARE(Front.Pages().first().Width, 2159);
+    QCOMPARE(Sheets->Front.Pages().first().Width, 2159);
     Dialogs->Change = [&](QPrinter &printer) {
       if (change == u"A4")
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -662,28 +626,29 @@ private Q_SLOTS:
       }
     };
     Dialogs->Answers = {{true, 1, false, {}}};
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Commands->PrintFront();
     QCOMPARE(Redraws, redraws);
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 1);
     // Portrait all the same: the layout, not the dialog, decides the orientation.
     QCOMPARE(PdfPageSize(jobs.first()), points);
-    QCOMPARE(Printer->pageLayout().orientation(), QPageLayout::Portrait);
-    const TPageRecord &page = Front.Pages().first();
-    QCOMPARE(QSize(page.Width, page.Height), TPrinterPaperSource(*Printer).PaperSizeLoMetric());
+    QCOMPARE(Sheets->Printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const TPageRecord &page = Sheets->Front.Pages().first();
+    QCOMPARE(QSize(page.Width, page.Height),
+             TPrinterPaperSource(Sheets->Printer).PaperSizeLoMetric());
   }
 
   // A PDF file chosen in the dialog gets all sheets of the command, in job order.
   void pdfFileHoldsAllSheets() {
     Draw(DoubleSidedPreset);
-    const QString file = Work.filePath(QStringLiteral("cards.pdf"));
-    const int before = ServerUp ? JobCount() : 0;
+    const QString file = Work.FilePath(QStringLiteral("cards.pdf"));
+    const int before = Server.IsUp() ? Server.JobCount() : 0;
     Dialogs->Answers = {{true, 2, false, file}};
     Commands->PrintAll();
     QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
-    if (ServerUp)
-      QCOMPARE(JobCount(), before);
+    if (Server.IsUp())
+      QCOMPARE(Server.JobCount(), before);
   }
 
   // The file is written as an export is: a full disk keeps the older file and says why,
@@ -697,7 +662,7 @@ private Q_SLOTS:
     QFETCH(bool, fullDisk);
     Draw(DoubleSidedPreset);
     std::optional<TSmallTmpfs> disk;
-    QString file = Work.filePath(QStringLiteral("pipe.pdf"));
+    QString file = Work.FilePath(QStringLiteral("pipe.pdf"));
     QString expected;
     if (fullDisk) {
       disk.emplace(256);
@@ -777,33 +742,28 @@ private Q_SLOTS:
     QFETCH(QString, jobs);
     QFETCH(int, status);
     QFETCH(QString, error);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    const QString program =
-        qEnvironmentVariable("STEMPO_BUILD_DIR") + QStringLiteral("/StempoCards");
-    if (!QFileInfo(program).isExecutable())
-      QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");
+    STEMPO_REQUIRE_PROGRAM();
     // An empty settings file: the defaults, whatever lies beside the program.
-    const QString ini = Work.filePath(QStringLiteral("empty.ini"));
-    QFile(ini).open(QIODevice::WriteOnly);
-    QProcess run;
+    const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
+    TToolOptions options;
     if (stop == u"no server") {
-      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(QStringLiteral("CUPS_SERVER"), Work.filePath(QStringLiteral("gone.sock")));
-      run.setProcessEnvironment(environment);
+      options.Environment = EnvironmentWith(
+          {}, {{QStringLiteral("CUPS_SERVER"), Work.FilePath(QStringLiteral("gone.sock"))}});
     } else if (!stop.isEmpty()) {
       QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
     }
-    const int before = JobCount();
-    run.start(program, QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} +
-                           arguments);
-    QVERIFY(run.waitForFinished(60000));
+    const int before = Server.JobCount();
+    const TToolRun run = RunProgram(
+        QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} + arguments,
+        options);
+    QVERIFY2(run.Error.isEmpty(), qPrintable(run.Error));
     if (stop == u"cupsreject")
       QVERIFY2(Server.Run(QStringLiteral("cupsaccept"), {PrinterName}),
                qPrintable(Server.Reason()));
-    const QString stderrText = QString::fromLocal8Bit(run.readAllStandardError());
-    QCOMPARE(run.exitCode(), status);
-    QVERIFY2(stderrText.contains(error), qPrintable(stderrText));
+    QCOMPARE(run.Status, status);
+    QVERIFY2(run.Err.contains(error), qPrintable(run.Err));
     QCOMPARE(JobsSince(before), jobs);
   }
 
@@ -816,13 +776,9 @@ private Q_SLOTS:
   }
   void mainWindow() {
     QFETCH(bool, print);
-    if (print && !NeedServer())
+    if (print && !Server.Need())
       return;
-    SetLocaleDirectory(Work.filePath(QStringLiteral("locale")));
-    SetSettingsEnvironment({Work.filePath(QStringLiteral("window.ini")), {}, {}});
-    struct TFree {
-      ~TFree() { FreeSettings(); }
-    } freeSettings;
+    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
     // The print dialog's answers are scripted from the start; the first case opens none.
     auto dialogs = std::make_unique<TScriptedDialogs>();
     TScriptedDialogs &script = *dialogs;
@@ -845,7 +801,7 @@ private Q_SLOTS:
     }
     select(DoubleSidedPreset);
     script.Answers = {{true, 2, true, {}}, {true, {}, false, {}}};
-    const int before = JobCount();
+    const int before = Server.JobCount();
     QTest::mouseClick(Child<QPushButton>(&main, "btnPrintAll"), Qt::LeftButton);
     QTest::mouseClick(Child<QPushButton>(&main, "btnPrintBack"), Qt::LeftButton);
     QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
@@ -913,7 +869,7 @@ private Q_SLOTS:
   // Pages per sheet chosen in the printer's properties, as a user would: the job still
   // carries the page as recorded, one page on each sheet of paper, and one copy.
   void realPrintDialogOnePagePerSheet() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(SingleSidedPreset);
     QString seen;
@@ -948,7 +904,7 @@ private Q_SLOTS:
     });
     Dialogs = nullptr;
     Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Commands->PrintFront();
     QCOMPARE(seen, QStringLiteral("2 per sheet chosen"));
     const QStringList jobs = Server.JobFiles().mid(before);
@@ -965,26 +921,27 @@ private Q_SLOTS:
   // changed: whatever paper that dialog hands back, the job is the page as recorded
   // for it, never stretched.
   void realPrintDialogNeverStretches() {
-    if (!NeedServer())
+    if (!Server.Need())
       return;
-    Printer->setPrinterName(A4Queue);
-    Printer->setPageSize(QPageSize(QPageSize::Letter));
+    Sheets->Printer.setPrinterName(A4Queue);
+    Sheets->Printer.setPageSize(QPageSize(QPageSize::Letter));
     Redraw();
     Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
     QTimer::singleShot(0, [] {
       if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
         dialog->accept();
     });
-    const int before = JobCount();
+    const int before = Server.JobCount();
     Commands->PrintFront();
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 1);
-    const TPageRecord &page = Front.Pages().first();
+    const TPageRecord &page = Sheets->Front.Pages().first();
     const QString recorded = QStringLiteral("%1 x %2")
                                  .arg(qRound(page.Width / 254.0 * 72))
                                  .arg(qRound(page.Height / 254.0 * 72));
     QCOMPARE(PdfPageSize(jobs.first()), recorded);
-    QCOMPARE(QSize(page.Width, page.Height), TPrinterPaperSource(*Printer).PaperSizeLoMetric());
+    QCOMPARE(QSize(page.Width, page.Height),
+             TPrinterPaperSource(Sheets->Printer).PaperSizeLoMetric());
   }
 
   // OK takes the printer and paper and redraws; the orientation does not last,
@@ -996,7 +953,7 @@ private Q_SLOTS:
   }
   void printerSetup() {
     QFETCH(bool, accept);
-    if (!NeedServer())
+    if (!Server.Need())
       return;
     Draw(SingleSidedPreset); // portrait
     const QString other = PrinterName + QStringLiteral("Other");
@@ -1016,13 +973,14 @@ private Q_SLOTS:
         dialog.Apply(printer);
       return accept;
     };
-    const int frontWidth = Front.Pages().at(0).Width;
+    const int frontWidth = Sheets->Front.Pages().at(0).Width;
     Commands->PrintSetup();
     QCOMPARE(Redraws, accept ? 1 : 0);
-    QCOMPARE(Printer->printerName(), accept ? other : PrinterName);
-    QCOMPARE(Printer->pageLayout().pageSize().id(), accept ? QPageSize::Letter : QPageSize::A4);
-    QCOMPARE(Printer->pageLayout().orientation(), QPageLayout::Portrait);
-    QCOMPARE(Front.Pages().at(0).Width, accept ? 2159 : frontWidth);
+    QCOMPARE(Sheets->Printer.printerName(), accept ? other : PrinterName);
+    QCOMPARE(Sheets->Printer.pageLayout().pageSize().id(),
+             accept ? QPageSize::Letter : QPageSize::A4);
+    QCOMPARE(Sheets->Printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(Sheets->Front.Pages().at(0).Width, accept ? 2159 : frontWidth);
   }
 };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageGeometry.h"
@@ -13,15 +14,6 @@
 Q_DECLARE_METATYPE(TStempoCartInfo)
 
 namespace {
-
-// Settings that do not depend on the machine's fonts or files.
-TSettings TestSettings() {
-  TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                            QStringList(), QString()});
-  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
-  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
-  return settings;
-}
 
 struct TPages {
   TFixedPaperSource Printer;
@@ -91,7 +83,7 @@ private Q_SLOTS:
     QFETCH(int, lastFront);
     QFETCH(int, firstBack);
     QFETCH(int, lastBack);
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     RedrawPages(pages.Front, pages.Back, pages.Printer, card, settings);
     QCOMPARE(pages.Front.PageCount(), 1);
@@ -157,7 +149,7 @@ private Q_SLOTS:
     QFETCH(QList<int>, lefts);
     QFETCH(int, cw);
     QFETCH(int, bottom);
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     pages.Printer.SetOrientation(1 - card.Orientation); // the renderer turns it
     RedrawPages(pages.Front, pages.Back, pages.Printer, card, settings);
@@ -192,7 +184,7 @@ private Q_SLOTS:
   void numberFontFitsTheLimit() {
     QFETCH(TStempoCartInfo, card);
     QFETCH(int, limit);
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     RedrawPages(pages.Front, pages.Back, pages.Printer, card, settings);
     for (const TPageRecord *page : {&pages.FrontPage(), &pages.BackPage()}) {
@@ -207,7 +199,7 @@ private Q_SLOTS:
   }
 
   void headerText() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.HeaderText = {QStringLiteral("Card"),  QStringLiteral("School"), QString(),
                            QStringLiteral("Name:"), QStringLiteral(" \t"),    QString()};
     TPages pages;
@@ -261,7 +253,7 @@ private Q_SLOTS:
   }
 
   void headerFallsBackToOnePoint() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.HeaderText.clear();
     for (int i = 0; i < 80; ++i)
       settings.HeaderText.append(QStringLiteral("line %1").arg(i));
@@ -273,7 +265,7 @@ private Q_SLOTS:
   }
 
   void wideWordLimitsTheHeader() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
     settings.HeaderText = {word};
     TPages pages;
@@ -298,7 +290,7 @@ private Q_SLOTS:
     TPageRecord scratch;
     TPageCanvas canvas(scratch);
     QCOMPARE(FitHeaderFont(canvas, TPageRect{0, 0, 100, 100}, QString()), MaxFontSearchPoints);
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.HeaderText.clear();
     TPages pages;
     DrawFrontPage(pages.Front, pages.Printer, PresetTable()[0], settings);
@@ -308,7 +300,7 @@ private Q_SLOTS:
 
   // A shift of n moves the page by n millimetres, whatever the screen.
   void shifts() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.FrontMoveX = 10;
     settings.FrontMoveY = 0;
     settings.BackMoveX = 10;
@@ -327,7 +319,7 @@ private Q_SLOTS:
   }
 
   void singleSidedBackIsCleared() {
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     DrawBackPage(pages.Back, pages.Printer, PresetTable()[0], settings);
     QCOMPARE(pages.Back.PageCount(), 1);
@@ -338,7 +330,7 @@ private Q_SLOTS:
   }
 
   void brokenLayoutIsRefused() {
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     RedrawPages(pages.Front, pages.Back, pages.Printer, PresetTable()[0], settings);
     const qsizetype before = pages.FrontPage().Ops.size();
@@ -360,7 +352,7 @@ private Q_SLOTS:
     struct TNoPrinter : TFixedPaperSource {
       bool IsInstalled() const override { return false; }
     } none;
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     DrawFrontPage(pages.Front, pages.Printer, PresetTable()[0], settings);
     try {
@@ -373,7 +365,7 @@ private Q_SLOTS:
   }
 
   void layoutTooLargeForThePaper() {
-    const TSettings settings = TestSettings();
+    const TSettings settings = MachineFreeSettings();
     TPages pages;
     QVERIFY_THROWS_EXCEPTION(
         TUserError,
@@ -431,7 +423,7 @@ private Q_SLOTS:
   // A picture of 1 × 4000 pixels scaled to a column would be 2.4 million rows high; the
   // page makes only what its stamp areas show.
   void thinPictureCostsOnlyThePage() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     QImage thin(1, 4000, QImage::Format_ARGB32);
     for (int y = 0; y < 4000; ++y)
       thin.setPixel(0, y, qRgb(y % 256, y / 256, 9));
@@ -469,7 +461,7 @@ private Q_SLOTS:
     QString huge;
     while (huge.size() < (3 << 20))
       huge += unit;
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.HeaderText = {huge};
     TPages pages;
     const TStempoCartInfo card = PresetTable()[0];
@@ -530,7 +522,7 @@ private Q_SLOTS:
     QFETCH(int, frontRest);
     QFETCH(int, backTiles);
     QFETCH(int, backRest);
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.BackgroundBitmap = Picture(613, pictureHeight); // already the column width
     TPages pages;
     const TStempoCartInfo card = PresetTable()[0];
@@ -576,7 +568,7 @@ private Q_SLOTS:
 
   // The picture is scaled to the column width: 300 x 300 tiles of 430 x 430 on preset 3.
   void pictureFollowsTheColumnWidth() {
-    TSettings settings = TestSettings();
+    TSettings settings = MachineFreeSettings();
     settings.BackgroundBitmap = Picture(300, 300);
     TPages pages;
     DrawFrontPage(pages.Front, pages.Printer, PresetTable()[2], settings);

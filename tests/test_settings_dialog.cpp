@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifFixture.h"
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "TestSkip.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
@@ -103,27 +104,25 @@ const QByteArray BaselineIni = "[Settings]\n"
 class TestSettingsDialog : public QObject {
   Q_OBJECT
   std::unique_ptr<TForms> Forms;
-  std::unique_ptr<QTemporaryDir> Dir;
+  std::unique_ptr<TSettingsFolder> Dir;
   TScriptedDialogs *Scripted = nullptr;
   QStringList Errors;
   int Openings = 0;
   bool LeftOpen = false;
 
-  QString IniPath() const { return Dir->filePath(QStringLiteral("StempoCards.ini")); }
-  QString FilePath(const char *name) const { return Dir->filePath(QLatin1String(name)); }
+  QString IniPath() const { return Dir->IniPath(); }
+  QString FilePath(const char *name) const { return Dir->FilePath(QLatin1String(name)); }
 
   // A new settings file in a new folder, read by the next GetSettings.
   void StartWith(const QByteArray &ini) {
+    // Freed before its folder goes.
     FreeSettings();
-    Dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(Dir->isValid());
-    if (!ini.isEmpty()) {
-      QFile file(IniPath());
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(ini);
-    }
+    Dir = std::make_unique<TSettingsFolder>();
+    QVERIFY(Dir->IsValid());
+    if (!ini.isEmpty())
+      QVERIFY(Dir->Write(ini));
     // Portable: the picture's key does not depend on the machine the test runs on.
-    SetSettingsEnvironment({IniPath(), QStringList{QStringLiteral("-portable")}, {}});
+    Dir->Use({QStringLiteral("-portable")});
   }
 
   // Opens the dialog from the main window, takes the steps in it and closes it with OK
@@ -622,7 +621,7 @@ private Q_SLOTS:
     QFETCH(QString, reason);
     if (readOnlyFolder)
       STEMPO_REQUIRE_ORDINARY_USER("no folder is read-only for root");
-    const QString folder = Dir->path();
+    const QString folder = Dir->Path();
     QByteArray fileBefore;
     if (readOnlyFolder) {
       fileBefore = FileBytes(IniPath());
@@ -699,26 +698,18 @@ private Q_SLOTS:
     auto *preview = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
     QVERIFY(preview);
     QVERIFY(!preview->pixmap().isNull()); // the starting file
-    Q_EMIT dialog.currentChanged(Dir->path());
+    Q_EMIT dialog.currentChanged(Dir->Path());
     QVERIFY(preview->pixmap().isNull());
     Q_EMIT dialog.currentChanged(red);
     QVERIFY(!preview->pixmap().isNull());
     QCOMPARE(preview->pixmap().toImage().pixelColor(preview->pixmap().width() / 2, 2),
              QColor(Qt::red));
-    Q_EMIT dialog.currentChanged(Dir->path());
+    Q_EMIT dialog.currentChanged(Dir->Path());
     QVERIFY(preview->pixmap().isNull());
   }
 };
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  UseLanguage("C");
-  QLocale::setDefault(QLocale::c());
-  TStempoApplication app(argc, argv);
-  app.setAttribute(Qt::AA_Use96Dpi, true);
-  TestSettingsDialog test;
-  QTEST_SET_MAIN_SOURCE_PATH
-  return QTest::qExec(&test, argc, argv);
-}
+STEMPO_TEST_MAIN_WITH(TestSettingsDialog,
+                      {.MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
 
 #include "test_settings_dialog.moc"

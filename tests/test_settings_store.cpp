@@ -455,7 +455,7 @@ private Q_SLOTS:
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
     TSettings::TEnvironment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
-                               dir.filePath(QStringLiteral("StempoCards"))};
+                                dir.filePath(QStringLiteral("StempoCards"))};
     const QByteArray old("[Settings]\r\nOpacity=20\r\n");
     QVERIFY(WriteFile(env.IniPath, old));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
 #include "i18n/UTranslate.h"
@@ -147,24 +149,17 @@ QMap<QString, QRect> Places(const TForms &forms) {
   return places;
 }
 
-QString Shipped() {
-  return qEnvironmentVariable("STEMPO_BUILD_DIR",
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/..")) +
-         QStringLiteral("/locale");
-}
-
 } // namespace
 
 class TestTextsFit : public QObject {
   Q_OBJECT
-  QTemporaryDir Dir;
+  TSettingsFolder Dir;
   std::unique_ptr<TForms> Forms;
 
   void Start(const QString &language) {
     Forms.reset();
-    FreeSettings();
-    SetSettingsEnvironment({Dir.filePath(QStringLiteral("StempoCards.ini")), {}, {}});
-    SetLocaleDirectory(Shipped());
+    Dir.Use();
+    SetLocaleDirectory(ShippedLocaleDir());
     SelectLanguage(language);
     Forms = std::make_unique<TForms>();
     Forms->Main->show();
@@ -201,9 +196,9 @@ class TestTextsFit : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    QVERIFY(Dir.isValid());
-    QVERIFY2(QFileInfo(Shipped() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
-             qPrintable(Shipped()));
+    QVERIFY(Dir.IsValid());
+    QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
+             qPrintable(ShippedLocaleDir()));
   }
   void cleanupTestCase() {
     Forms.reset();

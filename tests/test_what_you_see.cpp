@@ -3,6 +3,8 @@
 // PDF of the same page rasterised by poppler at the same size, for every preset, with
 // a photo of fine detail as the background.
 #include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
 
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
@@ -13,7 +15,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -63,19 +64,17 @@ double BlockDifference(const QImage &a, const QImage &b) {
 
 class TestWhatYouSee : public QObject {
   Q_OBJECT
-  QTemporaryDir Work;
+  TSettingsFolder Work;
   std::unique_ptr<TSettings> Settings;
 
 private Q_SLOTS:
   void initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
       QSKIP("pdftoppm not installed (Debian package poppler-utils)");
-    QVERIFY(Work.isValid());
-    const QString photo = Work.filePath(QStringLiteral("photo.png"));
+    QVERIFY(Work.IsValid());
+    const QString photo = Work.FilePath(QStringLiteral("photo.png"));
     QVERIFY(FineDetailPhoto().save(photo));
-    TSettings::TEnvironment environment;
-    environment.IniPath = Work.filePath(QStringLiteral("StempoCards.ini"));
-    Settings = std::make_unique<TSettings>(environment);
+    Settings = std::make_unique<TSettings>(Work.Environment());
     Settings->Load();
     Settings->ImageName = photo;
     Settings->Opacity = 100;
@@ -102,7 +101,7 @@ private Q_SLOTS:
     QVERIFY(!sheet.isEmpty());
     const QImage shown = preview.grab().toImage().copy(sheet).convertToFormat(QImage::Format_RGB32);
 
-    const QString pdf = Work.filePath(QStringLiteral("page.pdf"));
+    const QString pdf = Work.FilePath(QStringLiteral("page.pdf"));
     {
       QPdfWriter writer(pdf);
       const TPageRecord &page = preview.Pages().first();
@@ -112,16 +111,15 @@ private Q_SLOTS:
                       QPageLayout::Portrait, QMarginsF()));
       QVERIFY(PaintPages(writer, preview.Pages()));
     }
-    QProcess tool;
-    tool.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                QStringLiteral("-scale-to-x"), QString::number(sheet.width()),
-                QStringLiteral("-scale-to-y"), QString::number(sheet.height()), pdf,
-                Work.filePath(QStringLiteral("page"))});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
+    QCOMPARE(RunTool(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      QStringLiteral("-scale-to-x"), QString::number(sheet.width()),
+                      QStringLiteral("-scale-to-y"), QString::number(sheet.height()), pdf,
+                      Work.FilePath(QStringLiteral("page"))})
+                 .Status,
+             0);
     const QImage printed =
-        QImage(Work.filePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+        QImage(Work.FilePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), shown.size());
     const double difference = BlockDifference(shown, printed);
     // Measured: at most 9 grey levels, mostly the frames' hairlines, which poppler

@@ -317,7 +317,7 @@ std::optional<TFileId> FileIdOf(const std::string &path) {
   if (path.empty() || ::stat(path.c_str(), &info) != 0)
     return std::nullopt;
   return TFileId{static_cast<unsigned long long>(info.st_dev),
-                static_cast<unsigned long long>(info.st_ino)};
+                 static_cast<unsigned long long>(info.st_ino)};
 }
 
 } // namespace platform

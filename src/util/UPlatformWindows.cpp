@@ -137,7 +137,7 @@ std::optional<TFileId> FileIdOf(const std::string &path) {
   if (!known)
     return std::nullopt;
   return TFileId{info.dwVolumeSerialNumber,
-                (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+                 (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 } // namespace platform

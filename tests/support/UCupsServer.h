@@ -4,7 +4,8 @@
 // spool and logs in a temporary folder, listening on a socket there only, with
 // virtual printers that write to files. Every job's document is kept in the spool
 // (PreserveJobFiles), so a test reads what each job carried, in job order.
-// Needs root and Debian's cups; Reason() says why it could not start.
+// Needs root and Debian's cups; Reason() says why it could not start. Header-only, so that the
+// benchmark, which links no test library, runs its jobs against it too.
 #include "TestSkip.h"
 
 #include <QDir>
@@ -93,6 +94,37 @@ public:
     return true;
   }
 
+  // A queue made by StartWith, with the driver's options set on it (lpadmin -o).
+  struct TQueue {
+    QString Name;
+    QStringList Options;
+  };
+
+  // Starts the server with its queues, the first of them the default, for a whole test
+  // class. When that fails the log says why and every case that needs the server is skipped
+  // (Need).
+  bool StartWith(const QList<TQueue> &queues) {
+    Up = Start();
+    for (qsizetype i = 0; Up && i < queues.size(); ++i)
+      Up = AddPrinter(queues[i].Name, i == 0) && SetOptions(queues[i].Name, queues[i].Options);
+    if (!Up)
+      qWarning("%s", qPrintable(Reason()));
+    return Up;
+  }
+  bool IsUp() const { return Up; }
+  // Whether a case that needs the server can go on; skips the case when it cannot.
+  bool Need() const;
+
+  // Sets driver options on a queue (lpadmin -o NAME=VALUE each).
+  bool SetOptions(const QString &queue, const QStringList &options) {
+    if (options.isEmpty())
+      return true;
+    QStringList arguments{QStringLiteral("-p"), queue};
+    for (const QString &option : options)
+      arguments << QStringLiteral("-o") << option;
+    return Run(Lpadmin, arguments);
+  }
+
   // Ends the server by its process id.
   void Stop() {
     if (Server.state() == QProcess::NotRunning)
@@ -147,6 +179,8 @@ public:
     return true;
   }
 
+  int JobCount() const { return int(JobFiles().size()); }
+
   // The documents the server took, in job order (spool files d<job>-<document>).
   QStringList JobFiles() const {
     QDir spool(Dir.path() + QStringLiteral("/spool"));
@@ -178,6 +212,7 @@ private:
   QString Lpadmin;
   QString Socket;
   QString ReasonText;
+  bool Up = false;
 };
 
 // Whether a case that needs the server can go on; without a server the case is skipped. For
@@ -190,4 +225,8 @@ inline bool NeedCupsServer(bool up, const TCupsServer &server) {
                                      : QStringLiteral("no private CUPS server: ") + server.Reason();
   QTest::qSkip(qPrintable(why), __FILE__, __LINE__);
   return false;
+}
+
+inline bool TCupsServer::Need() const {
+  return NeedCupsServer(Up, *this);
 }

@@ -3,10 +3,10 @@
 // A small real tmpfs for the length of a test, to fill up and write to: a full disk as the
 // program meets it. Mounting needs root; without it the test is skipped with that reason.
 #include "TestSkip.h"
+#include "TestTools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,14 +17,15 @@ public:
   explicit TSmallTmpfs(int kilobytes) {
     if (geteuid() != 0 || !Dir.isValid())
       return;
-    Mounted = QProcess::execute(QStringLiteral("mount"),
-                                {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                 QStringLiteral("-o"), QStringLiteral("size=%1k").arg(kilobytes),
-                                 QStringLiteral("stempo-test"), Dir.path()}) == 0;
+    Mounted = RunTool(QStringLiteral("mount"),
+                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                       QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("stempo-test"),
+                       Dir.path()})
+                  .Status == 0;
   }
   ~TSmallTmpfs() {
     if (Mounted)
-      QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), Dir.path()});
+      RunTool(QStringLiteral("umount"), {QStringLiteral("-l"), Dir.path()});
   }
   TSmallTmpfs(const TSmallTmpfs &) = delete;
   TSmallTmpfs &operator=(const TSmallTmpfs &) = delete;

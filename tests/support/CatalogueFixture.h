@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QList>
 #include <QPair>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "TestTools.h"
 
 namespace fixture {
 
@@ -42,13 +43,12 @@ inline QByteArray Msgfmt(const QString &po, const QStringList &options = {}) {
     return {};
   in.write(po.toUtf8());
   in.close();
-  QProcess msgfmt;
-  msgfmt.start(QStringLiteral("msgfmt"),
-               options + QStringList{QStringLiteral("-o"), dir.filePath(QStringLiteral("out.mo")),
-                                     in.fileName()});
-  if (!msgfmt.waitForFinished(30000) || msgfmt.exitStatus() != QProcess::NormalExit ||
-      msgfmt.exitCode() != 0) {
-    qWarning("msgfmt failed: %s", msgfmt.readAllStandardError().constData());
+  const TToolRun msgfmt =
+      RunTool(QStringLiteral("msgfmt"),
+              options + QStringList{QStringLiteral("-o"), dir.filePath(QStringLiteral("out.mo")),
+                                    in.fileName()});
+  if (msgfmt.Status != 0) {
+    qWarning("msgfmt failed: %s", qPrintable(msgfmt.Err + msgfmt.Error));
     return {};
   }
   QFile out(dir.filePath(QStringLiteral("out.mo")));

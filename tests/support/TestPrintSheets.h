@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The print commands as the main window sets them up: a printer on a queue with A4 paper,
+// both pages recorded for it with its options, and the commands over the two pages.
+#include "print/UPrintCommands.h"
+#include "print/UPrinterPaperSource.h"
+#include "render/TPageDocument.h"
+#include "render/UPageStyle.h"
+
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+struct TStempoCartInfo;
+
+struct TPrintSheets {
+  QPrinter Printer{QPrinter::HighResolution};
+  TPrinterPaperSource Paper{Printer};
+  TPageDocument Front;
+  TPageDocument Back;
+
+  // On the queue (the printer's own when empty), A4.
+  explicit TPrintSheets(const QString &queue = {});
+  // Prints to the queue (the printer's own when empty), not to a file, on A4 paper.
+  void UseQueue(const QString &queue);
+  void Draw(const TStempoCartInfo &card, const TPageStyle &style);
+  // redraw runs when the print dialog chose other paper than the pages were drawn for.
+  std::unique_ptr<TPrintCommands> Commands(
+      std::unique_ptr<TPrintDialogs> dialogs, std::function<void()> redraw = [] {});
+};

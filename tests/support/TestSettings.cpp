@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestSettings.h"
+
+#include "TestFiles.h"
+#include "i18n/UTranslate.h"
+
+TSettings FilelessSettings() {
+  return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
+                                           QStringList(), QString()});
+}
+
+TSettings MachineFreeSettings() {
+  TSettings settings = FilelessSettings();
+  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
+  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
+  return settings;
+}
+
+TSettings::TEnvironment TSettingsFolder::Environment(const QStringList &arguments) const {
+  TSettings::TEnvironment environment;
+  environment.IniPath = IniPath();
+  if (!arguments.isEmpty())
+    environment.Arguments = arguments;
+  return environment;
+}
+
+bool TSettingsFolder::Write(const QByteArray &ini) const {
+  return ::WriteFile(IniPath(), ini);
+}
+
+QString TSettingsFolder::WriteFile(const QString &name, const QByteArray &ini) const {
+  const QString path = FilePath(name);
+  return ::WriteFile(path, ini) ? path : QString();
+}
+
+void TSettingsFolder::Use(const QStringList &arguments) const {
+  FreeSettings();
+  SetSettingsEnvironment(Environment(arguments));
+}
+
+TSettingsFolder::TInUse TSettingsFolder::UseForWindows(const QString &name) const {
+  SetLocaleDirectory(FilePath(QStringLiteral("locale")));
+  SetSettingsEnvironment({FilePath(name), {}, {}});
+  return {};
+}
