@@ -24,7 +24,7 @@ namespace {
 double SinceStart() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  static const double Start = [] {
+  static const double start = [] {
     double ticks = 0;
     if (FILE *stat = std::fopen("/proc/self/stat", "r")) {
       // Field 22 is the start time in clock ticks since boot; the command name (field 2)
@@ -36,7 +36,7 @@ double SinceStart() {
     }
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
   }();
-  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - Start;
+  return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6 - start;
 }
 
 // With STEMPO_PROBE_PHASES set, the moments of the start-up on stderr.
