@@ -903,7 +903,10 @@ private Q_SLOTS:
       dialog->accept();
     });
     Dialogs = nullptr;
-    Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
+      ++Redraws;
+      Redraw();
+    });
     const int before = Server.JobCount();
     Commands->PrintFront();
     QCOMPARE(seen, QStringLiteral("2 per sheet chosen"));
@@ -926,7 +929,10 @@ private Q_SLOTS:
     Sheets->Printer.setPrinterName(A4Queue);
     Sheets->Printer.setPageSize(QPageSize(QPageSize::Letter));
     Redraw();
-    Commands->SetDialogs(std::make_unique<TQtPrintDialogs>(nullptr));
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
+      ++Redraws;
+      Redraw();
+    });
     QTimer::singleShot(0, [] {
       if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget()))
         dialog->accept();

@@ -233,10 +233,6 @@ TPrintCommands::TPrintCommands(std::function<QPrinter &()> printer, TPrintSide f
 
 TPrintCommands::~TPrintCommands() = default;
 
-void TPrintCommands::SetDialogs(std::unique_ptr<TPrintDialogs> dialogs) {
-  Dialogs = std::move(dialogs);
-}
-
 bool TPrintCommands::CanPrintBack() const {
   return Back.Document->PageCount() > 0;
 }

@@ -111,10 +111,6 @@ public:
   // Whether the back page command has a page to print.
   bool CanPrintBack() const;
 
-  int Copies() const { return DialogCopies; }
-  bool Collate() const { return DialogCollate; }
-  void SetDialogs(std::unique_ptr<TPrintDialogs> dialogs);
-
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
   void PrintSide(TPrintCommandKind command);
