@@ -21,11 +21,9 @@
 #include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <memory>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -33,20 +31,14 @@ namespace {
 // Runs the real program with a display-less environment that names a platform it
 // could not use (by default): export has to choose the offscreen platform by itself.
 // An empty platform leaves QT_QPA_PLATFORM unset. A window that opens by mistake is ended
-// when the wait runs out, and the run counts as failed.
-// addressSpace, when given, is the most memory the program may map (RLIMIT_AS); a display
-// can be named that does not answer.
+// when the wait runs out, and the run counts as failed. A display can be named that does
+// not answer.
 TToolRun RunHeadless(const QStringList &arguments, const QString &folder,
-                     const QString &platform = QStringLiteral("xcb"), rlim_t addressSpace = 0,
-                     int waitMs = 60000, const QString &display = QString()) {
+                     const QString &platform = QStringLiteral("xcb"), int waitMs = 60000,
+                     const QString &display = QString()) {
   TToolOptions options;
   options.Folder = folder;
   options.WaitMs = waitMs;
-  if (addressSpace != 0)
-    options.InChild = [addressSpace] {
-      const rlimit limit{addressSpace, addressSpace};
-      setrlimit(RLIMIT_AS, &limit);
-    };
   QList<std::pair<QString, QString>> with;
   if (display.startsWith(u':'))
     with.append({QStringLiteral("DISPLAY"), display});
@@ -217,43 +209,6 @@ private Q_SLOTS:
       QCOMPARE(written.dotsPerMeterY(), whole.dotsPerMeterY());
       QCOMPARE(written.convertToFormat(QImage::Format_RGB32), whole);
     }
-  }
-
-  // A0 at 1200 dots per inch is 2.2 gigapixels, 9 GB as one image: the export holds a band
-  // at a time and finishes within 1 GiB of address space, with the whole page in the file.
-  // It compresses 6.7 GB of rows, half a minute of one core.
-  void hugePngWithinAMemoryLimit() {
-    QTemporaryDir dir;
-    constexpr rlim_t Limit = rlim_t(1) << 30;
-#if defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer reserves terabytes of address space for its own bookkeeping, so
-    // there only the resident peak below holds the program to the limit.
-    constexpr rlim_t AddressSpace = 0;
-#else
-    constexpr rlim_t AddressSpace = Limit;
-#endif
-    const TToolRun run =
-        RunHeadless({QStringLiteral("--export"), QStringLiteral("a0.png"),
-                     QStringLiteral("--paper"), QStringLiteral("A0"), QStringLiteral("--dpi"),
-                     QStringLiteral("1200"), QStringLiteral("--layout"), QStringLiteral("5"),
-                     QStringLiteral("--settings"), WriteSettings(dir)},
-                    dir.path(), QStringLiteral("xcb"), AddressSpace, 280000);
-    QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    QCOMPARE(run.Err, QString());
-    // The largest resident size of any program this test has run, this one the largest.
-    rusage children{};
-    QCOMPARE(getrusage(RUSAGE_CHILDREN, &children), 0);
-    QVERIFY2(rlim_t(children.ru_maxrss) * 1024 < Limit,
-             qPrintable(QStringLiteral("%1 KiB resident").arg(children.ru_maxrss)));
-    QFile file(dir.filePath(QStringLiteral("a0.png")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray head = file.read(24);
-    QCOMPARE(head.left(16), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
-    // 841 × 1189 mm at 1200 dots per inch.
-    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 16), 39732u);
-    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 20), 56173u);
-    QVERIFY(file.seek(file.size() - 12));
-    QCOMPARE(file.read(12), QByteArray::fromHex("0000000049454E44AE426082"));
   }
 
   void letterLandscapePdf() {
@@ -793,7 +748,7 @@ private Q_SLOTS:
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("s.ini")), "[Settings]\n"));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("empty.ini")), QByteArray()));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    const TToolRun run = RunHeadless(arguments, dir.path(), platform, 0, 60000, display);
+    const TToolRun run = RunHeadless(arguments, dir.path(), platform, 60000, display);
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.

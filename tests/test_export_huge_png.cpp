@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A0 at 1200 dots per inch is 2.2 gigapixels, 9 GB as one image: the export holds a band at
+// a time and finishes within 1 GiB of address space, with the whole page in the file. It
+// compresses 6.7 GB of rows, half a minute of one core, so it is a test of its own that runs
+// beside the others.
+#include "TestMain.h"
+#include "TestTools.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <sys/resource.h>
+
+class TestExportHugePng : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void hugePngWithinAMemoryLimit() {
+    QTemporaryDir dir;
+    QFile settings(dir.filePath(QStringLiteral("cards.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    QVERIFY(settings.write("[Settings]\r\nFrontMoveX=0\r\n") > 0);
+    settings.close();
+    constexpr rlim_t Limit = rlim_t(1) << 30;
+    TToolOptions options;
+    options.Folder = dir.path();
+    options.WaitMs = 280000;
+    // Without a display: the export chooses the offscreen platform itself.
+    options.Environment =
+        EnvironmentWith({QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                         QStringLiteral("QT_QPA_PLATFORM")},
+                        {});
+#if !defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer reserves terabytes of address space for its own bookkeeping, so
+    // there only the resident peak below holds the program to the limit.
+    options.InChild = [] {
+      const rlimit limit{Limit, Limit};
+      setrlimit(RLIMIT_AS, &limit);
+    };
+#endif
+    const TToolRun run =
+        RunProgram({QStringLiteral("--export"), QStringLiteral("a0.png"), QStringLiteral("--paper"),
+                    QStringLiteral("A0"), QStringLiteral("--dpi"), QStringLiteral("1200"),
+                    QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--settings"),
+                    settings.fileName()},
+                   options);
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(run.Err, QString());
+    // The largest resident size of any program this test has run: this one alone.
+    rusage children{};
+    QCOMPARE(getrusage(RUSAGE_CHILDREN, &children), 0);
+    QVERIFY2(rlim_t(children.ru_maxrss) * 1024 < Limit,
+             qPrintable(QStringLiteral("%1 KiB resident").arg(children.ru_maxrss)));
+    QFile file(dir.filePath(QStringLiteral("a0.png")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(24);
+    QCOMPARE(head.left(16), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));
+    // 841 × 1189 mm at 1200 dots per inch.
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 16), 39732u);
+    QCOMPARE(qFromBigEndian<quint32>(head.constData() + 20), 56173u);
+    QVERIFY(file.seek(file.size() - 12));
+    QCOMPARE(file.read(12), QByteArray::fromHex("0000000049454E44AE426082"));
+  }
+};
+
+STEMPO_TEST_MAIN(TestExportHugePng)
+#include "test_export_huge_png.moc"
