@@ -52,16 +52,6 @@ QList<TPageRecord> ExpectedPages(const TExportRequest &request, const TPageStyle
   return front.Pages() + back.Pages();
 }
 
-int PdfPageCount(const QByteArray &pdf) {
-  QRegularExpressionMatchIterator pages =
-      QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))
-          .globalMatch(QString::fromLatin1(pdf));
-  int count = 0;
-  for (; pages.hasNext(); pages.next())
-    ++count;
-  return count;
-}
-
 } // namespace
 
 class TestExportPages : public QObject {

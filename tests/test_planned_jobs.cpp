@@ -20,16 +20,6 @@ constexpr int DoubleSidedPreset = 2;
 const QSize FrontPaper(2100, 2970); // A4
 const QSize BackPaper(1480, 2100);  // A5
 
-int PdfPageCount(const QByteArray &pdf) {
-  QRegularExpressionMatchIterator pages =
-      QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))
-          .globalMatch(QString::fromLatin1(pdf));
-  int count = 0;
-  for (; pages.hasNext(); pages.next())
-    ++count;
-  return count;
-}
-
 } // namespace
 
 // The jobs the print commands send for a plan. The front and the back are recorded on

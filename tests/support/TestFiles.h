@@ -3,6 +3,7 @@
 // Whole-file reads and writes for the fixtures the tests make themselves.
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 // Writes bytes as the whole file; false when any of them did not reach it.
@@ -15,4 +16,15 @@ inline bool WriteFile(const QString &path, const QByteArray &bytes) {
 inline QByteArray ReadFile(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The pages of a PDF as its page objects count them.
+inline int PdfPageCount(const QByteArray &pdf) {
+  QRegularExpressionMatchIterator pages =
+      QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))
+          .globalMatch(QString::fromLatin1(pdf));
+  int count = 0;
+  for (; pages.hasNext(); pages.next())
+    ++count;
+  return count;
 }
