@@ -41,8 +41,9 @@ void PrintPreset3(benchmark::State &state) {
   TPageDocument back;
   front.UsePrinterOptions = back.UsePrinterOptions = true;
   RedrawPages(front, back, paper, PresetTable().at(2), settings);
-  TPrintCommands commands([&]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-                          TPrintSide{&back, {}}, [] {}, std::make_unique<TAnswerOnce>());
+  TPrintCommands commands([&]() -> QPrinter & { return printer; },
+                          TRunSides{{&front, {}}, {&back, {}}, {}, {}, {}}, [] {},
+                          std::make_unique<TAnswerOnce>());
   const qsizetype before = Server->JobFiles().size();
   for (auto _ : state)
     commands.PrintAll();

@@ -32,8 +32,22 @@ class TestPlannedJobs : public QObject {
   TPageDocument Back;
   QStringList Printed; // the sides whose own Print ran, in order
 
+  QStringList Recorded; // the pages of other sheets recorded, in order
+
   TPrintSide Side(TPageDocument &document, const QString &name) {
     return TPrintSide{&document, [this, name](QPrinter &) { Printed.append(name); }};
+  }
+
+  // A run of sheets whose shown sheet is 0; a page of another sheet is the shown sheet's
+  // same side, recorded anew (and noted) when a job needs it.
+  TRunSides Run(int sheets, TPrintSide front, TPrintSide back) {
+    return TRunSides{front, back, [sheets] { return sheets; }, [] { return 0; },
+                     [this](const TPlanPage &page) {
+                       const bool isFront = page.Side == TSheetSide::Front;
+                       Recorded.append((isFront ? QStringLiteral("F") : QStringLiteral("B")) +
+                                       QString::number(page.Sheet));
+                       return (isFront ? Front : Back).Pages().first();
+                     }};
   }
 
   QString Letters(const QList<TPageRecord> &pages) const {
@@ -61,7 +75,10 @@ private Q_SLOTS:
     QCOMPARE(Letters(Front.Pages() + Back.Pages()), QStringLiteral("FB"));
   }
 
-  void init() { Printed.clear(); }
+  void init() {
+    Printed.clear();
+    Recorded.clear();
+  }
 
   // Each job written as its pages, then how it goes out: through a side's own Print (its
   // name), as a two-sided job, or as plain pages.
@@ -71,16 +88,32 @@ private Q_SLOTS:
     QTest::addColumn<bool>("collate");
     QTest::addColumn<bool>("twoSided");
     QTest::addColumn<bool>("toFile");
+    QTest::addColumn<int>("sheets");
     QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QString>("recorded");
     using enum TPrintCommandKind;
     QTest::newRow("all, uncollated")
-        << All << 2 << false << false << false << "F:front B:back F:front B:back";
+        << All << 2 << false << false << false << 1 << "F:front B:back F:front B:back"
+        << "";
     QTest::newRow("all, collated")
-        << All << 2 << true << false << false << "F:front F:front B:back B:back";
+        << All << 2 << true << false << false << 1 << "F:front F:front B:back B:back"
+        << "";
     QTest::newRow("all, two-sided")
-        << All << 2 << false << true << false << "FB:two-sided FB:two-sided";
-    QTest::newRow("all, to a file") << All << 2 << true << false << true << "FFBB:pages";
-    QTest::newRow("back only") << Back << 2 << false << false << false << "B:back B:back";
+        << All << 2 << false << true << false << 1 << "FB:two-sided FB:two-sided"
+        << "";
+    QTest::newRow("all, to a file") << All << 2 << true << false << true << 1 << "FFBB:pages"
+                                    << "";
+    QTest::newRow("back only") << Back << 2 << false << false << false << 1 << "B:back B:back"
+                               << "";
+    // The shown sheet goes out through the panes; the others are recorded once, however
+    // many copies take them.
+    QTest::newRow("2 sheets, 2 copies")
+        << All << 2 << false << false << false << 2
+        << "F:front B:back F:pages B:pages F:front B:back F:pages B:pages"
+        << "F1 B1";
+    QTest::newRow("2 sheets, two-sided") << All << 2 << false << true << false << 2
+                                         << "FB:two-sided FB:two-sided FB:two-sided FB:two-sided"
+                                         << "F1 B1";
   }
   void jobs() {
     QFETCH(TPrintCommandKind, command);
@@ -88,13 +121,15 @@ private Q_SLOTS:
     QFETCH(bool, collate);
     QFETCH(bool, twoSided);
     QFETCH(bool, toFile);
+    QFETCH(int, sheets);
     QFETCH(QString, jobs);
-    const TPrintChoices choices{command, copies, collate, twoSided, true, toFile};
+    QFETCH(QString, recorded);
+    const TPrintChoices choices{command, copies, collate, twoSided, true, toFile, sheets};
     QPrinter unused;
     QStringList got;
     for (const TPrintJob &job :
-         PlannedJobs(PlanPrint(choices), Side(Front, QStringLiteral("front")),
-                     Side(Back, QStringLiteral("back")))) {
+         PlannedJobs(PlanPrint(choices), Run(sheets, Side(Front, QStringLiteral("front")),
+                                             Side(Back, QStringLiteral("back"))))) {
       QString how = QStringLiteral("pages");
       if (job.Print && job.Pages.size() == 1) {
         job.Print(unused);
@@ -106,6 +141,7 @@ private Q_SLOTS:
       got.append(Letters(job.Pages) + u':' + how);
     }
     QCOMPARE(got.join(u' '), jobs);
+    QCOMPARE(Recorded.join(u' '), recorded);
   }
 
   // A file takes the plan's pages as one document, with no progress to show.
@@ -116,8 +152,7 @@ private Q_SLOTS:
     printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
     const TPrintChoices choices{TPrintCommandKind::All, 3, false, true, true, true};
     int asked = 0;
-    SendPrintJobs(printer,
-                  PlannedJobs(PlanPrint(choices), TPrintSide{&Front, {}}, TPrintSide{&Back, {}}),
+    SendPrintJobs(printer, PlannedJobs(PlanPrint(choices), Run(1, {&Front, {}}, {&Back, {}})),
                   [&asked](int, int) {
                     ++asked;
                     return true;
@@ -135,7 +170,7 @@ private Q_SLOTS:
     printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
     const TPrintChoices choices{TPrintCommandKind::Back, 2, false, false, false, true};
     const QList<TPrintJob> jobs =
-        PlannedJobs(PlanPrint(choices), TPrintSide{&Front, {}}, TPrintSide{&Back, {}});
+        PlannedJobs(PlanPrint(choices), Run(1, {&Front, {}}, {&Back, {}}));
     QVERIFY(jobs.isEmpty());
     SendPrintJobs(printer, jobs);
     QVERIFY(QDir(dir.path()).isEmpty());

@@ -32,46 +32,67 @@ private Q_SLOTS:
     QTest::addColumn<bool>("twoSided");
     QTest::addColumn<bool>("hasBack");
     QTest::addColumn<bool>("toFile");
+    QTest::addColumn<int>("sheets");
     QTest::addColumn<QString>("jobs");
     using enum TPrintCommandKind;
-    QTest::newRow("all, 1 copy") << All << 1 << false << false << true << false << "F B";
+    QTest::newRow("all, 1 copy") << All << 1 << false << false << true << false << 1 << "F B";
     QTest::newRow("all, uncollated")
-        << All << 3 << false << false << true << false << "F B F B F B";
-    QTest::newRow("all, collated") << All << 3 << true << false << true << false << "F F F B B B";
+        << All << 3 << false << false << true << false << 1 << "F B F B F B";
+    QTest::newRow("all, collated")
+        << All << 3 << true << false << true << false << 1 << "F F F B B B";
     QTest::newRow("all, no back page, collated")
-        << All << 2 << true << false << false << false << "F F";
+        << All << 2 << true << false << false << false << 1 << "F F";
     QTest::newRow("all, no back page, uncollated")
-        << All << 3 << false << false << false << false << "F F F";
-    QTest::newRow("all, two-sided") << All << 2 << false << true << true << false << "F/B F/B";
+        << All << 3 << false << false << false << false << 1 << "F F F";
+    QTest::newRow("all, two-sided") << All << 2 << false << true << true << false << 1 << "F/B F/B";
     QTest::newRow("all, two-sided, collated: every job a whole sheet")
-        << All << 2 << true << true << true << false << "F/B F/B";
+        << All << 2 << true << true << true << false << 1 << "F/B F/B";
     QTest::newRow("all, two-sided, no back page")
-        << All << 2 << false << true << false << false << "F F";
-    QTest::newRow("all, to a file") << All << 2 << false << false << true << true << "FBFB";
+        << All << 2 << false << true << false << false << 1 << "F F";
+    QTest::newRow("all, to a file") << All << 2 << false << false << true << true << 1 << "FBFB";
     QTest::newRow("all, to a file, collated")
-        << All << 2 << true << false << true << true << "FFBB";
+        << All << 2 << true << false << true << true << 1 << "FFBB";
     QTest::newRow("all, two-sided to a file: the sides one after the other")
-        << All << 2 << false << true << true << true << "FBFB";
+        << All << 2 << false << true << true << true << 1 << "FBFB";
     QTest::newRow("front only, collate means nothing")
-        << Front << 2 << true << false << true << false << "F F";
+        << Front << 2 << true << false << true << false << 1 << "F F";
     QTest::newRow("front only, two-sided means nothing")
-        << Front << 2 << false << true << true << false << "F F";
-    QTest::newRow("back only") << Back << 3 << false << false << true << false << "B B B";
-    QTest::newRow("back only, no back page") << Back << 2 << false << false << false << false << "";
+        << Front << 2 << false << true << true << false << 1 << "F F";
+    QTest::newRow("back only") << Back << 3 << false << false << true << false << 1 << "B B B";
+    QTest::newRow("back only, no back page")
+        << Back << 2 << false << false << false << false << 1 << "";
     QTest::newRow("back only, no back page, to a file")
-        << Back << 2 << false << false << false << true << "";
+        << Back << 2 << false << false << false << true << 1 << "";
     QTest::newRow("front only, to a file")
-        << Front << 3 << false << false << false << true << "FFF";
+        << Front << 3 << false << false << false << true << 1 << "FFF";
     QTest::newRow("alignment sheet")
-        << AlignmentSheet << 2 << false << false << true << false << "F B F B";
+        << AlignmentSheet << 2 << false << false << true << false << 1 << "F B F B";
     QTest::newRow("alignment sheet, collated")
-        << AlignmentSheet << 2 << true << false << true << false << "F F B B";
+        << AlignmentSheet << 2 << true << false << true << false << 1 << "F F B B";
     QTest::newRow("alignment sheet, one job per side even two-sided")
-        << AlignmentSheet << 2 << false << true << true << false << "F B F B";
+        << AlignmentSheet << 2 << false << true << true << false << 1 << "F B F B";
     QTest::newRow("alignment sheet, single-sided layout")
-        << AlignmentSheet << 2 << false << false << false << false << "F F";
+        << AlignmentSheet << 2 << false << false << false << false << 1 << "F F";
     QTest::newRow("alignment sheet, to a file")
-        << AlignmentSheet << 1 << false << false << true << true << "FB";
+        << AlignmentSheet << 1 << false << false << true << true << 1 << "FB";
+    // A run of sheets (a class list): per copy, per sheet; collated, all fronts of all sheets
+    // and then all backs in the same order; two-sided, one job per sheet copy.
+    QTest::newRow("all, 2 sheets, uncollated")
+        << All << 2 << false << false << true << false << 2 << "F B F1 B1 F B F1 B1";
+    QTest::newRow("all, 2 sheets, collated")
+        << All << 2 << true << false << true << false << 2 << "F F1 F F1 B B1 B B1";
+    QTest::newRow("all, 3 sheets, two-sided")
+        << All << 2 << true << true << true << false << 3 << "F/B F1/B1 F2/B2 F/B F1/B1 F2/B2";
+    QTest::newRow("all, 2 sheets, no back page")
+        << All << 2 << false << false << false << false << 2 << "F F1 F F1";
+    QTest::newRow("all, 2 sheets, to a file")
+        << All << 2 << true << false << true << true << 2 << "FF1FF1BB1BB1";
+    QTest::newRow("front only, 3 sheets")
+        << Front << 2 << false << false << true << false << 3 << "F F1 F2 F F1 F2";
+    QTest::newRow("back only, 2 sheets")
+        << Back << 1 << false << false << true << false << 2 << "B B1";
+    QTest::newRow("alignment sheet: one sheet whatever the run")
+        << AlignmentSheet << 1 << false << false << true << false << 5 << "F B";
   }
   void plan() {
     QFETCH(TPrintCommandKind, command);
@@ -80,8 +101,9 @@ private Q_SLOTS:
     QFETCH(bool, twoSided);
     QFETCH(bool, hasBack);
     QFETCH(bool, toFile);
+    QFETCH(int, sheets);
     QFETCH(QString, jobs);
-    const TPrintChoices choices{command, copies, collate, twoSided, hasBack, toFile};
+    const TPrintChoices choices{command, copies, collate, twoSided, hasBack, toFile, sheets};
     QCOMPARE(Written(PlanPrint(choices)), jobs);
   }
 
@@ -122,8 +144,7 @@ private Q_SLOTS:
       QCOMPARE(job.Pages.size(), 1);
       pages += job.Pages;
     }
-    for (const TSheetSide side : PrintAllOrder(copies, collate))
-      order.append(TPlanPage{0, side});
+    order = PrintAllOrder(copies, collate);
     QCOMPARE(pages, order);
     QCOMPARE(file.first().Pages, order);
   }

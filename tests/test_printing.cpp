@@ -295,8 +295,8 @@ private Q_SLOTS:
     QFETCH(bool, collate);
     QFETCH(QString, order);
     QString got;
-    for (const TSheetSide side : PrintAllOrder(copies, collate))
-      got += side == TSheetSide::Front ? u'F' : u'B';
+    for (const TPlanPage &page : PrintAllOrder(copies, collate))
+      got += page.Side == TSheetSide::Front ? u'F' : u'B';
     QCOMPARE(got, order);
   }
 

@@ -8,6 +8,7 @@
 #include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
+#include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
@@ -133,9 +134,19 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
     TPageDocument back;
     front.UsePrinterOptions = true;
     back.UsePrinterOptions = true;
+    TCardRun run(request.Card, settings);
+    const auto drawFirstSheet = [&] {
+      run.DrawPage(front, paper, {0, TSheetSide::Front});
+      run.DrawPage(back, paper, {0, TSheetSide::Back});
+    };
     TPrintCommands commands(
-        [&printer]() -> QPrinter & { return printer; }, TPrintSide{&front, {}},
-        TPrintSide{&back, {}}, [&] { RedrawPages(front, back, paper, request.Card, settings); },
+        [&printer]() -> QPrinter & { return printer; },
+        TRunSides{{&front, {}},
+                  {&back, {}},
+                  [&run] { return run.SheetCount(); },
+                  {},
+                  [&](const TPlanPage &page) { return run.Page(paper, page); }},
+        drawFirstSheet,
         std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
     if (request.AlignmentSheet) {
       commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
@@ -143,7 +154,7 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
       });
       return;
     }
-    RedrawPages(front, back, paper, request.Card, settings);
+    drawFirstSheet();
     commands.PrintAll();
   });
 }

@@ -10,6 +10,8 @@
 #include "util/UFileAccess.h"
 #include "windows/UTempActions.h"
 
+#include <QHash>
+#include <QPair>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -88,22 +90,28 @@ enum class TWhen { BeforeJobs, AfterJob };
 
 } // namespace
 
-QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TPrintSide &front,
-                             const TPrintSide &back) {
-  // A run has one sheet today: its sides are the two documents.
-  const auto sideOf = [&](const TPlanPage &page) -> const TPrintSide & {
-    return page.Side == TSheetSide::Front ? front : back;
+QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run) {
+  const int shown = run.Shown();
+  QHash<QPair<int, int>, QList<TPageRecord>> recorded;
+  const auto pagesOf = [&](const TPlanPage &page) -> QList<TPageRecord> {
+    if (page.Sheet == shown)
+      return (page.Side == TSheetSide::Front ? run.Front : run.Back).Document->Pages();
+    const QPair<int, int> key(page.Sheet, int(page.Side));
+    auto found = recorded.find(key);
+    if (found == recorded.end())
+      found = recorded.insert(key, {run.RecordPage(page)});
+    return *found;
   };
   QList<TPrintJob> jobs;
   for (const TPlanStep &step : steps) {
-    if (step.Pages.size() == 1 && !step.TwoSided) {
-      const TPrintSide &side = sideOf(step.Pages.first());
+    if (step.Pages.size() == 1 && !step.TwoSided && step.Pages.first().Sheet == shown) {
+      const TPrintSide &side = step.Pages.first().Side == TSheetSide::Front ? run.Front : run.Back;
       jobs.append(TPrintJob{side.Document->Pages(), side.Print});
       continue;
     }
     QList<TPageRecord> pages;
     for (const TPlanPage &page : step.Pages)
-      pages += sideOf(page).Document->Pages();
+      pages += pagesOf(page);
     TPrintJob job{pages, {}};
     if (step.TwoSided)
       job.Print = [pages](QPrinter &printer) { PrintTwoSided(printer, pages); };
@@ -222,19 +230,18 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
   }
 }
 
-TPrintCommands::TPrintCommands(std::function<QPrinter &()> printer, TPrintSide front,
-                               TPrintSide back, std::function<void()> redrawPages,
+TPrintCommands::TPrintCommands(std::function<QPrinter &()> printer, TRunSides run,
+                               std::function<void()> redrawPages,
                                std::unique_ptr<TPrintDialogs> dialogs)
     : Printer(std::move(printer))
-    , Front(std::move(front))
-    , Back(std::move(back))
+    , Sides(std::move(run))
     , RedrawPages(std::move(redrawPages))
     , Dialogs(std::move(dialogs)) {}
 
 TPrintCommands::~TPrintCommands() = default;
 
 bool TPrintCommands::CanPrintBack() const {
-  return Back.Document->PageCount() > 0;
+  return Sides.Back.Document->PageCount() > 0;
 }
 
 bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
@@ -250,8 +257,8 @@ bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
   // The dialog may have chosen another printer, paper or orientation, and Qt's own
   // dialog puts the queue's default paper back on its own: a page recorded for
   // another sheet would be stretched over this one, so it is recorded again.
-  if (ChoiceOf(printer) != before || !RecordedFor(*Front.Document, printer) ||
-      !RecordedFor(*Back.Document, printer))
+  if (ChoiceOf(printer) != before || !RecordedFor(*Sides.Front.Document, printer) ||
+      !RecordedFor(*Sides.Back.Document, printer))
     RedrawPages();
   return true;
 }
@@ -261,14 +268,14 @@ void TPrintCommands::PrintAll() {
   DialogCopies = 1;
   if (!ExecPrintDialog(CanPrintBack()))
     return;
-  Run(TPrintCommandKind::All, Front, Back);
+  Run(TPrintCommandKind::All, Sides);
 }
 
 void TPrintCommands::PrintSide(TPrintCommandKind command) {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   if (!ExecPrintDialog())
     return;
-  Run(command, Front, Back);
+  Run(command, Sides);
 }
 
 void TPrintCommands::PrintFront() {
@@ -291,20 +298,20 @@ void TPrintCommands::PrintAlignmentSheet(
   front.UsePrinterOptions = true;
   back.UsePrinterOptions = true;
   draw(front, back);
-  Run(TPrintCommandKind::AlignmentSheet, TPrintSide{&front, {}}, TPrintSide{&back, {}});
+  Run(TPrintCommandKind::AlignmentSheet, TRunSides{{&front, {}}, {&back, {}}, {}, {}, {}});
 }
 
 // The dialog's answer and the pages as they are now make the plan; its jobs go out here.
-void TPrintCommands::Run(TPrintCommandKind command, const TPrintSide &front,
-                         const TPrintSide &back) {
+void TPrintCommands::Run(TPrintCommandKind command, const TRunSides &run) {
   TPrintChoices choices;
   choices.Command = command;
   choices.Copies = DialogCopies;
   choices.Collate = DialogCollate;
   choices.TwoSided = DialogDuplex;
-  choices.HasBack = back.Document->PageCount() > 0;
+  choices.HasBack = run.Back.Document->PageCount() > 0;
   choices.ToFile = !Printer().outputFileName().isEmpty();
-  Send(PlannedJobs(PlanPrint(choices), front, back));
+  choices.Sheets = run.Sheets();
+  Send(PlannedJobs(PlanPrint(choices), run));
 }
 
 // Every command sends its jobs here, so that each shows its progress and can be cancelled.

@@ -58,10 +58,25 @@ struct TPrintJob {
   std::function<void(QPrinter &)> Print;
 };
 
-// The jobs of the plan's steps, with the pages of front and back: a job of one page goes
-// out through its side's Print, a two-sided job through PrintTwoSided.
-QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TPrintSide &front,
-                             const TPrintSide &back);
+// What the print commands print: the sheets of a run. The sheet the panes show has its
+// sides recorded there; any other sheet's page is recorded when a job needs it, on the
+// paper the printer has then.
+struct TRunSides {
+  TPrintSide Front;
+  TPrintSide Back;
+  // The sheets of the run and the one whose sides Front and Back hold (none: one, sheet 0).
+  std::function<int()> SheetCount;
+  std::function<int()> ShownSheet;
+  std::function<TPageRecord(const TPlanPage &)> RecordPage;
+
+  int Sheets() const { return SheetCount ? SheetCount() : 1; }
+  int Shown() const { return ShownSheet ? ShownSheet() : 0; }
+};
+
+// The jobs of the plan's steps, with the pages of the run: a job of one page of the shown
+// sheet goes out through its side's Print, a two-sided job through PrintTwoSided. A page of
+// another sheet is recorded once and shared by its copies.
+QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run);
 
 // Sends pages to printer as one job: full page, each page stretched over the sheet,
 // an empty job title and a copy count of 1; the printer's copy count is put back.
@@ -92,7 +107,7 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages);
 // choice live here between commands, as a dialog's last values would.
 class TPrintCommands {
 public:
-  TPrintCommands(std::function<QPrinter &()> printer, TPrintSide front, TPrintSide back,
+  TPrintCommands(std::function<QPrinter &()> printer, TRunSides run,
                  std::function<void()> redrawPages, std::unique_ptr<TPrintDialogs> dialogs);
   ~TPrintCommands();
 
@@ -114,12 +129,11 @@ public:
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
   void PrintSide(TPrintCommandKind command);
-  void Run(TPrintCommandKind command, const TPrintSide &front, const TPrintSide &back);
+  void Run(TPrintCommandKind command, const TRunSides &run);
   void Send(const QList<TPrintJob> &jobs);
 
   std::function<QPrinter &()> Printer;
-  TPrintSide Front;
-  TPrintSide Back;
+  TRunSides Sides;
   std::function<void()> RedrawPages;
   std::unique_ptr<TPrintDialogs> Dialogs;
   int DialogCopies = 1;

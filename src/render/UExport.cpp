@@ -4,6 +4,7 @@
 #include "i18n/UTranslate.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
+#include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "render/UPngSilent.h"
@@ -129,8 +130,8 @@ bool WritePngEnd(TPngWriter &writer) {
 
 // The files an export writes must not be the files it reads: the settings file, the
 // background picture, or the program itself.
-void CheckOutputs(const TExportRequest &request) {
-  for (const QString &output : ExportOutputs(request)) {
+void CheckOutputs(const TExportRequest &request, int sheets) {
+  for (const QString &output : ExportOutputs(request, sheets)) {
     const QString shown = QDir::toNativeSeparators(output);
     if (IsSameFile(output, request.SettingsFile))
       throw TUserError(
@@ -154,7 +155,14 @@ void CheckOutputs(const TExportRequest &request) {
 } // namespace
 
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
-  const TPageRecord &first = pages.first();
+  WritePdf(fileName, pages.size(), [&pages](qsizetype i) { return pages[i]; });
+}
+
+void WritePdf(const QString &fileName, qsizetype count,
+              const std::function<TPageRecord(qsizetype)> &page) {
+  if (count <= 0)
+    return;
+  const TPageRecord first = page(0);
   TFileReplacement replacement;
   QIODevice &device = replacement.Add(fileName);
   {
@@ -163,7 +171,7 @@ void WritePdf(const QString &fileName, const QList<TPageRecord> &pages) {
     const QPageSize paper(QSizeF(first.Width / 10.0, first.Height / 10.0), QPageSize::Millimeter,
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
-    if (!PaintPages(writer, pages))
+    if (!PaintPages(writer, count, [&](qsizetype i) { return i == 0 ? first : page(i); }))
       replacement.ThrowWriteFailure(fileName);
   }
   replacement.Commit();
@@ -201,29 +209,37 @@ bool WritePng(QIODevice &device, const TPageRecord &page, int dpi, qint64 bandBy
   return WritePngEnd(writer);
 }
 
-void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi) {
-  // Both names are checked before a page is drawn, and both files are written in full
-  // before either takes its name.
+void WritePngs(const QStringList &fileNames, const std::function<TPageRecord(qsizetype)> &page,
+               int dpi) {
+  // Every name is checked before a page is drawn.
   TFileReplacement replacement;
-  QStringList names{fileName};
-  if (pages.size() > 1)
-    names += BackPageFileName(fileName);
-  replacement.Check(names);
-  for (qsizetype i = 0; i < pages.size(); ++i) {
-    const QString name = i == 0 ? fileName : BackPageFileName(fileName);
-    if (!WritePng(replacement.Add(name), pages[i], dpi))
-      replacement.ThrowWriteFailure(name);
-  }
+  replacement.Check(fileNames);
+  for (qsizetype i = 0; i < fileNames.size(); ++i)
+    if (!WritePng(replacement.Add(fileNames[i]), page(i), dpi))
+      replacement.ThrowWriteFailure(fileNames[i]);
   replacement.Commit();
 }
 
-QString BackPageFileName(const QString &fileName) {
+namespace {
+
+// FILE with tag before its extension.
+QString Tagged(const QString &fileName, const QString &tag) {
   const QFileInfo info(fileName);
   const QString suffix = info.suffix();
   if (suffix.isEmpty())
-    return fileName + QStringLiteral("-back");
+    return fileName + tag;
   const qsizetype dot = fileName.size() - suffix.size() - 1;
-  return fileName.left(dot) + QStringLiteral("-back") + fileName.mid(dot);
+  return fileName.left(dot) + tag + fileName.mid(dot);
+}
+
+} // namespace
+
+QString BackPageFileName(const QString &fileName) {
+  return Tagged(fileName, QStringLiteral("-back"));
+}
+
+QString SheetFileName(const QString &fileName, int sheet) {
+  return sheet == 0 ? fileName : Tagged(fileName, u'-' + QString::number(sheet + 1));
 }
 
 std::optional<TExportFormat> ExportFormatOf(const QString &fileName) {
@@ -235,14 +251,26 @@ std::optional<TExportFormat> ExportFormatOf(const QString &fileName) {
   return std::nullopt;
 }
 
-QStringList ExportOutputs(const TExportRequest &request) {
-  if (request.Format == TExportFormat::Pdf || request.Card.DoubleSided == 0)
+QStringList ExportOutputs(const TExportRequest &request, int sheets) {
+  if (request.Format == TExportFormat::Pdf)
     return {request.Output};
-  return {request.Output, BackPageFileName(request.Output)};
+  QStringList outputs;
+  for (int sheet = 0; sheet < sheets; ++sheet) {
+    const QString front = SheetFileName(request.Output, sheet);
+    outputs.append(front);
+    if (request.Card.DoubleSided != 0)
+      outputs.append(BackPageFileName(front));
+  }
+  return outputs;
+}
+
+int ExportSheetCount(const TExportRequest &request, const TPageStyle &style) {
+  return request.AlignmentSheet ? 1 : RunSheetCount(style.ClassList.size(), request.Card.CardCount);
 }
 
 void ExportPages(const TExportRequest &request, const TPageStyle &style) {
-  CheckOutputs(request);
+  const int sheets = ExportSheetCount(request, style);
+  CheckOutputs(request, sheets);
   const std::optional<QSize> paper = StandardPaperLoMetric(request.Paper);
   if (!paper)
     throw TUserError(
@@ -250,17 +278,31 @@ void ExportPages(const TExportRequest &request, const TPageStyle &style) {
                                             "such as A4, A5, Letter or Legal.")),
                    {QPageSize::key(request.Paper)}));
   TFixedPaperSource printer(*paper);
-  TPageDocument front;
-  TPageDocument back;
-  front.UsePrinterOptions = true;
-  back.UsePrinterOptions = true;
-  if (request.AlignmentSheet)
+  std::function<TPageRecord(qsizetype)> page;
+  qsizetype count = 0;
+  QList<TPageRecord> alignment;
+  TCardRun run(request.Card, style);
+  if (request.AlignmentSheet) {
+    TPageDocument front;
+    TPageDocument back;
+    front.UsePrinterOptions = true;
+    back.UsePrinterOptions = true;
     DrawAlignmentSheets(front, back, printer, request.Card, ShiftsOf(style));
-  else
-    RedrawPages(front, back, printer, request.Card, style);
-  const QList<TPageRecord> pages = front.Pages() + back.Pages();
+    alignment = front.Pages() + back.Pages();
+    count = alignment.size();
+    page = [&alignment](qsizetype i) { return alignment[i]; };
+  } else {
+    // The pages of a run are recorded as they are written, one at a time: 1,000 names are
+    // 334 sheets.
+    const int sides = run.HasBack() ? 2 : 1;
+    count = qsizetype(sheets) * sides;
+    page = [&](qsizetype i) {
+      const TSheetSide side = i % sides == 0 ? TSheetSide::Front : TSheetSide::Back;
+      return run.Page(printer, TPlanPage{int(i / sides), side});
+    };
+  }
   if (request.Format == TExportFormat::Pdf)
-    WritePdf(request.Output, pages);
+    WritePdf(request.Output, count, page);
   else
-    WritePngs(request.Output, pages, request.Dpi);
+    WritePngs(ExportOutputs(request, sheets).mid(0, count), page, request.Dpi);
 }

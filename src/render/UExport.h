@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 inline constexpr int DefaultExportDpi = 300;
@@ -41,18 +42,26 @@ struct TExportRequest {
   QString BackgroundPicture;
 };
 
-// The files an export writes: the output, and for a PNG of a double-sided layout the back
-// page's file too.
-QStringList ExportOutputs(const TExportRequest &request);
+// The files an export of a run of sheets writes: the output; for a PNG, a file per page in
+// the run's order (sheet 1's front and back, then sheet 2's, …; see SheetFileName).
+QStringList ExportOutputs(const TExportRequest &request, int sheets = 1);
 
-// Draws the front and back page (or both sides of the alignment sheet) on the request's
-// paper with style, then writes them: a PDF of both pages, or a PNG per page. Throws
-// TUserError, with nothing written, when an output is one of the request's own files or the
-// program itself, or when the paper is not a standard one; and as WritePdf and WritePngs do.
+// The sheets an export writes: those of the run the style's class list makes, or the one
+// alignment sheet.
+int ExportSheetCount(const TExportRequest &request, const TPageStyle &style);
+
+// Draws the pages of the run (or both sides of the alignment sheet) on the request's paper
+// with style, one sheet at a time, and writes them: a PDF of all pages (front 1, back 1,
+// front 2, …), or a PNG per page. Throws TUserError, with nothing written, when an output is
+// one of the request's own files or the program itself, or when the paper is not a standard
+// one; and as WritePdf and WritePngs do.
 void ExportPages(const TExportRequest &request, const TPageStyle &style);
 
 // One PDF document, a page per record, each on paper of the record's own size.
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages);
+// The same for count pages that page(i) records when it is written, one held at a time.
+void WritePdf(const QString &fileName, qsizetype count,
+              const std::function<TPageRecord(qsizetype)> &page);
 
 // The page drawn at dpi on white, as the PNG export writes it, in one image.
 QImage RenderPng(const TPageRecord &page, int dpi);
@@ -66,9 +75,13 @@ inline constexpr qint64 PngBandBytes = qint64(128) << 20;
 // bandBytes. False when a write failed; throws TUserError when the band cannot be held.
 bool WritePng(QIODevice &device, const TPageRecord &page, int dpi, qint64 bandBytes = PngBandBytes);
 
-// The first page to fileName, the second to BackPageFileName(fileName); both files are
-// written in full before either takes its name.
-void WritePngs(const QString &fileName, const QList<TPageRecord> &pages, int dpi);
+// Page i, recorded when it is written, to fileNames[i]; all files are written in full before
+// any takes its name.
+void WritePngs(const QStringList &fileNames, const std::function<TPageRecord(qsizetype)> &page,
+               int dpi);
 
 // FILE with "-back" before its extension: "cards.png" gives "cards-back.png".
 QString BackPageFileName(const QString &fileName);
+// The file of a sheet's front page: FILE for the first sheet (from 0), FILE with the sheet's
+// number from 1 before its extension for the others: sheet 1 of "cards.png" is "cards-2.png".
+QString SheetFileName(const QString &fileName, int sheet);

@@ -202,16 +202,21 @@ void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target)
 }
 
 bool PaintPages(QPagedPaintDevice &device, const QList<TPageRecord> &pages) {
+  return PaintPages(device, pages.size(), [&pages](qsizetype i) { return pages[i]; });
+}
+
+bool PaintPages(QPagedPaintDevice &device, qsizetype count,
+                const std::function<TPageRecord(qsizetype)> &page) {
   QPainter painter;
   if (!painter.begin(&device))
     return false;
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   const QRectF sheet(0, 0, device.width(), device.height());
-  for (qsizetype i = 0; i < pages.size(); ++i) {
+  for (qsizetype i = 0; i < count; ++i) {
     if (i > 0)
       device.newPage();
-    PaintPage(painter, pages[i], sheet);
+    PaintPage(painter, page(i), sheet);
   }
   return painter.end();
 }

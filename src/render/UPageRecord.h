@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -112,3 +113,7 @@ void PaintPage(QPainter &painter, const TPageRecord &page, const QRectF &target)
 // rectangle; the device must be set up without margins. Returns false when the
 // device could not be opened for painting.
 bool PaintPages(QPagedPaintDevice &device, const QList<TPageRecord> &pages);
+// The same for count pages that page(i) gives one at a time, so that no more than one page
+// is held at once.
+bool PaintPages(QPagedPaintDevice &device, qsizetype count,
+                const std::function<TPageRecord(qsizetype)> &page);

@@ -2,6 +2,7 @@
 #include "render/UPageRenderers.h"
 
 #include "i18n/UTranslate.h"
+#include "render/UCardRun.h"
 #include "render/UPageGeometry.h"
 #include "util/UErrors.h"
 
@@ -115,7 +116,7 @@ std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width, int 
 }
 
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                   const TPageStyle &style) {
+                   const TPageStyle &style, int sheet, TRunHeaderSize *runSize) {
   CheckLayout(card);
   TPageRecording recording(preview, printer, card.Orientation);
   TPageCanvas &canvas = recording.Canvas();
@@ -124,13 +125,22 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
   const int stampsTop = g.RowTop(card.HeaderRows);
   const int stampsHeight = (card.RowCount - card.HeaderRows) * g.RowHeight;
   const std::optional<TBitmap32> picture = PictureFor(style, g.ColumnWidth, stampsHeight);
-  const QString header = HeaderTextOf(style.HeaderText);
+  const bool classList = !style.ClassList.isEmpty();
+  const QString header = HeaderTextOf(CardHeaderLines(style.HeaderText, false, QString()));
   // What the header box can show at the smallest size, 1 point; every column's box has the
   // same size. A text that reaches past the box there is drawn at 1 point whatever its length
   // (a larger size fits still less), so only the lines that show are laid out and drawn.
   canvas.Font = style.HeaderFont;
   canvas.Font.Size = 1;
-  const TShownText shown = canvas.ShownText(header, g.HeaderBox(0));
+  TShownText shown;
+  if (!classList)
+    shown = canvas.ShownText(header, g.HeaderBox(0));
+  int runHeaderSize = 0;
+  if (classList) {
+    TRunHeaderSize pageOnly;
+    runHeaderSize =
+        (runSize ? *runSize : pageOnly).SizeFor(canvas, g.HeaderBox(0), style, card.CardCount);
+  }
 
   for (int k = 0; k < card.CardCount; ++k) {
     const int x = g.ColumnLefts[k];
@@ -141,7 +151,19 @@ void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoC
 
     canvas.Font = style.HeaderFont;
     TPageRect box = g.HeaderBox(k);
-    if (shown.Complete) {
+    if (classList) {
+      const QString text = HeaderTextOf(CardHeaderLines(
+          style.HeaderText, true, CardName(style.ClassList, sheet, k, card.CardCount)));
+      // Above 1 point every header of the run fits its box; at 1 point one may not, and only
+      // what shows of it is laid out.
+      if (runHeaderSize > 1) {
+        canvas.Font.Size = runHeaderSize;
+        canvas.TextRect(box, text, TTextFormat::WordBreak);
+      } else {
+        canvas.Font.Size = 1;
+        canvas.TextLines(box, canvas.ShownText(text, box).Lines);
+      }
+    } else if (shown.Complete) {
       FitHeaderFont(canvas, box, header);
       canvas.TextRect(box, header, TTextFormat::WordBreak);
     } else {

@@ -23,8 +23,12 @@ inline constexpr int MaxFontSearchPoints = 1000;
 // invariants of the layout record or when no printer is installed. Afterwards the
 // document holds exactly one page (the back page of a single-sided layout: none,
 // and the printer's orientation is left alone).
+// With a class list the front page is that of sheet (from 0) of the run, each card's header
+// with its name, all at the run's one header size; runSize keeps that size from one sheet to
+// the next (none: found for this page alone). Without one, sheet and runSize play no part.
+class TRunHeaderSize;
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
-                   const TPageStyle &style);
+                   const TPageStyle &style, int sheet = 0, TRunHeaderSize *runSize = nullptr);
 void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
                   const TPageStyle &style);
 // DrawFrontPage on front, then DrawBackPage on back.

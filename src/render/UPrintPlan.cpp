@@ -3,49 +3,66 @@
 
 #include <algorithm>
 
-QList<TSheetSide> PrintAllOrder(int copies, bool collate) {
-  QList<TSheetSide> order;
+QList<TPlanPage> PrintAllOrder(int copies, bool collate, int sheets) {
+  QList<TPlanPage> order;
+  const auto everySheet = [&](TSheetSide side) {
+    for (int sheet = 0; sheet < sheets; ++sheet)
+      order.append(TPlanPage{sheet, side});
+  };
   if (collate) {
-    order.fill(TSheetSide::Front, copies);
     for (int i = 0; i < copies; ++i)
-      order.append(TSheetSide::Back);
+      everySheet(TSheetSide::Front);
+    for (int i = 0; i < copies; ++i)
+      everySheet(TSheetSide::Back);
   } else {
     for (int i = 0; i < copies; ++i)
-      order << TSheetSide::Front << TSheetSide::Back;
+      for (int sheet = 0; sheet < sheets; ++sheet)
+        order << TPlanPage{sheet, TSheetSide::Front} << TPlanPage{sheet, TSheetSide::Back};
   }
   return order;
 }
 
 namespace {
 
-QList<TSheetSide> SidesInOrder(const TPrintChoices &choices, int copies) {
+QList<TPlanPage> PagesInOrder(const TPrintChoices &choices, int copies, int sheets) {
+  QList<TPlanPage> pages;
   switch (choices.Command) {
   case TPrintCommandKind::Front:
-    return QList<TSheetSide>(copies, TSheetSide::Front);
-  case TPrintCommandKind::Back:
-    return QList<TSheetSide>(copies, TSheetSide::Back);
+  case TPrintCommandKind::Back: {
+    const TSheetSide side =
+        choices.Command == TPrintCommandKind::Front ? TSheetSide::Front : TSheetSide::Back;
+    for (int i = 0; i < copies; ++i)
+      for (int sheet = 0; sheet < sheets; ++sheet)
+        pages.append(TPlanPage{sheet, side});
+    return pages;
+  }
   case TPrintCommandKind::All:
   case TPrintCommandKind::AlignmentSheet:
     break;
   }
-  return PrintAllOrder(copies, choices.Collate);
+  return PrintAllOrder(copies, choices.Collate, sheets);
 }
 
 } // namespace
 
 QList<TPlanStep> PlanPrint(const TPrintChoices &choices) {
   const int copies = std::max(0, choices.Copies);
+  const int sheets =
+      choices.Command == TPrintCommandKind::AlignmentSheet ? 1 : std::max(1, choices.Sheets);
+  QList<TPlanStep> steps;
   // Each job a whole sheet, so collating changes nothing. A file has no second side to
   // turn to; it gets the sides one after the other.
   if (choices.Command == TPrintCommandKind::All && choices.TwoSided && choices.HasBack &&
-      !choices.ToFile)
-    return QList<TPlanStep>(copies,
-                            TPlanStep{{{0, TSheetSide::Front}, {0, TSheetSide::Back}}, true});
+      !choices.ToFile) {
+    for (int i = 0; i < copies; ++i)
+      for (int sheet = 0; sheet < sheets; ++sheet)
+        steps.append(TPlanStep{{{sheet, TSheetSide::Front}, {sheet, TSheetSide::Back}}, true});
+    return steps;
+  }
   QList<TPlanPage> pages;
-  for (const TSheetSide side : SidesInOrder(choices, copies))
-    if (side == TSheetSide::Front || choices.HasBack)
-      pages.append(TPlanPage{0, side});
-  QList<TPlanStep> steps;
+  for (const TPlanPage &page : PagesInOrder(choices, copies, sheets))
+    if (page.Side == TSheetSide::Front || choices.HasBack)
+      pages.append(page);
   if (choices.ToFile) {
     if (!pages.isEmpty())
       steps.append(TPlanStep{pages, false});

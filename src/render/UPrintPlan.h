@@ -2,15 +2,11 @@
 #pragma once
 // Which print jobs a print command sends, and which pages each job holds, as data: the
 // window and the command line walk the same plan, and a test reads it without a printer.
-// A run prints the sheets of one layout (today a single sheet); each sheet has a front and,
-// for a double-sided layout, a back page.
+// A run prints the sheets of one layout (one, or as many as a class list needs); each sheet
+// has a front and, for a double-sided layout, a back page.
 #include <QList>
 
 enum class TSheetSide { Front, Back };
-
-// One job per sheet copy. Collated: all fronts, then all backs; otherwise front and
-// back alternate, copy by copy.
-QList<TSheetSide> PrintAllOrder(int copies, bool collate);
 
 // One side of one sheet of the run.
 struct TPlanPage {
@@ -18,6 +14,11 @@ struct TPlanPage {
   TSheetSide Side = TSheetSide::Front;
   bool operator==(const TPlanPage &) const = default;
 };
+
+// The pages of print all, a job each, for copies of a run of sheets: per copy, per sheet in
+// the run's order. Collated: all fronts of all sheets, then all backs in the same order;
+// otherwise each sheet's front and back follow each other.
+QList<TPlanPage> PrintAllOrder(int copies, bool collate, int sheets = 1);
 
 // One print job: its pages in order. Two-sided: the pages are the sides of one sheet, the
 // back printed behind the front.
@@ -40,10 +41,12 @@ struct TPrintChoices {
   bool HasBack = false;
   // A file takes one document: the same pages in the same order as one job.
   bool ToFile = false;
+  // The sheets of the run; the alignment sheet is always one.
+  int Sheets = 1;
 };
 
 // The jobs of a command, in the order they are sent. Print all and the alignment sheet
-// print every side of a copy, in PrintAllOrder; the front and back commands one side per
-// copy, where collating means nothing. Two-sided jobs are for print all alone: the
-// alignment sheet is measured one side at a time.
+// print every side of a copy, in PrintAllOrder; the front and back commands that side of
+// every sheet per copy, where collating means nothing. Two-sided jobs, one per sheet copy,
+// are for print all alone: the alignment sheet is measured one side at a time.
 QList<TPlanStep> PlanPrint(const TPrintChoices &choices);

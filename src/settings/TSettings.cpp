@@ -27,6 +27,7 @@ const QString Section = QStringLiteral("Settings");
 const QString KeyHeaderFont = QStringLiteral("HeaderFont");
 const QString KeyNumberFont = QStringLiteral("NumberFont");
 const QString KeyHeaderText = QStringLiteral("HeaderText");
+const QString KeyClassList = QStringLiteral("ClassList");
 const QString KeyFrontMoveX = QStringLiteral("FrontMoveX");
 const QString KeyFrontMoveY = QStringLiteral("FrontMoveY");
 const QString KeyBackMoveX = QStringLiteral("BackMoveX");
@@ -177,8 +178,8 @@ QString TSettings::GetMachineKey() {
 }
 
 QStringList TSettings::FileKeys(const QString &machineKey) const {
-  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText, KeyFrontMoveX,       KeyFrontMoveY,
-          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    ImageKey(machineKey)};
+  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText, KeyFrontMoveX, KeyFrontMoveY,
+          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    KeyClassList,  ImageKey(machineKey)};
 }
 
 void TSettings::Load() {
@@ -198,6 +199,11 @@ void TSettings::Load() {
     TextToFont(ini.ReadString(*key, FontToText(*font)), *font);
   if (const std::optional<QString> header = ini.Value(KeyHeaderText))
     HeaderText = DecodeHeaderText(*header);
+  // Encoded as the header lines are, so that every name comes back as it was written, in
+  // any script; a name that would not reach a page as written is cleaned as an import does.
+  if (const std::optional<QString> names = ini.Value(KeyClassList))
+    ClassList = DecodeHeaderText(*names);
+  ClassList.removeAll(QString()); // MERGE: CleanNames
   FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);
   FrontMoveY = ini.ReadInteger(KeyFrontMoveY, FrontMoveY);
   BackMoveX = ini.ReadInteger(KeyBackMoveX, BackMoveX);
@@ -218,6 +224,9 @@ void TSettings::Save() const {
   ini.WriteString(KeyHeaderFont, FontToText(HeaderFont));
   ini.WriteString(KeyNumberFont, FontToText(NumberFont));
   ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
+  // A file that never had a class list gets no key for it, and reads as it did before.
+  if (!ClassList.isEmpty() || ini.Value(KeyClassList))
+    ini.WriteString(KeyClassList, ClassList.isEmpty() ? QString() : EncodeHeaderText(ClassList));
   ini.WriteInteger(KeyFrontMoveX, FrontMoveX);
   ini.WriteInteger(KeyFrontMoveY, FrontMoveY);
   ini.WriteInteger(KeyBackMoveX, BackMoveX);

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QUrl>
 #include <algorithm>
 
@@ -63,6 +65,7 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   using TEdge = TAnchors::TEdge;
   Anchors.Anchor(ui->cmbLanguage, TEdge::Top | TEdge::Right);
   Anchors.Anchor(ui->cmbCarts, TEdge::Left | TEdge::Bottom);
+  Anchors.Anchor(ui->cmbSheet, TEdge::Left | TEdge::Bottom);
   Anchors.Anchor(ui->btnSettings, TEdge::Left | TEdge::Bottom);
   Anchors.Anchor(ui->btnPrintSetup, TEdge::Left | TEdge::Bottom);
   Anchors.Anchor(ui->btnClose, TEdge::Right | TEdge::Bottom);
@@ -70,6 +73,13 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
   connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
   connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
+  connect(ui->cmbSheet, &QComboBox::activated, this, [this] { cmbSheetSelect(); });
+  // Page Up and Page Down turn the sheets from anywhere in the window, also from the
+  // layout list, which would otherwise take them to change the layout.
+  for (const auto &[key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
+    auto *shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepSheet(step); });
+  }
   connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
   connect(ui->btnPrintAll, &QPushButton::clicked, this, [this] { btnPrintAllClick(); });
@@ -79,13 +89,17 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
   FormCreate();
 
-  // Each pane prints through its own Print, one job per call.
+  // Each pane prints through its own Print, one job per call; the other sheets of a run are
+  // recorded when a job needs them.
   const auto side = [](TPrintPreview *preview) {
     return TPrintSide{&preview->Document(),
                       [preview](QPrinter &printer) { preview->Print(printer); }};
   };
   PrintCommands = std::make_unique<TPrintCommands>(
-      [this]() -> QPrinter & { return Printer.Printer(); }, side(FrontPreview), side(BackPreview),
+      [this]() -> QPrinter & { return Printer.Printer(); },
+      TRunSides{side(FrontPreview), side(BackPreview), [this] { return Run().SheetCount(); },
+                [this] { return Sheet; },
+                [this](const TPlanPage &page) { return Run().Page(Printer, page); }},
       [this] { RedrawPages(); },
       context.PrintDialogs ? std::move(context.PrintDialogs)
                            : std::make_unique<TQtPrintDialogs>(this));
@@ -227,19 +241,62 @@ void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
   RedrawPages();
 }
 
+TCardRun &TfrmStempoCard::Run() {
+  // The run reads the settings object as it is at each page, and keeps its header size for
+  // as long as the settings and the paper give the same one.
+  if (!RunValue || !(RunCard == CurrentCardValue)) {
+    RunValue = std::make_unique<TCardRun>(CurrentCardValue, Settings());
+    RunCard = CurrentCardValue;
+  }
+  return *RunValue;
+}
+
 void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
-  ::DrawFrontPage(preview->Document(), Printer, CurrentCardValue, Settings());
+  Run().DrawPage(preview->Document(), Printer, TPlanPage{Sheet, TSheetSide::Front});
   preview->update();
 }
 
 void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
-  ::DrawBackPage(preview->Document(), Printer, CurrentCardValue, Settings());
+  Run().DrawPage(preview->Document(), Printer, TPlanPage{Sheet, TSheetSide::Back});
   preview->update();
 }
 
 void TfrmStempoCard::RedrawPages() {
+  FillSheets();
   DrawFrontPage(FrontPreview);
   DrawBackPage(BackPreview);
+}
+
+void TfrmStempoCard::FillSheets() {
+  const bool classList = !Settings().ClassList.isEmpty();
+  const int sheets = Run().SheetCount();
+  Sheet = std::clamp(Sheet, 0, sheets - 1);
+  ui->cmbSheet->setVisible(classList);
+  if (!classList)
+    return;
+  const QSignalBlocker blocker(ui->cmbSheet);
+  ui->cmbSheet->clear();
+  for (int sheet = 0; sheet < sheets; ++sheet)
+    ui->cmbSheet->addItem(FormatText(Translate(QStringLiteral("Sheet %d of %d")),
+                                     {QString::number(sheet + 1), QString::number(sheets)}));
+  ui->cmbSheet->setCurrentIndex(Sheet);
+}
+
+void TfrmStempoCard::cmbSheetSelect() {
+  const int index = ui->cmbSheet->currentIndex();
+  if (index < 0 || index == Sheet)
+    return;
+  Sheet = index;
+  DrawFrontPage(FrontPreview);
+  DrawBackPage(BackPreview);
+}
+
+void TfrmStempoCard::StepSheet(int step) {
+  if (!ui->cmbSheet->isVisible())
+    return;
+  const int index = std::clamp(Sheet + step, 0, ui->cmbSheet->count() - 1);
+  ui->cmbSheet->setCurrentIndex(index);
+  cmbSheetSelect();
 }
 
 void TfrmStempoCard::FormActivate() {

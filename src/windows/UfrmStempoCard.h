@@ -6,6 +6,7 @@
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrintCommands.h"
 #include "render/UAlignmentSheet.h"
+#include "render/UCardRun.h"
 #include "windows/UAnchors.h"
 #include "windows/USettingsDialogs.h"
 
@@ -62,6 +63,14 @@ private:
   void FillLanguages();
   void DrawFrontPage(TPrintPreview *preview);
   void DrawBackPage(TPrintPreview *preview);
+  // The run of the current layout and settings, made anew when either changed.
+  TCardRun &Run();
+  // Shows the sheet chooser with a class list (and nothing without one), listing the sheets
+  // of the run and keeping the shown sheet within it.
+  void FillSheets();
+  void cmbSheetSelect();
+  // Shows the sheet step sheets after the shown one, within the run.
+  void StepSheet(int step);
 
   void FormCreate();
   void FormActivate();
@@ -92,6 +101,11 @@ private:
   std::unique_ptr<QStringList> LanguageCodes;
   TStempoCartInfos Presets;
   TStempoCartInfo CurrentCardValue;
+  // The sheet of the run the panes show (from 0), and the run: pages of the other sheets are
+  // recorded from it when printed.
+  int Sheet = 0;
+  std::unique_ptr<TCardRun> RunValue;
+  TStempoCartInfo RunCard;
   // The print commands with their copy count and collate choice.
   std::unique_ptr<TPrintCommands> PrintCommands;
   // Children of the window, made after it as the program's start-up order has them.

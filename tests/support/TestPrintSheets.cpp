@@ -17,12 +17,19 @@ void TPrintSheets::UseQueue(const QString &queue) {
 }
 
 void TPrintSheets::Draw(const TStempoCartInfo &card, const TPageStyle &style) {
-  RedrawPages(Front, Back, Paper, card, style);
+  Run = std::make_unique<TCardRun>(card, style);
+  Run->DrawPage(Front, Paper, {0, TSheetSide::Front});
+  Run->DrawPage(Back, Paper, {0, TSheetSide::Back});
 }
 
 std::unique_ptr<TPrintCommands> TPrintSheets::Commands(std::unique_ptr<TPrintDialogs> dialogs,
                                                        std::function<void()> redraw) {
-  return std::make_unique<TPrintCommands>([this]() -> QPrinter & { return Printer; },
-                                          TPrintSide{&Front, {}}, TPrintSide{&Back, {}},
-                                          std::move(redraw), std::move(dialogs));
+  return std::make_unique<TPrintCommands>(
+      [this]() -> QPrinter & { return Printer; },
+      TRunSides{{&Front, {}},
+                {&Back, {}},
+                [this] { return Run ? Run->SheetCount() : 1; },
+                {},
+                [this](const TPlanPage &page) { return Run->Page(Paper, page); }},
+      std::move(redraw), std::move(dialogs));
 }

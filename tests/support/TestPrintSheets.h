@@ -5,6 +5,7 @@
 #include "print/UPrintCommands.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
+#include "render/UCardRun.h"
 #include "render/UPageStyle.h"
 
 #include <QPrinter>
@@ -23,7 +24,10 @@ struct TPrintSheets {
   explicit TPrintSheets(const QString &queue = {});
   // Prints to the queue (the printer's own when empty), not to a file, on A4 paper.
   void UseQueue(const QString &queue);
+  // The run of card with style (which must outlive the commands), its first sheet on the
+  // pages.
   void Draw(const TStempoCartInfo &card, const TPageStyle &style);
+  std::unique_ptr<TCardRun> Run;
   // redraw runs when the print dialog chose other paper than the pages were drawn for.
   std::unique_ptr<TPrintCommands> Commands(
       std::unique_ptr<TPrintDialogs> dialogs, std::function<void()> redraw = [] {});
