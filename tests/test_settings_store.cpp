@@ -195,6 +195,25 @@ private Q_SLOTS:
     QCOMPARE(again.HeaderText, lines);
   }
 
+  // The class list comes back name for name in any script, and an emptied list stays empty.
+  void classListSurvives() {
+    const QStringList names{QStringLiteral("Zoë van 't Hof"), QStringLiteral("Дмитрий Иванов"),
+                            QStringLiteral("فاطمة الزهراء"), QStringLiteral("王小明"),
+                            QStringLiteral("Mia \"Mimi\" 😀 Jansen")};
+    TSettings settings(environment());
+    settings.ClassList = names;
+    settings.Save();
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.ClassList, names);
+    again.ClassList.clear();
+    again.Save();
+    TSettings emptied(environment());
+    emptied.Load();
+    QCOMPARE(emptied.ClassList, QStringList());
+    QVERIFY(emptied == again);
+  }
+
   void portableSwitch_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("portable");
