@@ -5,6 +5,7 @@
 #include "BenchPhoto.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
+#include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
@@ -89,6 +90,39 @@ void BM_PaintPdfPreset3(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_PaintPdfPreset3)->Unit(benchmark::kMillisecond);
+
+// One sheet of a run of preset 3, recorded and written into a PDF in memory, as the export
+// writes each sheet: without a class list, and the sheets of a class of 28 in turn (the
+// run's header size is found at its first sheet and kept).
+void BM_SheetPreset3(benchmark::State &state) {
+  TSettings settings = Settings();
+  if (state.range(0) != 0)
+    for (int i = 1; i <= 28; ++i)
+      settings.ClassList.append(QStringLiteral("Pupil %1 van den Berg").arg(i));
+  TCardRun run(PresetTable()[2], settings);
+  TFixedPaperSource printer;
+  int sheet = 0;
+  for (auto _ : state) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(297, 210), QPageSize::Millimeter),
+                                     QPageLayout::Portrait, QMarginsF()));
+    const QList<TPageRecord> pages{run.Page(printer, {sheet, TSheetSide::Front}),
+                                   run.Page(printer, {sheet, TSheetSide::Back})};
+    if (!PaintPages(writer, pages))
+      state.SkipWithError("the PDF was not written");
+    benchmark::DoNotOptimize(buffer.data().constData());
+    sheet = (sheet + 1) % run.SheetCount();
+  }
+}
+BENCHMARK(BM_SheetPreset3)
+    ->ArgName("names")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 // The front page into a pane-sized sheet, what the preview pane caches.
 void BM_PaintPanePreset3(benchmark::State &state) {

@@ -423,6 +423,38 @@ private Q_SLOTS:
     }
   }
 
+  // With a class list, two-sided printing sends one job per sheet copy, each the sheet's
+  // front with its names and then the back.
+  void duplexClassList() {
+    if (!Server.Need())
+      return;
+    TSettings named = *Settings;
+    named.ClassList = {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
+                       QStringLiteral("Dee")};
+    TPrintSheets sheet(Duplexer);
+    sheet.Draw(PresetTable().at(DoublePortrait), named); // 3 cards: two sheets
+    auto answer = std::make_unique<TAnswer>();
+    answer->Duplex = true;
+    const auto commands = sheet.Commands(std::move(answer));
+    const int before = Server.JobCount();
+    commands->PrintAll();
+    const QStringList jobs = JobsSince(before);
+    QCOMPARE(jobs.size(), 2);
+    const QStringList firstNames{QStringLiteral("Ann"), QStringLiteral("Dee")};
+    for (qsizetype i = 0; i < jobs.size(); ++i) {
+      QCOMPARE(JobSides(JobId(jobs[i])), QStringLiteral("two-sided-long-edge"));
+      const QList<TPdfPage> pages = ReadPdf(jobs[i]);
+      QCOMPARE(pages.size(), 2);
+      const auto has = [](const TPdfPage &page, const QString &text) {
+        return std::any_of(page.Words.cbegin(), page.Words.cend(),
+                           [&](const TWord &w) { return w.Text == text; });
+      };
+      QVERIFY(has(pages[0], firstNames[i]));
+      QVERIFY(!has(pages[0], firstNames[1 - i]));
+      QVERIFY(has(pages[1], QStringLiteral("24")) && !has(pages[1], firstNames[i]));
+    }
+  }
+
   // Two-sided copies and the alignment sheet show their progress like any command of
   // more than four jobs.
   void everyCommandShowsProgress_data() {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
@@ -132,6 +133,118 @@ private Q_SLOTS:
       QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(fonts));
     QVERIFY2(QFileInfo(file).size() < 60 * 1024,
              qPrintable(QString::number(QFileInfo(file).size())));
+  }
+
+  // Seven pupils on the six cards of preset 3: a PDF of two sheets, front 1, back 1, front 2,
+  // back 2. Each name stands once, on its own card in the list's order, the spare cards have
+  // the line to write on, and every card's header has the same size.
+  void classListPdf() {
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("Anna"),  QStringLiteral("Bram"),
+                            QStringLiteral("Chloë"), QStringLiteral("Dmitri"),
+                            QStringLiteral("Eva"),   QStringLiteral("Fatima"),
+                            QStringLiteral("Guus")};
+    QVERIFY(WriteFile(
+        dir.filePath(QStringLiteral("class.csv")),
+        "Nr;Naam;Klas\n" +
+            ("1;" + names.join(QStringLiteral(";5b\n1;")) + QStringLiteral(";5b\n")).toUtf8()));
+    const TToolRun run =
+        RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                     QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--names"),
+                     QStringLiteral("class.csv"), QStringLiteral("--settings"), WriteSettings(dir)},
+                    dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
+    QCOMPARE(PdfPageCount(ReadFile(file)), 4);
+    QSet<int> headerHeights;
+    QStringList shown;
+    for (const int page : {1, 3}) {
+      const auto words = PdfWords(file, page);
+      // The header's first word, once per card, gives the columns from left to right.
+      QList<QRectF> cards;
+      for (const auto &[word, box] : words)
+        if (word == u"Stempo") {
+          cards.append(box);
+          headerHeights.insert(qRound(box.height() * 10));
+        }
+      QCOMPARE(cards.size(), 6);
+      for (int k = 0; k < 6; ++k) {
+        const qreal left = cards[k].left();
+        const qreal right = k + 1 < 6 ? cards[k + 1].left() : 1e9;
+        QString onCard;
+        for (const auto &[word, box] : words)
+          if (box.left() >= left - 1 && box.left() < right - 1 &&
+              (names.contains(word) || word.startsWith(u'_')))
+            onCard = word;
+        shown.append(onCard);
+      }
+    }
+    QCOMPARE(shown, names + QStringList(5, QStringLiteral("____________")));
+    QCOMPARE(headerHeights.size(), 1);
+    // The back pages carry no names.
+    for (const int page : {2, 4})
+      for (const auto &[word, box] : PdfWords(file, page))
+        QVERIFY2(!names.contains(word), qPrintable(word));
+  }
+
+  // A PNG export of a run writes a file per page, numbered from the second sheet on.
+  void classListPngs() {
+    QTemporaryDir dir;
+    QString text;
+    for (int i = 1; i <= 4; ++i)
+      text += QStringLiteral("Pupil %1\n").arg(i);
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.txt")), text.toUtf8()));
+    const TToolRun run =
+        RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.png"),
+                     QStringLiteral("--dpi"), QStringLiteral("20"), QStringLiteral("--names"),
+                     QStringLiteral("class.txt"), QStringLiteral("--settings"), WriteSettings(dir)},
+                    dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{QStringLiteral("cards-2-back.png"), QStringLiteral("cards-2.png"),
+                                 QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+    for (const QString &name : std::as_const(files))
+      QCOMPARE(QImage(dir.filePath(name)).size(), QSize(165, 234)); // A4 at 20 dpi
+  }
+
+  // A names file that gives no class list stops the command with one line that names it,
+  // and nothing is written.
+  void classListBadInput_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("missing") << "missing.txt" << QByteArray();
+    QTest::newRow("a folder") << "folder.txt" << QByteArray();
+    QTest::newRow("a pipe") << "fifo.txt" << QByteArray();
+    QTest::newRow("too large") << "large.txt" << QByteArray((1 << 20) + 1, 'a');
+    QTest::newRow("binary") << "picture.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    QTest::newRow("no name at all") << "blank.txt" << QByteArray("\n  \n\t\n");
+    QByteArray many;
+    for (int i = 0; i <= 10000; ++i)
+      many += "Pupil " + QByteArray::number(i) + "\n";
+    QTest::newRow("10001 names") << "many.txt" << many;
+  }
+  void classListBadInput() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (name == u"folder.txt")
+      QVERIFY(QDir(dir.path()).mkdir(name));
+    else if (name == u"fifo.txt")
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (name != u"missing.txt")
+      QVERIFY(WriteFile(path, bytes));
+    const TToolRun run = RunHeadless(
+        {QStringLiteral("--export"), QStringLiteral("cards.pdf"), QStringLiteral("--names"), name},
+        dir.path());
+    QCOMPARE(run.Status, 1);
+    const QStringList lines = run.Err.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("StempoCards: ")) &&
+                 lines.first().contains(path),
+             qPrintable(run.Err));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards.pdf"))));
   }
 
   void pngPair() {
@@ -306,6 +419,16 @@ private Q_SLOTS:
         << "The option '--settings' needs a value." << true;
     QTest::newRow("empty output name") << QStringList{QStringLiteral("--export=")}
                                        << "The option '--export' needs a value." << true;
+    QTest::newRow("names without export")
+        << QStringList{QStringLiteral("--names"), QStringLiteral("class.txt")}
+        << "--names needs --export FILE or --print." << false;
+    QTest::newRow("names on the alignment sheet")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--names"), QStringLiteral("class.txt"),
+                       QStringLiteral("--alignment-sheet")}
+        << "--names and --alignment-sheet cannot be used together: the alignment sheet has no "
+           "names."
+        << false;
   }
   void badArguments() {
     QFETCH(QStringList, arguments);

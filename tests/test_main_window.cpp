@@ -9,6 +9,7 @@
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
+#include "util/UUtilsStrings.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +189,51 @@ private Q_SLOTS:
     Select(1);
     QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(12, 25));
     QCOMPARE(shown.size(), 1);
+  }
+
+  // With a class list the sheet chooser says which sheet the panes show, and Page Up and Page
+  // Down turn the sheets, also from the layout list, which keeps its layout; without one the
+  // chooser is hidden.
+  void sheetChooserFollowsTheClassList() {
+    QVERIFY(!Child<QComboBox>(Main, "cmbSheet")->isVisible());
+    cleanup();
+    const QStringList names{QStringLiteral("Anna"), QStringLiteral("Bram"), QStringLiteral("Chloë"),
+                            QStringLiteral("Dee"),  QStringLiteral("Eve"),  QStringLiteral("Fay"),
+                            QStringLiteral("Gus")};
+    QVERIFY(Dir.Write("[Settings]\nClassList=" + EncodeHeaderText(names).toUtf8() + "\n"));
+    const auto restore = qScopeGuard([this] { QFile::remove(Dir.IniPath()); });
+    init();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    auto *sheets = Child<QComboBox>(Main, "cmbSheet");
+    auto *carts = Child<QComboBox>(Main, "cmbCarts");
+    QVERIFY(sheets->isVisible());
+    QCOMPARE(sheets->count(), 3); // 3 cards a sheet
+    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 1 of 3"));
+    const auto shownNames = [this] {
+      QStringList last;
+      for (const TTextOp *op : FrontPane(Main)->Pages().first().OpsOf<TTextOp>())
+        if (op->Clip)
+          last.append(op->Lines.last());
+      return last;
+    };
+    QCOMPARE(shownNames(), names.mid(0, 3));
+    carts->setFocus();
+    QTest::keyClick(carts, Qt::Key_PageDown);
+    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 3"));
+    QCOMPARE(shownNames(), names.mid(3, 3));
+    QCOMPARE(carts->currentIndex(), 0);
+    QTest::keyClick(carts, Qt::Key_PageDown);
+    QTest::keyClick(carts, Qt::Key_PageDown);
+    QCOMPARE(sheets->currentIndex(), 2);
+    QCOMPARE(shownNames(), (QStringList{QStringLiteral("Gus"), QStringLiteral("____________"),
+                                        QStringLiteral("____________")}));
+    QTest::keyClick(carts, Qt::Key_PageUp);
+    QCOMPARE(sheets->currentIndex(), 1);
+    // A layout of more cards a sheet makes fewer sheets; the shown one stays within them.
+    Select(2); // 6 cards
+    QCOMPARE(sheets->count(), 2);
+    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 2"));
+    QCOMPARE(shownNames().first(), QStringLiteral("Gus"));
   }
 
   void escapeClosesTheWindow() {

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -139,22 +140,6 @@ QString PdfPageSize(const QString &file) {
   return QStringLiteral("%1 x %2")
       .arg(qRound(match.captured(1).toDouble()))
       .arg(qRound(match.captured(2).toDouble()));
-}
-
-// The words of a PDF file's first page with their boxes in points.
-QList<std::pair<QString, QRectF>> PdfWords(const QString &file) {
-  static const QRegularExpression word(
-      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
-  QList<std::pair<QString, QRectF>> words;
-  const QString html =
-      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
-                                               QStringLiteral("1"), file, QStringLiteral("-")});
-  for (const auto &match : word.globalMatch(html))
-    words.append({match.captured(5),
-                  QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
-                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
-  return words;
 }
 
 // Where two PDF files differ in their first page's words: empty when the same words
@@ -338,6 +323,47 @@ private Q_SLOTS:
     QCOMPARE(Redraws, 0); // printing sends the pages as drawn
     QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
     QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
+  }
+
+  // A class list prints every sheet of the run: per copy, per sheet; collated, all fronts of
+  // all sheets, then all backs in the same order. A front is told by the names on it.
+  void classListJobs_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("2 copies, uncollated") << 2 << false << "F1 B F2 B F1 B F2 B";
+    QTest::newRow("2 copies, collated") << 2 << true << "F1 F2 F1 F2 B B B B";
+  }
+  void classListJobs() {
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(QString, jobs);
+    if (!Server.Need())
+      return;
+    // Seven names on six cards: the second sheet has Gus alone.
+    const QStringList names{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
+                            QStringLiteral("Dee"), QStringLiteral("Eve"), QStringLiteral("Fay"),
+                            QStringLiteral("Gus")};
+    Settings->ClassList = names;
+    const auto restore = qScopeGuard([this] { Settings->ClassList.clear(); });
+    Draw(DoubleSidedPreset);
+    const int before = Server.JobCount();
+    Dialogs->Answers = {{true, copies, collate, {}}};
+    Commands->PrintAll();
+    QStringList got;
+    const QStringList files = Server.JobFiles();
+    for (qsizetype i = before; i < files.size(); ++i) {
+      const QStringList pages = PdfPages(files[i]);
+      QCOMPARE(pages.size(), 1);
+      const QStringList words = pages.first().split(QRegularExpression(QStringLiteral("\\s+")));
+      QString job(SideOf(pages.first()));
+      if (words.contains(QStringLiteral("Ann")) && words.contains(QStringLiteral("Fay")))
+        job += u'1';
+      else if (words.contains(QStringLiteral("Gus")) && !words.contains(QStringLiteral("Ann")))
+        job += u'2';
+      got.append(job);
+    }
+    QCOMPARE(got.join(u' '), jobs);
   }
 
   // A command of more than a few jobs shows its progress; Cancel stops it before the

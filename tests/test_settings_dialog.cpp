@@ -43,6 +43,7 @@ class TScriptedDialogs final : public TSettingsDialogs {
 public:
   std::optional<TFontValue> FontAnswer;
   std::optional<QString> PictureAnswer;
+  std::optional<QString> NamesAnswer;
   QList<TFontValue> FontsGiven;
   QStringList PicturesGiven;
   QStringList Messages;
@@ -55,6 +56,7 @@ public:
     PicturesGiven.append(fileName);
     return PictureAnswer;
   }
+  std::optional<QString> ChooseNamesFile(QWidget *) override { return NamesAnswer; }
   void ShowMessage(QWidget *, const QString &text) override { Messages.append(text); }
 };
 
@@ -419,6 +421,75 @@ private Q_SLOTS:
         },
         false);
     QCOMPARE(shown, typed.endsWith(u'\n') || typed.isEmpty() ? typed : typed + u'\n');
+  }
+
+  // "Import names..." fills the list from a register's table and says which column it took;
+  // the count follows the list and the layout; OK keeps the names and the panes show them.
+  void classListImportedAndCounted() {
+    const QString csv = MakeFile("register.csv", "Nr;Voornaam;Achternaam\n1;Zoë;Jansen\n"
+                                                 "2;Ali;Bakker\n3;Émile;Dubois\n4;Mia;de Wit\n");
+    Scripted->NamesAnswer = csv;
+    QString count;
+    QString source;
+    QString listed;
+    QCOMPARE(Open(
+                 [&] {
+                   Control<QPushButton>("btnImportNames").click();
+                   listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
+                   count = Control<QLabel>("lblClassListCount").text();
+                   source = Control<QLabel>("lblClassListSource").text();
+                 },
+                 true),
+             int(QDialog::Accepted));
+    const QStringList names{QStringLiteral("Zoë Jansen"), QStringLiteral("Ali Bakker"),
+                            QStringLiteral("Émile Dubois"), QStringLiteral("Mia de Wit")};
+    QCOMPARE(listed, names.join(u'\n'));
+    QCOMPARE(count, QStringLiteral("4 names: 2 sheets")); // the first layout has 3 cards
+    QVERIFY2(source.contains(QStringLiteral("register.csv")) &&
+                 source.contains(QStringLiteral("Voornaam")),
+             qPrintable(source));
+    QCOMPARE(GetSettings().ClassList, names);
+    QVERIFY2(FrontTexts().contains(QStringLiteral("Zoë Jansen")),
+             qPrintable(FrontTexts().join(u'|')));
+
+    // A file that gives no names leaves the list as it was, and says why.
+    Scripted->NamesAnswer = MakeFile("empty.txt", "\n \n");
+    Open(
+        [&] {
+          Control<QPushButton>("btnImportNames").click();
+          listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
+          // Typed names count as they are typed; blank lines are no names.
+          Control<QPlainTextEdit>("mmoClassList").setPlainText(QStringLiteral("Ann\n\n  "));
+          count = Control<QLabel>("lblClassListCount").text();
+        },
+        false);
+    QCOMPARE(listed, names.join(u'\n'));
+    QCOMPARE(Scripted->Messages.size(), 1);
+    QVERIFY2(Scripted->Messages.first().contains(QStringLiteral("empty.txt")),
+             qPrintable(Scripted->Messages.first()));
+    Scripted->Messages.clear();
+    QCOMPARE(count, QStringLiteral("1 name: 1 sheet"));
+    QCOMPARE(GetSettings().ClassList, names);
+  }
+
+  // "Insert name field" puts the field at the cursor of the header lines.
+  void nameFieldInserted() {
+    QString header;
+    Open(
+        [&] {
+          auto &memo = Control<QPlainTextEdit>("mmoHeaderText");
+          memo.setPlainText(QStringLiteral("Card\nName: "));
+          memo.moveCursor(QTextCursor::End);
+          Control<QPushButton>("btnInsertNameField").click();
+          header = memo.toPlainText();
+        },
+        true);
+    QCOMPARE(header, QStringLiteral("Card\nName: {name}"));
+    QCOMPARE(GetSettings().HeaderText,
+             (QStringList{QStringLiteral("Card"), QStringLiteral("Name: {name}")}));
+    // Without a class list the field is the line to write on.
+    QVERIFY2(FrontTexts().contains(QStringLiteral("Name: ____________")),
+             qPrintable(FrontTexts().join(u'|')));
   }
 
   void anOpacityAboveTheRangeIsBroughtToIt() {

@@ -132,6 +132,12 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
                        "sheet prints one job per side.")));
   if (!printing && !exporting && parser.isSet(option::AlignmentSheet))
     return Fail(Translate(QStringLiteral("--alignment-sheet needs --export FILE or --print.")));
+  if (!printing && !exporting && parser.isSet(option::Names))
+    return Fail(Translate(QStringLiteral("--names needs --export FILE or --print.")));
+  if (parser.isSet(option::Names) && parser.isSet(option::AlignmentSheet))
+    return Fail(Translate(QStringLiteral(
+        "--names and --alignment-sheet cannot be used together: the alignment sheet has no "
+        "names.")));
   return std::nullopt;
 }
 
@@ -232,7 +238,9 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     customCard = custom.Card;
   }
 
-  const TSettingsChoice settings{SettingsFileOption(parser), arguments};
+  TSettingsChoice settings{SettingsFileOption(parser), arguments, {}};
+  if (parser.isSet(option::Names))
+    settings.NamesFile = QFileInfo(parser.value(option::Names)).absoluteFilePath();
   const TStempoCartInfo card = customCard ? *customCard : PresetTable().at(layout - 1);
 
   const std::optional<QPageSize::PageSizeId> paper =

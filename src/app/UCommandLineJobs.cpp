@@ -2,6 +2,7 @@
 #include "app/UCommandLineJobs.h"
 
 #include "app/UTerminal.h"
+#include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintQueue.h"
@@ -55,7 +56,14 @@ int RunWithSettings(const TSettingsChoice &choice,
     if (const std::optional<QString> problem = BackgroundProblem(settings))
       Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
                       {QDir::toNativeSeparators(settings.ImageName), *problem}));
-    job(settings);
+    if (choice.NamesFile.isEmpty()) {
+      job(settings);
+    } else {
+      // Read before anything is drawn, so that a bad file prints and writes nothing.
+      TSettings named = settings;
+      named.ClassList = ReadClassList(choice.NamesFile).Names;
+      job(named);
+    }
   } catch (const std::exception &error) {
     FreeSettings();
     return Fail(ExceptionText(error));
@@ -112,6 +120,7 @@ int Export(TExportRequest request, const TSettingsChoice &choice) {
   return RunWithSettings(choice, [&](const TSettings &settings) {
     request.SettingsFile = settings.IniPath();
     request.BackgroundPicture = settings.ImageName;
+    request.ClassListFile = choice.NamesFile;
     ExportPages(request, settings);
   });
 }

@@ -16,6 +16,8 @@
 struct TSettingsChoice {
   QString File;
   QStringList Arguments;
+  // --names FILE: the class list the pages are drawn with instead of the settings' own.
+  QString NamesFile;
 };
 
 // request's settings file and background picture are those of the settings loaded.

@@ -14,9 +14,11 @@ QList<QCommandLineOption> OwnOptions() {
       {{option::VersionShort, option::Version},
        Translate(QStringLiteral("Show the version and quit."))},
       {option::Export,
-       Translate(QStringLiteral("Write the pages of the layout to FILE and quit: a .pdf gets the "
-                                "front page and the back page as page 2, a .png the front page "
-                                "and FILE-back.png the back page.")),
+       Translate(QStringLiteral(
+           "Write the pages of the layout to FILE and quit: a .pdf gets the front page and the "
+           "back page as page 2, a .png the front page and FILE-back.png the back page. With "
+           "--names, a .pdf holds every sheet (front 1, back 1, front 2, ...), and a .png of "
+           "FILE.png is sheet 1, FILE-2.png and FILE-2-back.png sheet 2, and so on.")),
        QStringLiteral("FILE")},
       {option::Layout, Translate(QStringLiteral("Preset layout N, 1 to 10 (default 1).")),
        QStringLiteral("N"), QStringLiteral("1")},
@@ -53,6 +55,12 @@ QList<QCommandLineOption> OwnOptions() {
       {option::AlignmentSheet,
        Translate(QStringLiteral("With --export or --print: the alignment sheet of the layout "
                                 "instead of its cards, with the shifts of the settings."))},
+      {option::Names,
+       Translate(QStringLiteral(
+           "With --export or --print: a card for every name of the class list FILE (a text "
+           "file with a name per line, or a CSV or tab-separated table), instead of the class "
+           "list of the settings; the settings file is left as it is.")),
+       QStringLiteral("FILE")},
       {option::Duplex,
        Translate(QStringLiteral("With --print and a double-sided layout: each sheet as one "
                                 "two-sided job, on a printer that prints both sides."))},

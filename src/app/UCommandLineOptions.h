@@ -26,6 +26,7 @@ inline const QString Copies = QStringLiteral("copies");
 inline const QString Collate = QStringLiteral("collate");
 inline const QString AlignmentSheet = QStringLiteral("alignment-sheet");
 inline const QString Duplex = QStringLiteral("duplex");
+inline const QString Names = QStringLiteral("names");
 } // namespace option
 
 // The print dialog's upper bound.

@@ -144,6 +144,12 @@ void CheckOutputs(const TExportRequest &request, int sheets) {
               "The output file %s is the background picture of the settings; nothing was "
               "written.")),
           {shown}));
+    if (IsSameFile(output, request.ClassListFile))
+      throw TUserError(FormatText(
+          Translate(QStringLiteral(
+              "The output file %s is the class list the names are read from; nothing was "
+              "written.")),
+          {shown}));
     if (IsSameFile(output, QCoreApplication::applicationFilePath()))
       throw TUserError(
           FormatText(Translate(QStringLiteral(

@@ -40,6 +40,8 @@ struct TExportRequest {
   // the background picture it names (either may be empty).
   QString SettingsFile;
   QString BackgroundPicture;
+  // The class list file the names were read from, if any: never written over either.
+  QString ClassListFile;
 };
 
 // The files an export of a run of sheets writes: the output; for a PNG, a file per page in

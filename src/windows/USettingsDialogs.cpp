@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,6 +26,16 @@ public:
 
   std::optional<QString> ChoosePicture(QWidget *parent, const QString &fileName) override {
     TOpenPictureDialog dialog(parent, fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+  }
+
+  std::optional<QString> ChooseNamesFile(QWidget *parent) override {
+    QFileDialog dialog(parent, Translate(QStringLiteral("Import names")));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({Translate(QStringLiteral("Class lists (*.csv *.tsv *.txt)")),
+                           Translate(QStringLiteral("All files (*)"))});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
       return std::nullopt;
     return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());

@@ -18,6 +18,9 @@ public:
   // The full name of the picture file the user confirmed, starting at fileName; none
   // when the user cancelled.
   virtual std::optional<QString> ChoosePicture(QWidget *parent, const QString &fileName) = 0;
+  // The full name of the class list file (text or table) the user confirmed; none when the
+  // user cancelled.
+  virtual std::optional<QString> ChooseNamesFile(QWidget *parent) = 0;
   // A plain message with an OK button.
   virtual void ShowMessage(QWidget *parent, const QString &text) = 0;
 };

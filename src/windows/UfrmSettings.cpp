@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/UfrmSettings.h"
 
+#include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
+#include "render/UCardRun.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
 #include "ui_UfrmSettings.h"
+#include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
@@ -22,6 +25,11 @@ namespace {
 
 constexpr char FontValueProperty[] = "stempoFontValue";
 constexpr char DesignedWidthProperty[] = "stempoDesignedWidth";
+
+// The class list as the editor holds it: a name a line, cleaned as an import cleans it.
+QStringList ClassListOf(const QPlainTextEdit &editor) {
+  return CleanNames(editor.toPlainText().split(u'\n')).mid(0, MaxClassListNames);
+}
 
 // A text that is not a plain integer leaves the field as it was.
 void ReadOffset(const QLineEdit &edit, qint32 &field) {
@@ -118,6 +126,10 @@ void TfrmSettings::FormCreate() {
   connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui->btnPrintAlignmentSheet, &QPushButton::clicked, this,
           [this] { btnPrintAlignmentSheetClick(); });
+  connect(ui->btnInsertNameField, &QPushButton::clicked, this,
+          [this] { btnInsertNameFieldClick(); });
+  connect(ui->btnImportNames, &QPushButton::clicked, this, [this] { btnImportNamesClick(); });
+  connect(ui->mmoClassList, &QPlainTextEdit::textChanged, this, [this] { ShowClassListCount(); });
 }
 
 void TfrmSettings::showEvent(QShowEvent *event) {
@@ -147,6 +159,8 @@ void TfrmSettings::SettingsToControls() {
   SetLabelFont(*ui->lblSelectFontHeader, settings.HeaderFont);
   SetLabelFont(*ui->lblSelectFontNumbers, settings.NumberFont);
   ui->mmoHeaderText->setPlainText(LinesToMemoText(settings.HeaderText));
+  ui->mmoClassList->setPlainText(settings.ClassList.join(u'\n'));
+  ui->lblClassListSource->clear();
   ui->edtMoveFrontX->setText(QString::number(settings.FrontMoveX));
   ui->edtMoveFrontY->setText(QString::number(settings.FrontMoveY));
   ui->edtMoveBackX->setText(QString::number(settings.BackMoveX));
@@ -169,6 +183,7 @@ void TfrmSettings::ControlsToSettings() {
   settings.NumberFont = LabelFont(*ui->lblSelectFontNumbers);
   // The raw text keeps no-break spaces, which the plain text turns into blanks.
   settings.HeaderText = MemoTextToLines(ui->mmoHeaderText->document()->toRawText());
+  settings.ClassList = ClassListOf(*ui->mmoClassList);
   ReadOffset(*ui->edtMoveFrontX, settings.FrontMoveX);
   ReadOffset(*ui->edtMoveFrontY, settings.FrontMoveY);
   ReadOffset(*ui->edtMoveBackX, settings.BackMoveX);
@@ -249,6 +264,48 @@ void TfrmSettings::ShowOpacity() {
 void TfrmSettings::btnOkClick() {
   ControlsToSettings();
   Settings().Save();
+}
+
+void TfrmSettings::btnInsertNameFieldClick() {
+  ui->mmoHeaderText->insertPlainText(NameField);
+  ui->mmoHeaderText->setFocus();
+}
+
+void TfrmSettings::btnImportNamesClick() {
+  const std::optional<QString> file = Dialogs->ChooseNamesFile(this);
+  if (!file)
+    return;
+  TClassListImport import;
+  try {
+    import = ReadClassList(*file);
+  } catch (const TUserError &error) {
+    Dialogs->ShowMessage(this, error.Message);
+    return;
+  }
+  ui->mmoClassList->setPlainText(import.Names.join(u'\n'));
+  ui->lblClassListSource->setText(FormatText(Translate(QStringLiteral("From %s: %s.")),
+                                             {QFileInfo(*file).fileName(), import.Source}));
+}
+
+void TfrmSettings::SetCardCount(int cardCount) {
+  CardCount = std::max(1, cardCount);
+  ShowClassListCount();
+}
+
+void TfrmSettings::ShowClassListCount() {
+  const qsizetype names = ClassListOf(*ui->mmoClassList).size();
+  const int sheets = RunSheetCount(names, CardCount);
+  QString text;
+  if (names == 0)
+    text = Translate(QStringLiteral("No class list: one sheet without names."));
+  else if (names == 1)
+    text = Translate(QStringLiteral("1 name: 1 sheet"));
+  else if (sheets == 1)
+    text = FormatText(Translate(QStringLiteral("%d names: 1 sheet")), {QString::number(names)});
+  else
+    text = FormatText(Translate(QStringLiteral("%d names: %d sheets")),
+                      {QString::number(names), QString::number(sheets)});
+  ui->lblClassListCount->setText(text);
 }
 
 TPageShifts TfrmSettings::ShiftsInControls() const {

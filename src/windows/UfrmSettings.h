@@ -42,6 +42,15 @@ public:
   void edtImageNameExit();
   void tbOpacityChange();
   void btnOkClick();
+  // Puts the name field at the cursor of the header lines.
+  void btnInsertNameFieldClick();
+  // Replaces the class list in the dialog with the names of a file the user picks; a file
+  // that gives none leaves the list as it was and says why.
+  void btnImportNamesClick();
+  // The cards per sheet of the main window's layout, for the sheets the class list makes.
+  void SetCardCount(int cardCount);
+  // How many names the list holds and how many sheets they make.
+  void ShowClassListCount();
   // Prints the alignment sheet with the shifts typed in the edits, not yet stored.
   void btnPrintAlignmentSheetClick();
   // The shifts as the edits hold them; an edit that is not an integer gives the
@@ -58,6 +67,7 @@ private:
   std::unique_ptr<Ui::TfrmSettings> ui;
   std::function<TSettings &()> Settings;
   std::function<void(const TPageShifts &)> PrintAlignmentSheet;
+  int CardCount = 1;
 
   // The picture of the preview, shrunk to the preview's size, and the file it came from.
   struct TPreviewSource {

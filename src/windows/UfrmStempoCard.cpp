@@ -315,6 +315,7 @@ void TfrmStempoCard::btnCloseClick() {
 }
 
 void TfrmStempoCard::btnSettingsClick() {
+  frmSettings->SetCardCount(CurrentCardValue.CardCount);
   if (frmSettings->exec() == QDialog::Accepted)
     RedrawPages();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestTools.h"
 
+#include <QRegularExpression>
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -81,4 +83,20 @@ QProcessEnvironment EnvironmentWith(const QStringList &without,
   for (const auto &[name, value] : with)
     environment.insert(name, value);
   return environment;
+}
+
+QList<std::pair<QString, QRectF>> PdfWords(const QString &file, int page) {
+  static const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  QList<std::pair<QString, QRectF>> words;
+  const QString number = QString::number(page);
+  const QString html = ToolOutput(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
+                                   QStringLiteral("-l"), number, file, QStringLiteral("-")});
+  for (const auto &match : word.globalMatch(html))
+    words.append({match.captured(5),
+                  QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
+  return words;
 }

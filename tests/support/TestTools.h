@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -61,3 +62,7 @@ QProcessEnvironment EnvironmentWith(const QStringList &without,
     if (!QFileInfo(ProgramPath()).isExecutable())                                                  \
       QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");                                           \
   } while (false)
+
+// The words of one page (from 1) of a PDF file with their boxes in points, as pdftotext -bbox
+// reads them, in its reading order.
+QList<std::pair<QString, QRectF>> PdfWords(const QString &file, int page = 1);
