@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/TSettings.h"
 
+#include "classlist/UClassList.h"
 #include "i18n/UInstallLayout.h"
 #include "i18n/UTranslate.h"
 #include "render/UPictures.h"

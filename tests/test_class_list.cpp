@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "classlist/UClassList.h"
+#include "util/UErrors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+// text as UTF-16 with its byte-order mark.
+QByteArray Utf16(const QString &text, bool bigEndian) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8);
+    const char low = char(c.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                       : QByteArray{&low, 1} + QByteArray{&high, 1};
+  }
+  return bytes;
+}
+
+// The signature and the start of the header of a PNG picture.
+constexpr char PngStart[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
+
+// The start of a ZIP archive (an .xlsx file) up to the name of its first member.
+constexpr char ZipStart[] = "PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0[Content_Types].xml";
+
+QByteArray Utf8(const QString &text) {
+  return text.toUtf8();
+}
+
+QStringList NumberedNames(int count) {
+  QStringList names;
+  for (int i = 0; i < count; ++i)
+    names << QStringLiteral("Name %1").arg(i, 5, 10, QLatin1Char('0'));
+  return names;
+}
+
+// MaxClassListNames names in exactly MaxClassListBytes bytes: each line padded with spaces
+// that the reader drops, the last one to the full size.
+QByteArray FullClassList() {
+  QByteArray bytes;
+  for (const QString &name : NumberedNames(MaxClassListNames))
+    bytes += name.toUtf8().leftJustified(100, ' ') + '\n';
+  return bytes.leftJustified(MaxClassListBytes, ' ');
+}
+
+} // namespace
+
+class TestClassList : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir Dir;
+
+private Q_SLOTS:
+  void initTestCase() { QVERIFY(Dir.isValid()); }
+
+  // The same names come out of the bytes and out of a file of those bytes and that name.
+  void import_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("source");
+    const QString perLine = QStringLiteral("one name per line");
+    const QString firstColumn = QStringLiteral("the first column");
+    const QStringList zoe{QStringLiteral("Zoë"), QStringLiteral("Łukasz")};
+
+    QTest::newRow("UTF-8 with mark, blank lines, spaces")
+        << QByteArray("\xEF\xBB\xBF  Anna \r\n\r\n   \r\nBram\tde  Vries\r\n\n")
+        << QStringLiteral("klas.txt")
+        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram de Vries")} << perLine;
+    QTest::newRow("UTF-8 without mark, no extension")
+        << Utf8(QStringLiteral("Zoë\nŁukasz")) << QStringLiteral("klas") << zoe << perLine;
+    QTest::newRow("UTF-16LE") << Utf16(QStringLiteral("Zoë\r\nŁukasz\r\n"), false)
+                              << QStringLiteral("klas.txt") << zoe << perLine;
+    QTest::newRow("UTF-16BE") << Utf16(QStringLiteral("\r\nZoë\r\nŁukasz"), true)
+                              << QStringLiteral("klas.txt") << zoe << perLine;
+    // 0x8A is Š in Windows-1252, a control character in Latin-1.
+    QTest::newRow("Windows-1252") << QByteArray("Zo\xEB\r\nFran\xE7"
+                                                "ois\r\n\x8A\xE1rka\r\n")
+                                  << QStringLiteral("klas.txt")
+                                  << QStringList{QStringLiteral("Zoë"), QStringLiteral("François"),
+                                                 QStringLiteral("Šárka")}
+                                  << perLine;
+    QTest::newRow("commas in a text file are part of the name")
+        << QByteArray("Dijk, Jan van\nBos, Eva\n") << QStringLiteral("klas.txt")
+        << QStringList{QStringLiteral("Dijk, Jan van"), QStringLiteral("Bos, Eva")} << perLine;
+    QTest::newRow("control characters")
+        << QByteArray("Eva\x07Jansen\r\nBram\x0B\x0C"
+                      "Bos\x7F\r\n")
+        << QStringLiteral("klas.txt")
+        << QStringList{QStringLiteral("Eva Jansen"), QStringLiteral("Bram Bos")} << perLine;
+
+    QTest::newRow("CSV, comma, heading Naam not first")
+        << QByteArray("Nr,Naam,Klas\r\n1,Anna de Boer,3b\r\n2, Bram ,3b\r\n")
+        << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Anna de Boer"), QStringLiteral("Bram")}
+        << QStringLiteral("column \"Naam\"");
+    QTest::newRow("CSV, semicolon, first, infix and last name")
+        << QByteArray("Voornaam;Tussenvoegsel;Achternaam\nJan;van;Dijk\nEva;;Jansen\n")
+        << QStringLiteral("LIJST.CSV")
+        << QStringList{QStringLiteral("Jan van Dijk"), QStringLiteral("Eva Jansen")}
+        << QStringLiteral("columns \"Voornaam\", \"Tussenvoegsel\" and \"Achternaam\"");
+    QTest::newRow("name parts in another order")
+        << QByteArray("ACHTERNAAM;Roepnaam;tussenv\nDijk;Jan;van\nJansen;Eva;\n")
+        << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Jan van Dijk"), QStringLiteral("Eva Jansen")}
+        << QStringLiteral("columns \"Roepnaam\", \"tussenv\" and \"ACHTERNAAM\"");
+    QTest::newRow("first and last name")
+        << QByteArray("First Name,Last Name,Group\nAda,Lovelace,1\n,Hopper,2\nAlan,,3\n")
+        << QStringLiteral("class.csv")
+        << QStringList{QStringLiteral("Ada Lovelace"), QStringLiteral("Hopper"),
+                       QStringLiteral("Alan")}
+        << QStringLiteral("columns \"First Name\" and \"Last Name\"");
+    QTest::newRow("full name wins over its parts")
+        << QByteArray("Voornaam,Achternaam,Naam\nJan,Dijk,Jan van Dijk\n")
+        << QStringLiteral("klas.csv") << QStringList{QStringLiteral("Jan van Dijk")}
+        << QStringLiteral("column \"Naam\"");
+    QTest::newRow("first name alone")
+        << QByteArray("Klas,Roepnaam\n3b,Tim\n3b,Sanne\n") << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Tim"), QStringLiteral("Sanne")}
+        << QStringLiteral("column \"Roepnaam\"");
+    QTest::newRow("accented heading in capitals")
+        << Utf8(QStringLiteral("Classe;PRÉNOM\nCM1;Zoé\n")) << QStringLiteral("classe.csv")
+        << QStringList{QStringLiteral("Zoé")} << QStringLiteral("column \"PRÉNOM\"");
+    QTest::newRow("accent typed as a combining mark")
+        << Utf8(QStringLiteral("E\u0301le\u0300ve,Classe\nZoé,CM1\n"))
+        << QStringLiteral("classe.csv") << QStringList{QStringLiteral("Zoé")}
+        << QStringLiteral("column \"E\u0301le\u0300ve\"");
+    QTest::newRow("the more frequent delimiter of the first line")
+        << QByteArray("Naam;Klas\nJansen, Eva;3b\n") << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Jansen, Eva")} << QStringLiteral("column \"Naam\"");
+    QTest::newRow("CSV without heading, short rows")
+        << QByteArray("\r\n\r\nAnna,3b\r\n,3b\r\nBram\r\n") << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram")} << firstColumn;
+    QTest::newRow("rows shorter than the name column")
+        << QByteArray("Nr,Naam\n1,Anna\n2\n3,Bram\n") << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram")}
+        << QStringLiteral("column \"Naam\"");
+    QTest::newRow("quoted cells")
+        << QByteArray("Naam,Opmerking\r\n\"Dijk, Jan van\",x\r\n\"Jan \"\"JJ\"\" Smit\",y\r\n"
+                      "\"Anna\r\nMaria\",z\r\n")
+        << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Dijk, Jan van"), QStringLiteral("Jan \"JJ\" Smit"),
+                       QStringLiteral("Anna Maria")}
+        << QStringLiteral("column \"Naam\"");
+    QTest::newRow("non-Latin names in UTF-16 CSV")
+        << Utf16(
+               QStringLiteral("Name,Note\r\nАня Петрова,a\r\nمريم,b\r\n王小明,c\r\n😀 Emoji,d\r\n"),
+               false)
+        << QStringLiteral("class.csv")
+        << QStringList{QStringLiteral("Аня Петрова"), QStringLiteral("مريم"),
+                       QStringLiteral("王小明"), QStringLiteral("😀 Emoji")}
+        << QStringLiteral("column \"Name\"");
+
+    // A tab in the first line makes a table of any file.
+    QTest::newRow("tabs without heading")
+        << QByteArray("Anna\t3b\nBram de Vries\t3c\n") << QStringLiteral("klas.txt")
+        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram de Vries")} << firstColumn;
+    QTest::newRow("tabs with heading")
+        << QByteArray("Klas\tLeerling\n3b\t\"Bos, Eva\"\n3c\tTim\n") << QStringLiteral("klas")
+        << QStringList{QStringLiteral("Bos, Eva"), QStringLiteral("Tim")}
+        << QStringLiteral("column \"Leerling\"");
+    QTest::newRow("tabs in a CSV file")
+        << QByteArray("Naam\tKlas\nJansen, Eva\t3b\n") << QStringLiteral("klas.csv")
+        << QStringList{QStringLiteral("Jansen, Eva")} << QStringLiteral("column \"Naam\"");
+  }
+  void import() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, names);
+    QFETCH(QString, source);
+
+    const TClassListImport parsed = ParseClassList(bytes, fileName);
+    QCOMPARE(parsed.Names, names);
+    QCOMPARE(parsed.Source, source);
+
+    const QString path = Dir.filePath(fileName);
+    QVERIFY(WriteFile(path, bytes));
+    const TClassListImport read = ReadClassList(path);
+    QCOMPARE(read.Names, names);
+    QCOMPARE(read.Source, source);
+    QVERIFY(QFile::remove(path));
+  }
+
+  // Each file the user may pick by mistake is refused with a sentence that names it and says
+  // why; the same bytes without a file give the same reason without the name.
+  void refused_data() {
+    QTest::addColumn<QString>("kind"); // file, missing, folder, fifo
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // {file} stands for the file's path
+    QTest::addColumn<QString>("parseMessage");
+
+    const QString notText =
+        QStringLiteral("The file %1is not plain text; save the class list as a text or CSV file.");
+    const QString noNames = QStringLiteral("The file %1holds no names.");
+    const QString quotes =
+        QStringLiteral("The file %1is not a readable table: a cell with quotes must be enclosed in "
+                       "quotes, and its own quotes doubled.");
+    const QString named = QStringLiteral("{file} ");
+
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("klas.txt")
+                             << QByteArray() << QStringLiteral("The file {file} does not exist.")
+                             << QString();
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("klas.txt")
+                            << QByteArray() << QStringLiteral("{file} is a folder, not a file.")
+                            << QString();
+    QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("klas.txt") << QByteArray()
+                          << QStringLiteral("{file} is not a regular file.") << QString();
+    QTest::newRow("one byte over the size")
+        << QStringLiteral("file") << QStringLiteral("klas.txt") << FullClassList() + ' '
+        << QStringLiteral("The file {file} is larger than 1 MiB, too large to be a class list.")
+        << QString();
+    QTest::newRow("PNG picture") << QStringLiteral("file") << QStringLiteral("klas.txt")
+                                 << QByteArray(PngStart, sizeof PngStart - 1) << notText.arg(named)
+                                 << notText.arg(QString());
+    // A spreadsheet saved in its own format: a ZIP archive, mostly letters at its start.
+    QTest::newRow("spreadsheet") << QStringLiteral("file") << QStringLiteral("klas.xlsx")
+                                 << QByteArray(ZipStart, sizeof ZipStart - 1) << notText.arg(named)
+                                 << notText.arg(QString());
+    QTest::newRow("mostly control characters")
+        << QStringLiteral("file") << QStringLiteral("klas.txt")
+        << QByteArray("\x1B\x01\x02\x03\x04\x05\x06\x0E\x0F\x10\x11"
+                      "Anna\r\n")
+        << notText.arg(named) << notText.arg(QString());
+    QTest::newRow("blank lines only")
+        << QStringLiteral("file") << QStringLiteral("klas.txt") << QByteArray("\r\n  \r\n\t\n\n")
+        << noNames.arg(named) << noNames.arg(QString());
+    QTest::newRow("heading without names")
+        << QStringLiteral("file") << QStringLiteral("klas.csv") << QByteArray("Naam;Klas\n;3b\n")
+        << noNames.arg(named) << noNames.arg(QString());
+    const QByteArray tooMany = NumberedNames(MaxClassListNames + 1).join(u'\n').toUtf8();
+    QTest::newRow("10001 names")
+        << QStringLiteral("file") << QStringLiteral("klas.txt") << tooMany
+        << QStringLiteral("The file {file} holds 10001 names; a class list may hold at most 10000.")
+        << QStringLiteral("The file holds 10001 names; a class list may hold at most 10000.");
+    // Read leniently, the open quote would take every name after it into one.
+    QTest::newRow("quote never closed") << QStringLiteral("file") << QStringLiteral("klas.csv")
+                                        << QByteArray("Naam,Klas\n\"Anna,3b\nBram,3b\nCees,3b\n")
+                                        << quotes.arg(named) << quotes.arg(QString());
+    QTest::newRow("quote inside a cell without quotes")
+        << QStringLiteral("file") << QStringLiteral("klas.txt")
+        << QByteArray("Jan \"JJ\" Smit\t3b\n") << quotes.arg(named) << quotes.arg(QString());
+  }
+  void refused() {
+    QFETCH(QString, kind);
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QFETCH(QString, parseMessage);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    if (kind == u"file")
+      QVERIFY(WriteFile(path, bytes));
+    else if (kind == u"folder")
+      QVERIFY(QDir(dir.path()).mkdir(fileName));
+    else if (kind == u"fifo")
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    // A pipe without a writer would hold the read here for good.
+    try {
+      ReadClassList(path);
+      QFAIL("the file was read");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message,
+               message.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(path)));
+    }
+    if (parseMessage.isEmpty())
+      return;
+    try {
+      ParseClassList(bytes, fileName);
+      QFAIL("the bytes gave names");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, parseMessage);
+    }
+  }
+
+  void unreadableFile() {
+    STEMPO_REQUIRE_ORDINARY_USER("root may read any file");
+    const QString path = Dir.filePath(QStringLiteral("unreadable.txt"));
+    QVERIFY(WriteFile(path, "Anna\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
+    try {
+      ReadClassList(path);
+      QFAIL("the file was read");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, QStringLiteral("The file %1 cannot be read.").arg(path));
+    }
+  }
+
+  // Both limits are inclusive: the largest file and the most names still read.
+  void fullClassListReads() {
+    const QString path = Dir.filePath(QStringLiteral("full.txt"));
+    QVERIFY(WriteFile(path, FullClassList()));
+    QCOMPARE(QFileInfo(path).size(), MaxClassListBytes);
+    const TClassListImport read = ReadClassList(path);
+    QCOMPARE(read.Names, NumberedNames(MaxClassListNames));
+  }
+
+  void cleanName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("clean");
+    const QString emoji = QStringLiteral("😀");
+    QTest::newRow("white space") << QStringLiteral("  Anna \t de\r\nBoer  ")
+                                 << QStringLiteral("Anna de Boer");
+    QTest::newRow("control characters")
+        << QStringLiteral("Eva\u0007Jansen\u007F\u0085Bos\u0000Klaas")
+        << QStringLiteral("Eva Jansen Bos Klaas");
+    QTest::newRow("line and paragraph separators")
+        << QStringLiteral("Eva\u2028Jansen\u2029Bos") << QStringLiteral("Eva Jansen Bos");
+    QTest::newRow("nothing but control characters")
+        << QStringLiteral("\u0001\u001F\t\u2028") << QString();
+    QTest::newRow("long name cut") << QString(250, u'a') << QString(MaxNameLength, u'a');
+    QTest::newRow("surrogate pair across the cut")
+        << QString(MaxNameLength - 1, u'a') + emoji + u'b' << QString(MaxNameLength - 1, u'a');
+    QTest::newRow("surrogate pair just before the cut")
+        << QString(MaxNameLength - 2, u'a') + emoji + u'b'
+        << QString(MaxNameLength - 2, u'a') + emoji;
+    QTest::newRow("white space collapses before the cut")
+        << u'a' + QString(10, u' ') + QString(MaxNameLength, u'b')
+        << u'a' + QStringLiteral(" ") + QString(MaxNameLength - 2, u'b');
+    QTest::newRow("no space left at the cut")
+        << QString(MaxNameLength - 1, u'a') + QStringLiteral(" bcd")
+        << QString(MaxNameLength - 1, u'a');
+  }
+  void cleanName() {
+    QFETCH(QString, name);
+    QFETCH(QString, clean);
+    QCOMPARE(CleanName(name), clean);
+    QCOMPARE(CleanName(clean), clean);
+  }
+};
+
+STEMPO_TEST_MAIN(TestClassList)
+#include "test_class_list.moc"
