@@ -144,10 +144,11 @@ private Q_SLOTS:
                             QStringLiteral("Chloë"), QStringLiteral("Dmitri"),
                             QStringLiteral("Eva"),   QStringLiteral("Fatima"),
                             QStringLiteral("Guus")};
-    QVERIFY(WriteFile(
-        dir.filePath(QStringLiteral("class.csv")),
-        "Nr;Naam;Klas\n" +
-            ("1;" + names.join(QStringLiteral(";5b\n1;")) + QStringLiteral(";5b\n")).toUtf8()));
+    QVERIFY(
+        WriteFile(dir.filePath(QStringLiteral("class.csv")),
+                  "Nr;Naam;Klas\n" + (QStringLiteral("1;") + names.join(QStringLiteral(";5b\n1;")) +
+                                      QStringLiteral(";5b\n"))
+                                         .toUtf8()));
     const TToolRun run =
         RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
                      QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--names"),

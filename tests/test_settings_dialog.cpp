@@ -487,9 +487,11 @@ private Q_SLOTS:
     QCOMPARE(header, QStringLiteral("Card\nName: {name}"));
     QCOMPARE(GetSettings().HeaderText,
              (QStringList{QStringLiteral("Card"), QStringLiteral("Name: {name}")}));
-    // Without a class list the field is the line to write on.
-    QVERIFY2(FrontTexts().contains(QStringLiteral("Name: ____________")),
-             qPrintable(FrontTexts().join(u'|')));
+    // Without a class list the field is the line to write on (wrapped after "Name:").
+    const QString shown = FrontTexts().join(u' ');
+    QVERIFY2(shown.contains(QStringLiteral("Name: ____________")) &&
+                 !shown.contains(QStringLiteral("{name}")),
+             qPrintable(shown));
   }
 
   void anOpacityAboveTheRangeIsBroughtToIt() {
