@@ -122,6 +122,15 @@ private Q_SLOTS:
         << QByteArray("Voornaam,Achternaam,Naam\nJan,Dijk,Jan van Dijk\n")
         << QStringLiteral("klas.csv") << QStringList{QStringLiteral("Jan van Dijk")}
         << QStringLiteral("column \"Naam\"");
+    QTest::newRow("Nom beside Prénom is the surname")
+        << Utf8(QStringLiteral("Nom;Prénom;Classe\nDupont;Marie;CM1\nMartin;Léo;CM1\n"))
+        << QStringLiteral("classe.csv")
+        << QStringList{QStringLiteral("Marie Dupont"), QStringLiteral("Léo Martin")}
+        << QStringLiteral("columns \"Prénom\" and \"Nom\"");
+    QTest::newRow("Name beside Vorname is the surname")
+        << QByteArray("Vorname,Name\nLena,Schmidt\n") << QStringLiteral("klasse.csv")
+        << QStringList{QStringLiteral("Lena Schmidt")}
+        << QStringLiteral("columns \"Vorname\" and \"Name\"");
     QTest::newRow("first name alone")
         << QByteArray("Klas,Roepnaam\n3b,Tim\n3b,Sanne\n") << QStringLiteral("klas.csv")
         << QStringList{QStringLiteral("Tim"), QStringLiteral("Sanne")}

@@ -205,6 +205,12 @@ std::vector<TRow> ParseTable(const QString &text, char delimiter, const QString 
   return std::move(reader.Rows);
 }
 
+// "Name", "Naam" or "Nom" alone, which a register may use for the whole name or the surname.
+bool IsBareNameHeading(const QString &heading) {
+  const QString key = CleanName(heading).normalized(QString::NormalizationForm_C).toLower();
+  return key == u"name" || key == u"naam" || key == u"nom";
+}
+
 // The cell of a row, empty where the row is short.
 QString Cell(const TRow &row, qsizetype column) {
   return column >= 0 && column < row.size() ? row[column] : QString();
@@ -231,10 +237,17 @@ TClassListImport NamesOfTable(const std::vector<TRow> &rows) {
         column = i;
     }
   }
-  const auto &fullName = columns[int(THeading::FullName)];
-  const auto &firstName = columns[int(THeading::FirstName)];
-  const auto &infix = columns[int(THeading::Infix)];
-  const auto &lastName = columns[int(THeading::LastName)];
+  std::optional<qsizetype> fullName = columns[int(THeading::FullName)];
+  const std::optional<qsizetype> firstName = columns[int(THeading::FirstName)];
+  const std::optional<qsizetype> infix = columns[int(THeading::Infix)];
+  std::optional<qsizetype> lastName = columns[int(THeading::LastName)];
+  // Beside a first-name column, a bare "Nom", "Name" or "Naam" is the surname, as French and
+  // German registers have it ("Prénom", "Nom"): taken as the full name, it would give every
+  // pupil's surname alone.
+  if (fullName && firstName && !lastName && IsBareNameHeading((*first)[*fullName])) {
+    lastName = fullName;
+    fullName.reset();
+  }
 
   TClassListImport result;
   const auto body = header ? first + 1 : first;
