@@ -257,7 +257,7 @@ private Q_SLOTS:
              544 + main.height() - 604);
     QCOMPARE(Child<QPushButton>(&main, "btnClose")->geometry(),
              QRect(701 + main.width() - 784, 571 + main.height() - 604, 75, 25));
-    QCOMPARE(SettingsDialog(&main)->size(), QSize(743, 521));
+    QCOMPARE(SettingsDialog(&main)->size(), QSize(998, 521));
     QCOMPARE(Child<QPushButton>(SettingsDialog(Forms->Main.get()), "btnSelectImage")->geometry(),
              QRect(384, 384, 75, 25));
     QCOMPARE(CustomDialog(&main)->size(), QSize(521, 321));
