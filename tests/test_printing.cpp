@@ -752,6 +752,20 @@ private Q_SLOTS:
     QTest::newRow("empty printer name")
         << QStringList{QStringLiteral("--printer="), QStringLiteral("--layout=3")} << ""
         << "" << 1 << "The option '--printer' needs a value.";
+    // {names} is a class list of seven: two sheets of preset 3.
+    QTest::newRow("class list, not collated")
+        << QStringList{printer, QStringLiteral("--names={names}"), QStringLiteral("--layout=3")}
+        << ""
+        << "FBFB" << 0 << "";
+    QTest::newRow("class list, collated")
+        << QStringList{printer, QStringLiteral("--names={names}"), QStringLiteral("--layout=3"),
+                       QStringLiteral("--collate")}
+        << ""
+        << "FFBB" << 0 << "";
+    QTest::newRow("a names file that is not there prints nothing")
+        << QStringList{printer, QStringLiteral("--names=nobody.txt"), QStringLiteral("--layout=3")}
+        << ""
+        << "" << 1 << "nobody.txt does not exist.";
     QTest::newRow("more than four jobs: a line per job")
         << QStringList{QStringLiteral("--copies=3"), QStringLiteral("--layout=3")} << ""
         << "FBFBFB" << 0 << "Print job 6 of 6";
@@ -773,6 +787,9 @@ private Q_SLOTS:
     STEMPO_REQUIRE_PROGRAM();
     // An empty settings file: the defaults, whatever lies beside the program.
     const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
+    const QString names =
+        Work.WriteFile(QStringLiteral("class.txt"), "Ann\nBob\nCas\nDee\nEve\nFay\nGus\n");
+    arguments.replaceInStrings(QStringLiteral("{names}"), names);
     TToolOptions options;
     if (stop == u"no server") {
       options.Environment = EnvironmentWith(
