@@ -124,6 +124,24 @@ BENCHMARK(BM_SheetPreset3)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
+// The same sheets recorded only: what the names cost before the PDF writer.
+void BM_SheetRecordOnly(benchmark::State &state) {
+  TSettings settings = Settings();
+  if (state.range(0) != 0)
+    for (int i = 1; i <= 28; ++i)
+      settings.ClassList.append(QStringLiteral("Pupil %1 van den Berg").arg(i));
+  TCardRun run(PresetTable()[2], settings);
+  TFixedPaperSource printer;
+  int sheet = 0;
+  for (auto _ : state) {
+    const QList<TPageRecord> pages{run.Page(printer, {sheet, TSheetSide::Front}),
+                                   run.Page(printer, {sheet, TSheetSide::Back})};
+    benchmark::DoNotOptimize(pages.constData());
+    sheet = (sheet + 1) % run.SheetCount();
+  }
+}
+BENCHMARK(BM_SheetRecordOnly)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The front page into a pane-sized sheet, what the preview pane caches.
 void BM_PaintPanePreset3(benchmark::State &state) {
   const TPageRecord page = RecordedPages().first();
