@@ -94,11 +94,17 @@ BENCHMARK(BM_PaintPdfPreset3)->Unit(benchmark::kMillisecond);
 // One sheet of a run of preset 3, recorded and written into a PDF in memory, as the export
 // writes each sheet: without a class list, and the sheets of a class of 28 in turn (the
 // run's header size is found at its first sheet and kept).
-void BM_SheetPreset3(benchmark::State &state) {
+// The default settings, with a class of 28 when named.
+TSettings ClassSettings(bool named) {
   TSettings settings = Settings();
-  if (state.range(0) != 0)
+  if (named)
     for (int i = 1; i <= 28; ++i)
       settings.ClassList.append(QStringLiteral("Pupil %1 van den Berg").arg(i));
+  return settings;
+}
+
+void BM_SheetPreset3(benchmark::State &state) {
+  const TSettings settings = ClassSettings(state.range(0) != 0);
   TCardRun run(PresetTable()[2], settings);
   TFixedPaperSource printer;
   int sheet = 0;
@@ -126,10 +132,7 @@ BENCHMARK(BM_SheetPreset3)
 
 // The same sheets recorded only: what the names cost before the PDF writer.
 void BM_SheetRecordOnly(benchmark::State &state) {
-  TSettings settings = Settings();
-  if (state.range(0) != 0)
-    for (int i = 1; i <= 28; ++i)
-      settings.ClassList.append(QStringLiteral("Pupil %1 van den Berg").arg(i));
+  const TSettings settings = ClassSettings(state.range(0) != 0);
   TCardRun run(PresetTable()[2], settings);
   TFixedPaperSource printer;
   int sheet = 0;

@@ -13,18 +13,6 @@
 
 namespace {
 
-// text as UTF-16 with its byte-order mark.
-QByteArray Utf16(const QString &text, bool bigEndian) {
-  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-  for (const QChar c : text) {
-    const char high = char(c.unicode() >> 8);
-    const char low = char(c.unicode() & 0xFF);
-    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
-                       : QByteArray{&low, 1} + QByteArray{&high, 1};
-  }
-  return bytes;
-}
-
 // The signature and the start of the header of a PNG picture.
 constexpr char PngStart[] = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0";
 

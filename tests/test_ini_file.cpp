@@ -20,18 +20,6 @@ namespace {
 
 const QString Section = QStringLiteral("Settings");
 
-// text as UTF-16 with its byte-order mark.
-QByteArray Utf16(const QString &text, bool bigEndian = false) {
-  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-  for (const QChar c : text) {
-    const char high = char(c.unicode() >> 8);
-    const char low = char(c.unicode() & 0xFF);
-    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
-                       : QByteArray{&low, 1} + QByteArray{&high, 1};
-  }
-  return bytes;
-}
-
 bool isProfileBlank(QChar c) {
   const char16_t u = c.unicode();
   return (u >= 0x09 && u <= 0x0D) || u == 0x1A || u == u' ';

@@ -28,3 +28,15 @@ inline int PdfPageCount(const QByteArray &pdf) {
     ++count;
   return count;
 }
+
+// text as UTF-16 with its byte-order mark.
+inline QByteArray Utf16(const QString &text, bool bigEndian = false) {
+  QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+  for (const QChar c : text) {
+    const char high = char(c.unicode() >> 8);
+    const char low = char(c.unicode() & 0xFF);
+    bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                       : QByteArray{&low, 1} + QByteArray{&high, 1};
+  }
+  return bytes;
+}
