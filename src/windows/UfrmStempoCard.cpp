@@ -244,9 +244,11 @@ void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
 TCardRun &TfrmStempoCard::Run() {
   // The run reads the settings object as it is at each page, and keeps its header size for
   // as long as the settings and the paper give the same one.
-  if (!RunValue || !(RunCard == CurrentCardValue)) {
-    RunValue = std::make_unique<TCardRun>(CurrentCardValue, Settings());
+  TSettings &settings = Settings();
+  if (!RunValue || !(RunCard == CurrentCardValue) || RunSettings != &settings) {
+    RunValue = std::make_unique<TCardRun>(CurrentCardValue, settings);
     RunCard = CurrentCardValue;
+    RunSettings = &settings;
   }
   return *RunValue;
 }

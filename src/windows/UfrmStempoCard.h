@@ -106,6 +106,7 @@ private:
   int Sheet = 0;
   std::unique_ptr<TCardRun> RunValue;
   TStempoCartInfo RunCard;
+  const TSettings *RunSettings = nullptr;
   // The print commands with their copy count and collate choice.
   std::unique_ptr<TPrintCommands> PrintCommands;
   // Children of the window, made after it as the program's start-up order has them.
