@@ -462,7 +462,9 @@ private Q_SLOTS:
     QTest::addColumn<int>("copies");
     QTest::addColumn<QString>("progress");
     QTest::newRow("two-sided, 5 copies") << false << 5 << "1/5 2/5 3/5 4/5 5/5 0/0";
-    QTest::newRow("alignment sheet, 3 copies") << true << 3 << "1/6 2/6 3/6 4/6 5/6 6/6 0/0";
+    // The alignment sheet is never one two-sided job: its backs are printed by hand, after a
+    // pause at which the progress goes away.
+    QTest::newRow("alignment sheet, 3 copies") << true << 3 << "1/6 2/6 3/6 0/0 4/6 5/6 6/6 0/0";
   }
   void everyCommandShowsProgress() {
     QFETCH(bool, alignmentSheet);

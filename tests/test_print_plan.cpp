@@ -7,10 +7,15 @@ Q_DECLARE_METATYPE(TPrintCommandKind)
 namespace {
 
 // A plan in a line: the jobs separated by spaces, each job its pages as F and B, a
-// two-sided job with its sides joined by a slash; a page of a later sheet carries its number.
+// two-sided job with its sides joined by a slash; a page of a later sheet carries its number;
+// a pause is a bar.
 QString Written(const QList<TPlanStep> &steps) {
   QStringList jobs;
   for (const TPlanStep &step : steps) {
+    if (step.Pause) {
+      jobs.append(QStringLiteral("|"));
+      continue;
+    }
     QStringList pages;
     for (const TPlanPage &page : step.Pages)
       pages.append((page.Side == TSheetSide::Front ? QStringLiteral("F") : QStringLiteral("B")) +
@@ -33,66 +38,89 @@ private Q_SLOTS:
     QTest::addColumn<bool>("hasBack");
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("byHand");
     QTest::addColumn<QString>("jobs");
     using enum TPrintCommandKind;
-    QTest::newRow("all, 1 copy") << All << 1 << false << false << true << false << 1 << "F B";
+    QTest::newRow("all, 1 copy") << All << 1 << false << false << true << false << 1 << false
+                                 << "F B";
     QTest::newRow("all, uncollated")
-        << All << 3 << false << false << true << false << 1 << "F B F B F B";
+        << All << 3 << false << false << true << false << 1 << false << "F B F B F B";
     QTest::newRow("all, collated")
-        << All << 3 << true << false << true << false << 1 << "F F F B B B";
+        << All << 3 << true << false << true << false << 1 << false << "F F F B B B";
     QTest::newRow("all, no back page, collated")
-        << All << 2 << true << false << false << false << 1 << "F F";
+        << All << 2 << true << false << false << false << 1 << false << "F F";
     QTest::newRow("all, no back page, uncollated")
-        << All << 3 << false << false << false << false << 1 << "F F F";
-    QTest::newRow("all, two-sided") << All << 2 << false << true << true << false << 1 << "F/B F/B";
+        << All << 3 << false << false << false << false << 1 << false << "F F F";
+    QTest::newRow("all, two-sided")
+        << All << 2 << false << true << true << false << 1 << false << "F/B F/B";
     QTest::newRow("all, two-sided, collated: every job a whole sheet")
-        << All << 2 << true << true << true << false << 1 << "F/B F/B";
+        << All << 2 << true << true << true << false << 1 << false << "F/B F/B";
     QTest::newRow("all, two-sided, no back page")
-        << All << 2 << false << true << false << false << 1 << "F F";
-    QTest::newRow("all, to a file") << All << 2 << false << false << true << true << 1 << "FBFB";
+        << All << 2 << false << true << false << false << 1 << false << "F F";
+    QTest::newRow("all, to a file")
+        << All << 2 << false << false << true << true << 1 << false << "FBFB";
     QTest::newRow("all, to a file, collated")
-        << All << 2 << true << false << true << true << 1 << "FFBB";
+        << All << 2 << true << false << true << true << 1 << false << "FFBB";
     QTest::newRow("all, two-sided to a file: the sides one after the other")
-        << All << 2 << false << true << true << true << 1 << "FBFB";
+        << All << 2 << false << true << true << true << 1 << false << "FBFB";
     QTest::newRow("front only, collate means nothing")
-        << Front << 2 << true << false << true << false << 1 << "F F";
+        << Front << 2 << true << false << true << false << 1 << false << "F F";
     QTest::newRow("front only, two-sided means nothing")
-        << Front << 2 << false << true << true << false << 1 << "F F";
-    QTest::newRow("back only") << Back << 3 << false << false << true << false << 1 << "B B B";
+        << Front << 2 << false << true << true << false << 1 << false << "F F";
+    QTest::newRow("back only") << Back << 3 << false << false << true << false << 1 << false
+                               << "B B B";
     QTest::newRow("back only, no back page")
-        << Back << 2 << false << false << false << false << 1 << "";
+        << Back << 2 << false << false << false << false << 1 << false << "";
     QTest::newRow("back only, no back page, to a file")
-        << Back << 2 << false << false << false << true << 1 << "";
+        << Back << 2 << false << false << false << true << 1 << false << "";
     QTest::newRow("front only, to a file")
-        << Front << 3 << false << false << false << true << 1 << "FFF";
+        << Front << 3 << false << false << false << true << 1 << false << "FFF";
     QTest::newRow("alignment sheet")
-        << AlignmentSheet << 2 << false << false << true << false << 1 << "F B F B";
+        << AlignmentSheet << 2 << false << false << true << false << 1 << false << "F B F B";
     QTest::newRow("alignment sheet, collated")
-        << AlignmentSheet << 2 << true << false << true << false << 1 << "F F B B";
+        << AlignmentSheet << 2 << true << false << true << false << 1 << false << "F F B B";
     QTest::newRow("alignment sheet, one job per side even two-sided")
-        << AlignmentSheet << 2 << false << true << true << false << 1 << "F B F B";
+        << AlignmentSheet << 2 << false << true << true << false << 1 << false << "F B F B";
     QTest::newRow("alignment sheet, single-sided layout")
-        << AlignmentSheet << 2 << false << false << false << false << 1 << "F F";
+        << AlignmentSheet << 2 << false << false << false << false << 1 << false << "F F";
     QTest::newRow("alignment sheet, to a file")
-        << AlignmentSheet << 1 << false << false << true << true << 1 << "FB";
+        << AlignmentSheet << 1 << false << false << true << true << 1 << false << "FB";
     // A run of sheets (a class list): per copy, per sheet; collated, all fronts of all sheets
     // and then all backs in the same order; two-sided, one job per sheet copy.
     QTest::newRow("all, 2 sheets, uncollated")
-        << All << 2 << false << false << true << false << 2 << "F B F1 B1 F B F1 B1";
+        << All << 2 << false << false << true << false << 2 << false << "F B F1 B1 F B F1 B1";
     QTest::newRow("all, 2 sheets, collated")
-        << All << 2 << true << false << true << false << 2 << "F F1 F F1 B B1 B B1";
-    QTest::newRow("all, 3 sheets, two-sided")
-        << All << 2 << true << true << true << false << 3 << "F/B F1/B1 F2/B2 F/B F1/B1 F2/B2";
+        << All << 2 << true << false << true << false << 2 << false << "F F1 F F1 B B1 B B1";
+    QTest::newRow("all, 3 sheets, two-sided") << All << 2 << true << true << true << false << 3
+                                              << false << "F/B F1/B1 F2/B2 F/B F1/B1 F2/B2";
     QTest::newRow("all, 2 sheets, no back page")
-        << All << 2 << false << false << false << false << 2 << "F F1 F F1";
+        << All << 2 << false << false << false << false << 2 << false << "F F1 F F1";
     QTest::newRow("all, 2 sheets, to a file")
-        << All << 2 << true << false << true << true << 2 << "FF1FF1BB1BB1";
+        << All << 2 << true << false << true << true << 2 << false << "FF1FF1BB1BB1";
     QTest::newRow("front only, 3 sheets")
-        << Front << 2 << false << false << true << false << 3 << "F F1 F2 F F1 F2";
+        << Front << 2 << false << false << true << false << 3 << false << "F F1 F2 F F1 F2";
     QTest::newRow("back only, 2 sheets")
-        << Back << 1 << false << false << true << false << 2 << "B B1";
+        << Back << 1 << false << false << true << false << 2 << false << "B B1";
+    // By hand: every front of every copy and sheet, the pause, then the backs in the same
+    // order; nothing to turn without a back, and a file takes the pages without a pause.
+    QTest::newRow("by hand") << All << 2 << false << false << true << false << 1 << true
+                             << "F F | B B";
+    QTest::newRow("by hand, collating means nothing")
+        << All << 2 << true << false << true << false << 1 << true << "F F | B B";
+    QTest::newRow("by hand, 2 sheets")
+        << All << 2 << false << false << true << false << 2 << true << "F F1 F F1 | B B1 B B1";
+    QTest::newRow("by hand, no back page")
+        << All << 2 << false << false << false << false << 1 << true << "F F";
+    QTest::newRow("by hand to a file: no pause")
+        << All << 2 << false << false << true << true << 1 << true << "FBFB";
+    QTest::newRow("two-sided wins over by hand")
+        << All << 1 << false << true << true << false << 1 << true << "F/B";
+    QTest::newRow("alignment sheet by hand")
+        << AlignmentSheet << 2 << false << false << true << false << 1 << true << "F F | B B";
+    QTest::newRow("fronts only: no pause")
+        << Front << 2 << false << false << true << false << 1 << true << "F F";
     QTest::newRow("alignment sheet: one sheet whatever the run")
-        << AlignmentSheet << 1 << false << false << true << false << 5 << "F B";
+        << AlignmentSheet << 1 << false << false << true << false << 5 << false << "F B";
   }
   void plan() {
     QFETCH(TPrintCommandKind, command);
@@ -102,8 +130,10 @@ private Q_SLOTS:
     QFETCH(bool, hasBack);
     QFETCH(bool, toFile);
     QFETCH(int, sheets);
+    QFETCH(bool, byHand);
     QFETCH(QString, jobs);
-    const TPrintChoices choices{command, copies, collate, twoSided, hasBack, toFile, sheets};
+    const TPrintChoices choices{command, copies, collate, twoSided,
+                                hasBack, toFile, sheets,  byHand};
     QCOMPARE(Written(PlanPrint(choices)), jobs);
   }
 

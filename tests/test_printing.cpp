@@ -102,6 +102,20 @@ public:
     return {true, answer.Copies.value_or(copies), answer.Collate};
   }
   bool ExecPrinterSetup(QPrinter &printer) override { return Setup && Setup(printer); }
+  // The pause of two-sided printing by hand: what it was asked, what the queue held then, and
+  // whether the user says go.
+  QStringList Turns;
+  std::function<void()> AtPause;
+  bool Go = true;
+  int BacksPrintedCalls = 0;
+  bool TurnStack(const QString &printer, bool landscape) override {
+    Turns.append(printer +
+                 (landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait")));
+    if (AtPause)
+      AtPause();
+    return Go;
+  }
+  void BacksPrinted(const QString &, bool) override { ++BacksPrintedCalls; }
 };
 
 // F for a front sheet (it carries the number 1), B for a back sheet, ? otherwise.
@@ -293,8 +307,9 @@ private Q_SLOTS:
     QTest::addColumn<bool>("collate");
     QTest::addColumn<QString>("jobs");
     QTest::newRow("all, 3 copies, collated") << DoubleSidedPreset << "all" << 3 << true << "FFFBBB";
+    // The queue prints one side: both sides by hand, every front and then the backs.
     QTest::newRow("all, 3 copies, not collated")
-        << DoubleSidedPreset << "all" << 3 << false << "FBFBFB";
+        << DoubleSidedPreset << "all" << 3 << false << "FFFBBB";
     QTest::newRow("all, single sided, collated") << SingleSidedPreset << "all" << 2 << true << "FF";
     QTest::newRow("all, single sided, not collated")
         << SingleSidedPreset << "all" << 3 << false << "FFF";
@@ -330,13 +345,16 @@ private Q_SLOTS:
   void classListJobs_data() {
     QTest::addColumn<int>("copies");
     QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("byHand");
     QTest::addColumn<QString>("jobs");
-    QTest::newRow("2 copies, uncollated") << 2 << false << "F1 B F2 B F1 B F2 B";
-    QTest::newRow("2 copies, collated") << 2 << true << "F1 F2 F1 F2 B B B B";
+    QTest::newRow("2 copies, uncollated") << 2 << false << false << "F1 B F2 B F1 B F2 B";
+    QTest::newRow("2 copies, collated") << 2 << true << false << "F1 F2 F1 F2 B B B B";
+    QTest::newRow("by hand") << 2 << false << true << "F1 F2 F1 F2 B B B B";
   }
   void classListJobs() {
     QFETCH(int, copies);
     QFETCH(bool, collate);
+    QFETCH(bool, byHand);
     QFETCH(QString, jobs);
     if (!Server.Need())
       return;
@@ -349,7 +367,9 @@ private Q_SLOTS:
     Draw(DoubleSidedPreset);
     const int before = Server.JobCount();
     Dialogs->Answers = {{true, copies, collate, {}}};
+    Commands->SetByHand(byHand ? TByHand::OneSidedPrinters : TByHand::Never);
     Commands->PrintAll();
+    QCOMPARE(Dialogs->Turns.size(), byHand ? 1 : 0);
     QStringList got;
     const QStringList files = Server.JobFiles();
     for (qsizetype i = before; i < files.size(); ++i) {
@@ -364,6 +384,48 @@ private Q_SLOTS:
       got.append(job);
     }
     QCOMPARE(got.join(u' '), jobs);
+  }
+
+  // Both sides on a one-sided printer, by hand: the queue holds every front and no back when
+  // the program stops to have the stack put back; after the go, the backs follow. Cancel at
+  // the pause prints no back and says so.
+  void byHand_data() {
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("go");
+    QTest::addColumn<QString>("jobs");
+    QTest::newRow("1 copy") << 1 << false << true << "FB";
+    QTest::newRow("3 copies, collated") << 3 << true << true << "FFFBBB";
+    QTest::newRow("3 copies, not collated: the same") << 3 << false << true << "FFFBBB";
+    QTest::newRow("cancel at the pause") << 2 << false << false << "FF";
+  }
+  void byHand() {
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, go);
+    QFETCH(QString, jobs);
+    if (!Server.Need())
+      return;
+    Draw(DoubleSidedPreset);
+    const int before = Server.JobCount();
+    Dialogs->Answers = {{true, copies, collate, {}}};
+    Dialogs->Go = go;
+    QString atPause;
+    Dialogs->AtPause = [&] { atPause = JobsSince(before); };
+    QString message;
+    try {
+      Commands->PrintAll();
+    } catch (const TUserError &e) {
+      message = e.Message;
+      QCOMPARE(e.Kind, TUserError::TKind::Information);
+    }
+    QCOMPARE(atPause, QString(copies, u'F'));
+    QCOMPARE(JobsSince(before), jobs);
+    QCOMPARE(Dialogs->Turns, QStringList{PrinterName + QStringLiteral(" landscape")});
+    QCOMPARE(Dialogs->BacksPrintedCalls, go ? 1 : 0);
+    QCOMPARE(message.isEmpty(), go);
+    if (!go)
+      QVERIFY2(message.contains(QStringLiteral("no back page was printed")), qPrintable(message));
   }
 
   // A command of more than a few jobs shows its progress; Cancel stops it before the
@@ -394,6 +456,7 @@ private Q_SLOTS:
       return;
     Draw(DoubleSidedPreset);
     const int before = Server.JobCount();
+    Commands->SetByHand(TByHand::Never);
     Dialogs->StopAt = stopAt;
     Dialogs->Answers = {{true, copies, false, {}}};
     QString message;
@@ -861,7 +924,7 @@ private Q_SLOTS:
   void realPrintDialog() {
     QFETCH(bool, accept);
     QPrinter printer(QPrinter::HighResolution);
-    TQtPrintDialogs dialogs(nullptr);
+    TQtPrintDialogs dialogs(nullptr, GetSettings);
     QString seen;
     QTimer::singleShot(0, [&] {
       auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
@@ -946,7 +1009,7 @@ private Q_SLOTS:
       dialog->accept();
     });
     Dialogs = nullptr;
-    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr, GetSettings), [this] {
       ++Redraws;
       Redraw();
     });
@@ -972,7 +1035,7 @@ private Q_SLOTS:
     Sheets->Printer.setPrinterName(A4Queue);
     Sheets->Printer.setPageSize(QPageSize(QPageSize::Letter));
     Redraw();
-    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr, GetSettings), [this] {
       ++Redraws;
       Redraw();
     });

@@ -157,6 +157,9 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
                   [&](const TPlanPage &page) { return run.Page(paper, page); }},
         drawFirstSheet,
         std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
+    // Scripts rely on --print's job order, front and back after each other, which is right
+    // for a printer with a duplex unit or a virtual printer.
+    commands.SetByHand(TByHand::Never);
     if (request.AlignmentSheet) {
       commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
         DrawAlignmentSheets(sheetFront, sheetBack, paper, request.Card, ShiftsOf(settings));

@@ -104,6 +104,10 @@ QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run
   };
   QList<TPrintJob> jobs;
   for (const TPlanStep &step : steps) {
+    if (step.Pause) {
+      jobs.append(TPrintJob{{}, {}, true});
+      continue;
+    }
     if (step.Pages.size() == 1 && !step.TwoSided && step.Pages.first().Sheet == shown) {
       const TPrintSide &side = step.Pages.first().Side == TSheetSide::Front ? run.Front : run.Back;
       jobs.append(TPrintJob{side.Document->Pages(), side.Print});
@@ -179,7 +183,8 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
 }
 
 void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
-                   const std::function<bool(int, int)> &progress) {
+                   const std::function<bool(int, int)> &progress,
+                   const std::function<bool()> &pause) {
   if (!printer.outputFileName().isEmpty()) {
     // A file takes one document: each job would open it afresh and overwrite the
     // sheets before it.
@@ -212,6 +217,13 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
                                       [](const TPrintJob &job) { return !job.Pages.isEmpty(); }));
   int sent = 0;
   for (const TPrintJob &job : jobs) {
+    if (job.Pause && pause && !pause())
+      throw TUserError(
+          FormatText(Translate(QStringLiteral("Printing was stopped before the back pages: %s "
+                                              "print jobs of front pages were sent, and no back "
+                                              "page was printed.")),
+                     {QString::number(sent)}),
+          TUserError::TKind::Information);
     if (job.Pages.isEmpty())
       continue;
     if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
@@ -311,14 +323,29 @@ void TPrintCommands::Run(TPrintCommandKind command, const TRunSides &run) {
   choices.HasBack = run.Back.Document->PageCount() > 0;
   choices.ToFile = !Printer().outputFileName().isEmpty();
   choices.Sheets = run.Sheets();
-  Send(PlannedJobs(PlanPrint(choices), run));
+  choices.ByHand = ByHand != TByHand::Never && !DialogDuplex;
+  const QList<TPlanStep> steps = PlanPrint(choices);
+  const bool byHand =
+      std::any_of(steps.cbegin(), steps.cend(), [](const TPlanStep &step) { return step.Pause; });
+  const TPageDocument &front = *run.Front.Document;
+  const bool landscape =
+      front.PageCount() > 0 && front.Pages().first().Width > front.Pages().first().Height;
+  const QString queue = QueueName(Printer());
+  Send(PlannedJobs(steps, run), [&] { return Dialogs->TurnStack(queue, landscape); });
+  if (byHand)
+    Dialogs->BacksPrinted(queue, landscape);
 }
 
 // Every command sends its jobs here, so that each shows its progress and can be cancelled.
-void TPrintCommands::Send(const QList<TPrintJob> &jobs) {
+void TPrintCommands::Send(const QList<TPrintJob> &jobs, const std::function<bool()> &pause) {
   const TProgressEnd end{*Dialogs};
-  SendPrintJobs(Printer(), jobs,
-                [this](int job, int total) { return Dialogs->JobProgress(job, total); });
+  SendPrintJobs(
+      Printer(), jobs, [this](int job, int total) { return Dialogs->JobProgress(job, total); },
+      [&] {
+        // The progress goes while the user turns the stack, and comes back for the backs.
+        Dialogs->JobProgress(0, 0);
+        return pause ? pause() : true;
+      });
 }
 
 void TPrintCommands::PrintSetup() {

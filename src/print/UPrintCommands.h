@@ -42,6 +42,19 @@ public:
     Q_UNUSED(total);
     return true;
   }
+  // Two-sided printing by hand, after the fronts: tells how the printed stack goes back into
+  // printer (a queue's name) for pages of that stance; false when the user cancels, and no
+  // back is printed.
+  virtual bool TurnStack(const QString &printer, bool landscape) {
+    Q_UNUSED(printer);
+    Q_UNUSED(landscape);
+    return true;
+  }
+  // After the backs of two-sided printing by hand went out.
+  virtual void BacksPrinted(const QString &printer, bool landscape) {
+    Q_UNUSED(printer);
+    Q_UNUSED(landscape);
+  }
 };
 
 // What a print command needs of a side: its recorded pages, and how they go to
@@ -52,10 +65,11 @@ struct TPrintSide {
 };
 
 // One print job as it goes out: its pages, and how they go to a printer (PrintPages when
-// empty).
+// empty). A pause has no pages: the jobs after it wait until the user says go.
 struct TPrintJob {
   QList<TPageRecord> Pages;
   std::function<void(QPrinter &)> Print;
+  bool Pause = false;
 };
 
 // What the print commands print: the sheets of a run. The sheet the panes show has its
@@ -89,9 +103,11 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 // the same order instead, so no job overwrites the one before.
 // With progress, a command of more than a few jobs asks it before each job; when it
 // says stop, the command ends with a TUserError of the information kind that says how
-// many jobs were sent.
+// many jobs were sent. At a pause, pause is asked (none: go on); when it says stop, the
+// command ends the same way, saying that no back page was printed.
 void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
-                   const std::function<bool(int, int)> &progress = {});
+                   const std::function<bool(int, int)> &progress = {},
+                   const std::function<bool()> &pause = {});
 
 // More jobs than this show their progress.
 constexpr int ProgressFromJobs = 4;
@@ -102,6 +118,11 @@ bool CanPrintTwoSided(const QPrinter &printer);
 // turns the back upright behind the front: long edge for portrait pages, short edge
 // for landscape. Throws TUserError when the printer cannot print both sides.
 void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages);
+
+// When print all and the alignment sheet print a layout's backs by hand: on a printer that
+// prints one side (or whose two-sided printing the user turned off in the print dialog), never
+// (the command line's --print keeps its job order), or always (its --by-hand).
+enum class TByHand { OneSidedPrinters, Never, Always };
 
 // The three print commands and the printer setup. The copy count and the collate
 // choice live here between commands, as a dialog's last values would.
@@ -125,12 +146,13 @@ public:
 
   // Whether the back page command has a page to print.
   bool CanPrintBack() const;
+  void SetByHand(TByHand byHand) { ByHand = byHand; }
 
 private:
   bool ExecPrintDialog(bool offerDuplex = false);
   void PrintSide(TPrintCommandKind command);
   void Run(TPrintCommandKind command, const TRunSides &run);
-  void Send(const QList<TPrintJob> &jobs);
+  void Send(const QList<TPrintJob> &jobs, const std::function<bool()> &pause = {});
 
   std::function<QPrinter &()> Printer;
   TRunSides Sides;
@@ -139,4 +161,5 @@ private:
   int DialogCopies = 1;
   bool DialogCollate = false;
   bool DialogDuplex = false;
+  TByHand ByHand = TByHand::OneSidedPrinters;
 };

@@ -3,6 +3,8 @@
 
 #include "i18n/UTranslate.h"
 #include "print/UPrinterPaperSource.h"
+#include "print/UTurnStackDialogs.h"
+#include "settings/TSettings.h"
 #include "windows/UTempActions.h"
 
 #include <QComboBox>
@@ -88,8 +90,10 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   printer.setCopyCount(copies);
   printer.setCollateCopies(collate);
   printer.setPrintRange(QPrinter::AllPages);
-  // Two-sided is the user's choice each time, whatever the printer's default.
-  printer.setDuplex(QPrinter::DuplexNone);
+  // Both sides of a double-sided layout in one job where the printer can: chosen by
+  // default, and the user may switch it off. The program picks the edge itself.
+  printer.setDuplex(DuplexOffered && CanPrintTwoSided(printer) ? QPrinter::DuplexLongSide
+                                                               : QPrinter::DuplexNone);
   TPrintDialog dialog(&printer, Parent);
   // All pages only; printing to a PDF file stays, for a user without a printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
@@ -106,6 +110,30 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
 }
 
 TQtPrintDialogs::~TQtPrintDialogs() = default;
+
+bool TQtPrintDialogs::TurnStack(const QString &printer, bool landscape) {
+  const auto arrow = WaitCursor(Qt::ArrowCursor);
+  TfrmTurnStack dialog(Settings().StackTurns.value(printer), landscape, Parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
+  Q_UNUSED(landscape);
+  TSettings &settings = Settings();
+  const TLearnedTurn learned = settings.StackTurns.value(printer);
+  if (learned.Confirmed)
+    return;
+  const auto arrow = WaitCursor(Qt::ArrowCursor);
+  TfrmCheckBacks dialog(Parent);
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  const bool right = dialog.BacksOnTheOtherSide() && dialog.BacksUpright();
+  settings.StackTurns.insert(
+      printer,
+      TLearnedTurn{CorrectedTurn(learned.Turn, dialog.BacksOnTheOtherSide(), dialog.BacksUpright()),
+                   right});
+  settings.Save();
+}
 
 bool TQtPrintDialogs::JobProgress(int job, int total) {
   if (job <= 0) {

@@ -59,6 +59,18 @@ QList<TPlanStep> PlanPrint(const TPrintChoices &choices) {
         steps.append(TPlanStep{{{sheet, TSheetSide::Front}, {sheet, TSheetSide::Back}}, true});
     return steps;
   }
+  const bool everySide = choices.Command == TPrintCommandKind::All ||
+                         choices.Command == TPrintCommandKind::AlignmentSheet;
+  if (everySide && choices.ByHand && choices.HasBack && !choices.ToFile) {
+    for (const TSheetSide side : {TSheetSide::Front, TSheetSide::Back}) {
+      if (side == TSheetSide::Back)
+        steps.append(TPlanStep{{}, false, true});
+      for (int i = 0; i < copies; ++i)
+        for (int sheet = 0; sheet < sheets; ++sheet)
+          steps.append(TPlanStep{{{sheet, side}}, false});
+    }
+    return steps;
+  }
   QList<TPlanPage> pages;
   for (const TPlanPage &page : PagesInOrder(choices, copies, sheets))
     if (page.Side == TSheetSide::Front || choices.HasBack)

@@ -21,10 +21,12 @@ struct TPlanPage {
 QList<TPlanPage> PrintAllOrder(int copies, bool collate, int sheets = 1);
 
 // One print job: its pages in order. Two-sided: the pages are the sides of one sheet, the
-// back printed behind the front.
+// back printed behind the front. A pause has no pages: two-sided by hand stops there until
+// the user has put the printed stack back into the printer.
 struct TPlanStep {
   QList<TPlanPage> Pages;
   bool TwoSided = false;
+  bool Pause = false;
   bool operator==(const TPlanStep &) const = default;
 };
 
@@ -43,10 +45,14 @@ struct TPrintChoices {
   bool ToFile = false;
   // The sheets of the run; the alignment sheet is always one.
   int Sheets = 1;
+  // Both sides on a printer that prints one: all fronts, a pause, then all backs.
+  bool ByHand = false;
 };
 
 // The jobs of a command, in the order they are sent. Print all and the alignment sheet
 // print every side of a copy, in PrintAllOrder; the front and back commands that side of
 // every sheet per copy, where collating means nothing. Two-sided jobs, one per sheet copy,
-// are for print all alone: the alignment sheet is measured one side at a time.
+// are for print all alone: the alignment sheet is measured one side at a time. By hand (print
+// all and the alignment sheet of a layout with a back, to a printer): the fronts of every
+// copy and sheet, the pause, then the backs in the same order; collating means nothing.
 QList<TPlanStep> PlanPrint(const TPrintChoices &choices);

@@ -29,6 +29,7 @@ const QString KeyHeaderFont = QStringLiteral("HeaderFont");
 const QString KeyNumberFont = QStringLiteral("NumberFont");
 const QString KeyHeaderText = QStringLiteral("HeaderText");
 const QString KeyClassList = QStringLiteral("ClassList");
+const QString KeyStackTurns = QStringLiteral("StackTurns");
 const QString KeyFrontMoveX = QStringLiteral("FrontMoveX");
 const QString KeyFrontMoveY = QStringLiteral("FrontMoveY");
 const QString KeyBackMoveX = QStringLiteral("BackMoveX");
@@ -205,6 +206,8 @@ void TSettings::Load() {
   if (const std::optional<QString> names = ini.Value(KeyClassList))
     ClassList = DecodeHeaderText(*names);
   ClassList.removeAll(QString()); // MERGE: CleanNames
+  if (const std::optional<QString> turns = ini.Value(KeyStackTurns))
+    StackTurns = DecodeStackTurns(*turns);
   FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);
   FrontMoveY = ini.ReadInteger(KeyFrontMoveY, FrontMoveY);
   BackMoveX = ini.ReadInteger(KeyBackMoveX, BackMoveX);
@@ -228,6 +231,8 @@ void TSettings::Save() const {
   // A file that never had a class list gets no key for it, and reads as it did before.
   if (!ClassList.isEmpty() || ini.Value(KeyClassList))
     ini.WriteString(KeyClassList, ClassList.isEmpty() ? QString() : EncodeHeaderText(ClassList));
+  if (!StackTurns.isEmpty() || ini.Value(KeyStackTurns))
+    ini.WriteString(KeyStackTurns, EncodeStackTurns(StackTurns));
   ini.WriteInteger(KeyFrontMoveX, FrontMoveX);
   ini.WriteInteger(KeyFrontMoveY, FrontMoveY);
   ini.WriteInteger(KeyBackMoveX, BackMoveX);

@@ -3,6 +3,7 @@
 // The one settings object of the program and its INI file: beside the program, or for an
 // installed copy in the user's XDG configuration folder.
 #include "render/UPageStyle.h"
+#include "render/UStackTurn.h"
 
 #include <QImage>
 #include <QString>
@@ -43,6 +44,9 @@ public:
   bool Portable = false;
   QString ImageName;
   qint32 Opacity = 20;
+  // How each printer takes the printed stack back for two-sided printing by hand, by the
+  // printer's name.
+  QMap<QString, TLearnedTurn> StackTurns;
 
 private:
   QString ProgramPath() const;

@@ -102,7 +102,7 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
                 [this](const TPlanPage &page) { return Run().Page(Printer, page); }},
       [this] { RedrawPages(); },
       context.PrintDialogs ? std::move(context.PrintDialogs)
-                           : std::make_unique<TQtPrintDialogs>(this));
+                           : std::make_unique<TQtPrintDialogs>(this, Settings));
   // The moment the event loop is about to wait is the idle moment: the queue of
   // events has just run empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "print/UTurnStackDialogs.h"
+
+#include "i18n/UTranslate.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize PictureSize(360, 150);
+
+QLabel *WrappedLabel(const QString &text, const char *name, QWidget *parent) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(QLatin1String(name));
+  label->setWordWrap(true);
+  return label;
+}
+
+} // namespace
+
+TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidget *parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("frmTurnStack"));
+  setWindowTitle(Translate(QStringLiteral("Print the back pages")));
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(WrappedLabel(
+      learned.Confirmed
+          ? Translate(QStringLiteral("The front pages are printed. Put the stack back in as last "
+                                     "time:"))
+          : Translate(QStringLiteral("The front pages are printed. Now put the printed stack "
+                                     "back into the printer for the back pages:")),
+      "lblPrinted", this));
+  auto *picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("lblPicture"));
+  const qreal ratio = devicePixelRatioF();
+  QPixmap pixmap =
+      QPixmap::fromImage(StackTurnPicture(learned.Turn, landscape, PictureSize * ratio));
+  pixmap.setDevicePixelRatio(ratio);
+  picture->setPixmap(pixmap);
+  picture->setAlignment(Qt::AlignCenter);
+  layout->addWidget(picture);
+  layout->addWidget(WrappedLabel(StackTurnText(learned.Turn), "lblTurn", this));
+  if (!learned.Confirmed)
+    layout->addWidget(WrappedLabel(
+        Translate(QStringLiteral(
+            "Printers differ in how the stack goes back in. After the back pages, the program "
+            "asks how they came out and remembers this printer's way. The alignment sheet "
+            "shows it on one sheet of paper.")),
+        "lblFirstTime", this));
+  auto *buttons = new QDialogButtonBox(this);
+  QPushButton *go = buttons->addButton(Translate(QStringLiteral("&Print the back pages")),
+                                       QDialogButtonBox::AcceptRole);
+  go->setObjectName(QStringLiteral("btnPrintBacks"));
+  go->setDefault(true);
+  QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+  cancel->setText(Translate(QStringLiteral("Cancel")));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+  setMinimumWidth(PictureSize.width() + 40);
+}
+
+TfrmCheckBacks::TfrmCheckBacks(QWidget *parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("frmCheckBacks"));
+  setWindowTitle(Translate(QStringLiteral("How did the back pages come out?")));
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(WrappedLabel(
+      Translate(QStringLiteral("Hold a printed sheet against the light. Tick what is true, so "
+                               "that the program knows this printer's way next time.")),
+      "lblCheck", this));
+  chkOtherSide = new QCheckBox(
+      Translate(QStringLiteral("The back pages are on the other side of the paper.")), this);
+  chkOtherSide->setObjectName(QStringLiteral("chkOtherSide"));
+  chkOtherSide->setChecked(true);
+  chkUpright = new QCheckBox(
+      Translate(QStringLiteral("The back pages stand the same way up as the front pages.")), this);
+  chkUpright->setObjectName(QStringLiteral("chkUpright"));
+  chkUpright->setChecked(true);
+  layout->addWidget(chkOtherSide);
+  layout->addWidget(chkUpright);
+  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("OK")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+bool TfrmCheckBacks::BacksOnTheOtherSide() const {
+  return chkOtherSide->isChecked();
+}
+
+bool TfrmCheckBacks::BacksUpright() const {
+  return chkUpright->isChecked();
+}

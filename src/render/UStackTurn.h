@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Two-sided printing by hand: after the fronts, the user puts the printed stack back into the
+// paper tray for the backs. Printers differ in how the stack must go back in, so the way is
+// one of four, told relative to the stack as it came out of the printer, and learned per
+// printer from two questions a user answers by looking at a printed sheet. The back page is
+// the same for every sheet, so the order of the sheets in the stack does not matter.
+#include <QImage>
+#include <QMap>
+#include <QSize>
+#include <QString>
+
+struct TStackTurn {
+  // Turned over like the page of a book, over its left or right edge.
+  bool TurnOver = false;
+  // Turned end to end (half a turn flat on the table), after turning over if any: turned over
+  // and turned around is turned over its top or bottom edge, like a calendar page.
+  bool TurnAround = false;
+
+  bool operator==(const TStackTurn &) const = default;
+};
+
+// A printer's way as the settings keep it: Confirmed once the user has checked a printed
+// sheet and said it came out right.
+struct TLearnedTurn {
+  TStackTurn Turn;
+  bool Confirmed = false;
+
+  bool operator==(const TLearnedTurn &) const = default;
+};
+
+// The sentence that tells how to put the stack back in.
+QString StackTurnText(const TStackTurn &turn);
+
+// The way that puts right what the user saw: the backs not on the other side of the paper
+// from the fronts take the stack turned over the other way round; backs upside down against
+// the fronts take it turned end to end as well.
+TStackTurn CorrectedTurn(const TStackTurn &turn, bool backsOnTheOtherSide, bool backsUpright);
+
+// A drawing of the turn for a sheet of the layout's orientation: the stack as it came out,
+// an arrow, and the stack as it goes back in, the printed side marked with a "1" whose
+// stance shows the top of the cards. size is in device pixels.
+QImage StackTurnPicture(const TStackTurn &turn, bool landscape, QSize size);
+
+// The learned ways of every printer, by the printer's name, as one settings value: lossless
+// for any name.
+QString EncodeStackTurns(const QMap<QString, TLearnedTurn> &turns);
+QMap<QString, TLearnedTurn> DecodeStackTurns(const QString &value);
