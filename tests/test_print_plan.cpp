@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
 #include "render/UPrintPlan.h"
+#include "render/UStackTurn.h"
+
+#include <QSet>
 
 Q_DECLARE_METATYPE(TPrintCommandKind)
 
@@ -135,6 +138,58 @@ private Q_SLOTS:
     const TPrintChoices choices{command, copies, collate, twoSided,
                                 hasBack, toFile, sheets,  byHand};
     QCOMPARE(Written(PlanPrint(choices)), jobs);
+  }
+
+  // What the user saw on the printed sheet corrects the way: backs on the same side as the
+  // fronts take the stack turned over the other way round, upside-down backs take it turned
+  // end to end; both right keep it.
+  void correctedTurn_data() {
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<bool>("around");
+    QTest::addColumn<bool>("otherSide");
+    QTest::addColumn<bool>("upright");
+    QTest::addColumn<bool>("overAfter");
+    QTest::addColumn<bool>("aroundAfter");
+    QTest::newRow("right as it was") << true << false << true << true << true << false;
+    QTest::newRow("backs on the front's side") << false << false << false << true << true << false;
+    QTest::newRow("backs upside down") << true << false << true << false << true << true;
+    QTest::newRow("both wrong") << true << true << false << false << false << false;
+  }
+  void correctedTurn() {
+    QFETCH(bool, over);
+    QFETCH(bool, around);
+    QFETCH(bool, otherSide);
+    QFETCH(bool, upright);
+    QFETCH(bool, overAfter);
+    QFETCH(bool, aroundAfter);
+    QCOMPARE(CorrectedTurn(TStackTurn{over, around}, otherSide, upright),
+             (TStackTurn{overAfter, aroundAfter}));
+  }
+
+  // Each printer's way survives the settings value, whatever its name; a damaged entry is
+  // dropped, not guessed.
+  void stackTurnsSurvive() {
+    const QMap<QString, TLearnedTurn> turns{
+        {QStringLiteral("Office"), {{true, false}, true}},
+        {QStringLiteral("Büro 2 \"oben\"\tLaser"), {{false, true}, false}},
+        {QStringLiteral("打印机"), {{true, true}, true}}};
+    QCOMPARE(DecodeStackTurns(EncodeStackTurns(turns)), turns);
+    QCOMPARE(EncodeStackTurns({}), QString());
+    QCOMPARE(DecodeStackTurns(QStringLiteral("not a value")), (QMap<QString, TLearnedTurn>()));
+  }
+
+  // The four ways and the two stances draw eight different pictures.
+  void stackTurnPictures() {
+    QSet<QByteArray> seen;
+    for (const bool landscape : {false, true})
+      for (const bool over : {false, true})
+        for (const bool around : {false, true}) {
+          const QImage picture = StackTurnPicture(TStackTurn{over, around}, landscape, {360, 150});
+          QCOMPARE(picture.size(), QSize(360, 150));
+          seen.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()),
+                                 picture.sizeInBytes()));
+        }
+    QCOMPARE(seen.size(), 8);
   }
 
   // Every page of a plan is of the run's one sheet, and the two-sided jobs are its front and

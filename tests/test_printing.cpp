@@ -829,6 +829,31 @@ private Q_SLOTS:
         << QStringList{printer, QStringLiteral("--names=nobody.txt"), QStringLiteral("--layout=3")}
         << ""
         << "" << 1 << "nobody.txt does not exist.";
+    // Two-sided by hand in two steps for a script, and --by-hand, which needs a terminal.
+    QTest::newRow("fronts only") << QStringList{printer, QStringLiteral("--fronts-only"),
+                                                QStringLiteral("--layout=3"),
+                                                QStringLiteral("--copies=2")}
+                                 << ""
+                                 << "FF" << 0 << "";
+    QTest::newRow("backs only, every sheet")
+        << QStringList{printer, QStringLiteral("--backs-only"), QStringLiteral("--layout=3"),
+                       QStringLiteral("--names={names}")}
+        << ""
+        << "BB" << 0 << "";
+    QTest::newRow("by hand without a terminal prints nothing")
+        << QStringList{printer, QStringLiteral("--by-hand"), QStringLiteral("--layout=3")} << ""
+        << "" << 1
+        << "--by-hand waits for Enter on a terminal, and there is none; print the front pages "
+           "with --fronts-only, put the stack back into the printer, then print the back pages "
+           "with --backs-only.";
+    QTest::newRow("backs only of a single-sided layout")
+        << QStringList{printer, QStringLiteral("--backs-only"), QStringLiteral("--layout=5")} << ""
+        << "" << 1 << "--backs-only and --by-hand need a double-sided layout.";
+    QTest::newRow("fronts only and backs only")
+        << QStringList{printer, QStringLiteral("--fronts-only"), QStringLiteral("--backs-only")}
+        << ""
+        << "" << 1
+        << "Only one of --fronts-only, --backs-only, --by-hand and --duplex can be used.";
     QTest::newRow("more than four jobs: a line per job")
         << QStringList{QStringLiteral("--copies=3"), QStringLiteral("--layout=3")} << ""
         << "FBFBFB" << 0 << "Print job 6 of 6";

@@ -214,6 +214,16 @@ private Q_SLOTS:
     QVERIFY(emptied == again);
   }
 
+  // The printers' ways of taking the stack back are kept with the other settings.
+  void stackTurnsSurvive() {
+    TSettings settings(environment());
+    settings.StackTurns.insert(QStringLiteral("Lehrerzimmer"), {{true, true}, true});
+    settings.Save();
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.StackTurns, settings.StackTurns);
+  }
+
   void portableSwitch_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("portable");

@@ -13,6 +13,7 @@
 #include "render/UPaperSource.h"
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
+#include "util/UPlatform.h"
 #include "util/UUtils.h"
 
 #include <QCommandLineParser>
@@ -132,6 +133,20 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
                        "sheet prints one job per side.")));
   if (!printing && !exporting && parser.isSet(option::AlignmentSheet))
     return Fail(Translate(QStringLiteral("--alignment-sheet needs --export FILE or --print.")));
+  const QStringList sides{option::FrontsOnly, option::BacksOnly, option::ByHand, option::Duplex};
+  const auto chosen = std::count_if(sides.cbegin(), sides.cend(),
+                                    [&](const QString &name) { return parser.isSet(name); });
+  if (!printing && chosen > 0 && !parser.isSet(option::Duplex))
+    return Fail(
+        Translate(QStringLiteral("--fronts-only, --backs-only and --by-hand need --print.")));
+  if (chosen > 1)
+    return Fail(Translate(QStringLiteral(
+        "Only one of --fronts-only, --backs-only, --by-hand and --duplex can be used.")));
+  if ((parser.isSet(option::FrontsOnly) || parser.isSet(option::BacksOnly)) &&
+      parser.isSet(option::AlignmentSheet))
+    return Fail(Translate(QStringLiteral(
+        "--fronts-only and --backs-only cannot be used with --alignment-sheet: print it with "
+        "--by-hand on a printer that prints one side.")));
   if (!printing && !exporting && parser.isSet(option::Names))
     return Fail(Translate(QStringLiteral("--names needs --export FILE or --print.")));
   if (parser.isSet(option::Names) && parser.isSet(option::AlignmentSheet))
@@ -266,6 +281,22 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     print.Duplex = parser.isSet(option::Duplex);
     if (print.Duplex && print.Card.DoubleSided == 0)
       return Fail(Translate(QStringLiteral("--duplex needs a double-sided layout.")));
+    if (parser.isSet(option::FrontsOnly))
+      print.Sides = TPrintSides::FrontsOnly;
+    if (parser.isSet(option::BacksOnly))
+      print.Sides = TPrintSides::BacksOnly;
+    if (parser.isSet(option::ByHand))
+      print.Sides = TPrintSides::ByHand;
+    if (print.Card.DoubleSided == 0 &&
+        (print.Sides == TPrintSides::BacksOnly || print.Sides == TPrintSides::ByHand))
+      return Fail(
+          Translate(QStringLiteral("--backs-only and --by-hand need a double-sided layout.")));
+    // Refused before anything is printed: the backs could never follow.
+    if (print.Sides == TPrintSides::ByHand && !platform::InputIsTerminal())
+      return Fail(Translate(QStringLiteral(
+          "--by-hand waits for Enter on a terminal, and there is none; print the front pages "
+          "with --fronts-only, put the stack back into the printer, then print the back pages "
+          "with --backs-only.")));
     return Print(print, settings);
   }
 

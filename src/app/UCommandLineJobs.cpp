@@ -12,6 +12,7 @@
 #include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
 #include "render/UPictures.h"
+#include "render/UStackTurn.h"
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
 #include "util/UUtils.h"
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -75,10 +77,11 @@ int RunWithSettings(const TSettingsChoice &choice,
 // The print dialog's part on the command line: its answer is given up front.
 class TCommandLineAnswer : public TPrintDialogs {
 public:
-  TCommandLineAnswer(int copies, bool collate, bool duplex)
+  TCommandLineAnswer(int copies, bool collate, bool duplex, const TSettings &settings)
       : Copies(copies)
       , Collate(collate)
-      , Duplex(duplex) {}
+      , Duplex(duplex)
+      , Settings(settings) {}
   TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override {
     return {true, Copies, Collate, Duplex};
   }
@@ -90,11 +93,28 @@ public:
                                    {QString::number(job), QString::number(total)}));
     return true;
   }
+  // --by-hand: the printer's learned way (or the first guess) on stderr, then Enter.
+  bool TurnStack(const QString &printer, bool landscape) override {
+    Q_UNUSED(landscape);
+    const TLearnedTurn learned = Settings.StackTurns.value(printer);
+    PrintLine(stderr, learned.Confirmed
+                          ? Translate(QStringLiteral(
+                                "The front pages are printed. Put the stack back in as last time:"))
+                          : Translate(QStringLiteral("The front pages are printed. Now put the "
+                                                     "printed stack back into the printer for "
+                                                     "the back pages:")));
+    PrintLine(stderr, StackTurnText(learned.Turn));
+    PrintLine(stderr, Translate(QStringLiteral(
+                          "Then press Enter to print the back pages, or Ctrl+C to stop.")));
+    char line[256];
+    return std::fgets(line, sizeof line, stdin) != nullptr;
+  }
 
 private:
   int Copies;
   bool Collate;
   bool Duplex;
+  const TSettings &Settings;
 };
 
 // Qt keeps its default printer when given a name it does not know, which would print on
@@ -148,18 +168,18 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
       run.DrawPage(front, paper, {0, TSheetSide::Front});
       run.DrawPage(back, paper, {0, TSheetSide::Back});
     };
-    TPrintCommands commands(
-        [&printer]() -> QPrinter & { return printer; },
-        TRunSides{{&front, {}},
-                  {&back, {}},
-                  [&run] { return run.SheetCount(); },
-                  {},
-                  [&](const TPlanPage &page) { return run.Page(paper, page); }},
-        drawFirstSheet,
-        std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
+    TPrintCommands commands([&printer]() -> QPrinter & { return printer; },
+                            TRunSides{{&front, {}},
+                                      {&back, {}},
+                                      [&run] { return run.SheetCount(); },
+                                      {},
+                                      [&](const TPlanPage &page) { return run.Page(paper, page); }},
+                            drawFirstSheet,
+                            std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate,
+                                                                 request.Duplex, settings));
     // Scripts rely on --print's job order, front and back after each other, which is right
     // for a printer with a duplex unit or a virtual printer.
-    commands.SetByHand(TByHand::Never);
+    commands.SetByHand(request.Sides == TPrintSides::ByHand ? TByHand::Always : TByHand::Never);
     if (request.AlignmentSheet) {
       commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
         DrawAlignmentSheets(sheetFront, sheetBack, paper, request.Card, ShiftsOf(settings));
@@ -167,6 +187,11 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
       return;
     }
     drawFirstSheet();
-    commands.PrintAll();
+    if (request.Sides == TPrintSides::FrontsOnly)
+      commands.PrintFront();
+    else if (request.Sides == TPrintSides::BacksOnly)
+      commands.PrintBack();
+    else
+      commands.PrintAll();
   });
 }

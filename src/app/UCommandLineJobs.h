@@ -23,6 +23,10 @@ struct TSettingsChoice {
 // request's settings file and background picture are those of the settings loaded.
 int Export(TExportRequest request, const TSettingsChoice &settings);
 
+// What --print prints of a double-sided layout: both sides, one job per page (for a printer
+// with a duplex unit or a virtual one), the fronts or the backs alone, or both by hand.
+enum class TPrintSides { All, FrontsOnly, BacksOnly, ByHand };
+
 struct TPrintRequest {
   QString Printer;                            // empty: the default printer
   std::optional<QPageSize::PageSizeId> Paper; // none: the printer's own paper
@@ -30,6 +34,7 @@ struct TPrintRequest {
   bool Collate = false;
   bool Duplex = false;
   bool AlignmentSheet = false;
+  TPrintSides Sides = TPrintSides::All;
   TStempoCartInfo Card;
 };
 

@@ -43,8 +43,11 @@ QList<QCommandLineOption> OwnOptions() {
                                 "dialog offers them; for example double-landscape,10,2,1.")),
        QStringLiteral("SIDES,STAMPS,HEADER,CARDS")},
       {option::Print,
-       Translate(QStringLiteral("Print the pages of the layout and quit, as \"Print Fore and "
-                                "Backpage\" does: one print job per sheet."))},
+       Translate(QStringLiteral(
+           "Print the pages of the layout and quit: one print job per page, front and back after "
+           "each other, as a printer with a duplex unit or a virtual printer takes them. On a "
+           "printer that prints one side, use --by-hand, or --fronts-only and then "
+           "--backs-only."))},
       {option::Printer,
        Translate(QStringLiteral("Print on printer NAME (default: the default printer).")),
        QStringLiteral("NAME")},
@@ -61,6 +64,16 @@ QList<QCommandLineOption> OwnOptions() {
            "file with a name per line, or a CSV or tab-separated table), instead of the class "
            "list of the settings; the settings file is left as it is.")),
        QStringLiteral("FILE")},
+      {option::FrontsOnly,
+       Translate(QStringLiteral("With --print: only the front pages of every copy and sheet."))},
+      {option::BacksOnly,
+       Translate(QStringLiteral("With --print: only the back pages of every copy and sheet, for "
+                                "the printed stack put back into the printer."))},
+      {option::ByHand,
+       Translate(QStringLiteral(
+           "With --print and a double-sided layout: both sides on a printer that prints one. "
+           "The front pages are printed, the program says how to put the stack back in and "
+           "waits for Enter on the terminal, then prints the back pages."))},
       {option::Duplex,
        Translate(QStringLiteral("With --print and a double-sided layout: each sheet as one "
                                 "two-sided job, on a printer that prints both sides."))},

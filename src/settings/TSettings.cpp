@@ -180,8 +180,9 @@ QString TSettings::GetMachineKey() {
 }
 
 QStringList TSettings::FileKeys(const QString &machineKey) const {
-  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText, KeyFrontMoveX, KeyFrontMoveY,
-          KeyBackMoveX,  KeyBackMoveY,  KeyOpacity,    KeyClassList,  ImageKey(machineKey)};
+  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText,       KeyFrontMoveX,
+          KeyFrontMoveY, KeyBackMoveX,  KeyBackMoveY,        KeyOpacity,
+          KeyClassList,  KeyStackTurns, ImageKey(machineKey)};
 }
 
 void TSettings::Load() {

@@ -39,6 +39,9 @@ bool SyncFolder(const std::string &folder);
 bool X11DisplayAnswers();
 bool WaylandDisplayAnswers();
 
+// Whether standard input is a terminal, where a user can press Enter.
+bool InputIsTerminal();
+
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.
 struct TFileId {

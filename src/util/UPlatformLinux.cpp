@@ -290,6 +290,10 @@ bool X11DisplayAnswers() {
   return answers;
 }
 
+bool InputIsTerminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
+
 bool WaylandDisplayAnswers() {
   const char *display = std::getenv("WAYLAND_DISPLAY");
   std::string path = display != nullptr && *display != '\0' ? display : "wayland-0";

@@ -122,6 +122,10 @@ bool WaylandDisplayAnswers() {
   return true;
 }
 
+bool InputIsTerminal() {
+  return _isatty(_fileno(stdin)) != 0;
+}
+
 std::optional<TFileId> FileIdOf(const std::string &path) {
   const std::wstring wide = fromUtf8(path);
   if (wide.empty())
