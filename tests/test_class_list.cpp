@@ -313,6 +313,9 @@ private Q_SLOTS:
         << QStringLiteral("Eva Jansen Bos Klaas");
     QTest::newRow("line and paragraph separators")
         << QStringLiteral("Eva\u2028Jansen\u2029Bos") << QStringLiteral("Eva Jansen Bos");
+    QTest::newRow("half a surrogate pair alone")
+        << QString(QStringLiteral("Ana") + QChar(0xD828) + QStringLiteral("Lee") + QChar(0xDC00))
+        << QStringLiteral("Ana Lee");
     QTest::newRow("nothing but control characters")
         << QStringLiteral("\u0001\u001F\t\u2028") << QString();
     QTest::newRow("long name cut") << QString(250, u'a') << QString(MaxNameLength, u'a');

@@ -323,9 +323,15 @@ TClassListImport Parse(const QByteArray &bytes, const QString &fileName, const Q
 
 QString CleanName(const QString &name) {
   QString clean = name;
-  for (QChar &c : clean) {
+  for (qsizetype i = 0; i < clean.size(); ++i) {
+    QChar &c = clean[i];
+    // Half of a surrogate pair alone is no character: a damaged UTF-16 file has it, and a
+    // page would show it as a box.
+    const bool paired =
+        (c.isHighSurrogate() && i + 1 < clean.size() && clean[i + 1].isLowSurrogate()) ||
+        (c.isLowSurrogate() && i > 0 && clean[i - 1].isHighSurrogate());
     if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-        c == QChar::ParagraphSeparator)
+        c == QChar::ParagraphSeparator || (c.isSurrogate() && !paired))
       c = u' ';
   }
   clean = clean.simplified();

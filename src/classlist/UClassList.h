@@ -15,9 +15,9 @@ inline constexpr int MaxClassListNames = 10000;
 // In UTF-16 units; a longer name is cut, never inside a surrogate pair.
 inline constexpr int MaxNameLength = 200;
 
-// A name as it may reach a page: every control character (tab, CR and LF among them) and the
-// Unicode line and paragraph separators become a space, runs of white space one space,
-// surrounding spaces are dropped, and the rest is cut to MaxNameLength.
+// A name as it may reach a page: every control character (tab, CR and LF among them), the
+// Unicode line and paragraph separators and half a surrogate pair alone become a space, runs of
+// white space one space, surrounding spaces are dropped, and the rest is cut to MaxNameLength.
 QString CleanName(const QString &name);
 // Each name cleaned, the blank ones dropped, in their order.
 QStringList CleanNames(const QStringList &names);
