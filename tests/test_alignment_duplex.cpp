@@ -100,7 +100,9 @@ TRulerReading ReadRulers(const TPdfPage &page, int shiftX, int shiftY) {
       continue;
     const int label = word.Text.toInt();
     const QPointF c = word.Centre;
-    if (qAbs(c.y() - (h / 4 + shiftY)) < 12) {
+    // The fine numbers' third row stands some 12 mm below the upper ruler; the top of the
+    // left ruler, at the same height on a landscape sheet, stays left of its line.
+    if (qAbs(c.y() - (h / 4 + shiftY)) < 15 && c.x() > w / 4 + shiftX) {
       reading.Horizontal.append(label);
       if (qAbs(c.x() - (w / 2 + label)) > 0.2)
         reading.Misplaced << QStringLiteral("across %1 at %2 mm").arg(label).arg(c.x() - w / 2);
@@ -254,11 +256,11 @@ private Q_SLOTS:
           const int label = text->Lines.first().toInt();
           const qreal cx = text->Position.x() + text->LineWidths.first() / 2.0;
           const qreal cy = text->Position.y() + text->LineHeight / 2.0;
-          if (qAbs(cy - rulerY) < 100) {
+          if (qAbs(cy - rulerY) < 150) {
             across.append(label);
             if (qAbs(cx - (1050 + 10 * label)) > 2)
               misplaced << QStringLiteral("across %1 at x %2").arg(label).arg(cx);
-          } else if (qAbs(cx - rulerX) < 120) {
+          } else if (qAbs(cx - rulerX) < 150) {
             down.append(label);
             if (qAbs(cy - (1485 + 10 * label)) > 2)
               misplaced << QStringLiteral("down %1 at y %2").arg(label).arg(cy);

@@ -5,23 +5,34 @@
 #include "render/UPageGeometry.h"
 #include "util/UErrors.h"
 
+#include <QPoint>
+
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
 constexpr int Millimetre = 10; // page units
-constexpr int MaxReach = 50;   // millimetres either way
+constexpr int MaxReach = 50;   // millimetres, half a ruler at most
+// However far the page is shifted, a ruler reaches this far past the paper's centre line
+// either way: the crease of a printer a few millimetres off still falls on it.
+constexpr int CentreCover = 10;
 // Every millimetre is numbered up to here; beyond, every 5 mm.
 constexpr int FineLabels = 9;
 constexpr int RulerPen = 2;
 constexpr int LabelPoints = 7;
-constexpr int FineLabelPoints = 5;
+// The least room between two numbers of a ruler, so that they never touch.
+constexpr int LabelGap = 2;
 constexpr int TextPoints = 10;
 constexpr int TitlePoints = 12;
 // The frame and the centre cross keep this far from the paper's edges and centre.
 constexpr int FrameInset = 10 * Millimetre;
 constexpr int CrossArm = 10 * Millimetre;
+// The title and the instruction never come closer to the paper's edges than this.
+constexpr int PaperMargin = 5 * Millimetre;
+// The frame and the cross break off this far from the texts and rulers they would cross.
+constexpr int MarkClearance = Millimetre;
 
 TFontValue SheetFont(int points) {
   TFontValue font;
@@ -42,89 +53,182 @@ bool Coarse(int label) {
   return label % 5 == 0;
 }
 
-// The fine labels near zero sit in two rows (columns), odd and even, so that
-// neighbours one millimetre apart do not touch.
-int FineRow(int label) {
-  return std::abs(label) % 2 == 1 ? 0 : 1;
+// Everything a part of the sheet covers, grown as it is drawn.
+struct TArea {
+  TPageRect Rect;
+  bool Empty = true;
+
+  void Add(int left, int top, int right, int bottom) {
+    if (Empty)
+      Rect = {left, top, right, bottom};
+    else
+      Rect = {std::min(Rect.Left, left), std::min(Rect.Top, top), std::max(Rect.Right, right),
+              std::max(Rect.Bottom, bottom)};
+    Empty = false;
+  }
+};
+
+void Line(TPageCanvas &canvas, TArea &area, int x1, int y1, int x2, int y2) {
+  canvas.MoveTo(x1, y1);
+  canvas.LineTo(x2, y2);
+  area.Add(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+void Text(TPageCanvas &canvas, TArea &area, int x, int y, const QString &text) {
+  canvas.TextOut(x, y, text);
+  area.Add(x, y, x + canvas.TextWidth(text), y + canvas.TextHeight(text));
+}
+
+// The fine numbers stand one millimetre apart, closer than they are wide (across) or
+// tall (down); they take turns over as many rows as it takes for each to clear the next
+// one in its own row.
+int FineRows(int extent) {
+  return (extent + LabelGap + Millimetre - 1) / Millimetre;
+}
+
+int FineRow(int label, int rows) {
+  return (label % rows + rows) % rows;
+}
+
+int WidestFineLabel(const TPageCanvas &canvas) {
+  int widest = 0;
+  for (int label = -FineLabels; label <= FineLabels; ++label)
+    if (!Coarse(label))
+      widest = std::max(widest, canvas.TextWidth(QString::number(label)));
+  return widest;
+}
+
+// The middle of the labels a ruler shows: the shift, as far as the ruler can follow it.
+// The rulers, the title and the instruction move by it, so that they keep their places
+// beside each other on the paper however large the shift.
+int RulerOffset(const QList<TRulerTick> &ticks) {
+  return (ticks.first().Label + ticks.last().Label) / 2;
 }
 
 // Horizontal ruler: a quarter of the way down, ticks downward, the 5 mm numbers
 // above it and the fine numbers below, each centred on its tick.
-void DrawHorizontalRuler(TPageCanvas &canvas, int width, int height, int shiftX, int shiftY) {
+TPageRect DrawHorizontalRuler(TPageCanvas &canvas, int width, int y,
+                              const QList<TRulerTick> &ticks) {
   const int centre = width / 2;
-  const int y = height / 4 + shiftY * Millimetre;
-  const QList<TRulerTick> ticks = RulerTicks(width, shiftX);
+  TArea area;
   canvas.Pen = TPenValue{TPenStyle::Solid, Qt::black, RulerPen};
-  canvas.MoveTo(centre + ticks.first().Position, y);
-  canvas.LineTo(centre + ticks.last().Position, y);
+  canvas.Font = SheetFont(LabelPoints);
+  const int rows = FineRows(WidestFineLabel(canvas));
+  const int rowPitch = canvas.TextHeight(QString()) + LabelGap;
+  Line(canvas, area, centre + ticks.first().Position, y, centre + ticks.last().Position, y);
   for (const TRulerTick &tick : ticks) {
     const int x = centre + tick.Position;
-    canvas.MoveTo(x, y);
-    canvas.LineTo(x, y + TickLength(tick.Label));
+    Line(canvas, area, x, y, x, y + TickLength(tick.Label));
     if (!tick.Numbered)
       continue;
     const QString text = QString::number(tick.Label);
-    if (Coarse(tick.Label)) {
-      canvas.Font = SheetFont(LabelPoints);
-      canvas.TextOut(x - canvas.TextWidth(text) / 2, y - Millimetre - canvas.TextHeight(text),
-                     text);
-    } else {
-      canvas.Font = SheetFont(FineLabelPoints);
-      const int top = y + TickLength(10) + Millimetre / 2 + FineRow(tick.Label) * 22;
-      canvas.TextOut(x - canvas.TextWidth(text) / 2, top, text);
-    }
+    const int left = x - canvas.TextWidth(text) / 2;
+    if (Coarse(tick.Label))
+      Text(canvas, area, left, y - Millimetre - canvas.TextHeight(text), text);
+    else
+      Text(canvas, area, left,
+           y + TickLength(10) + Millimetre / 2 + FineRow(tick.Label, rows) * rowPitch, text);
   }
-  canvas.Font = SheetFont(LabelPoints);
   const QString caption = Translate(QStringLiteral("To right:"));
-  canvas.TextOut(centre + ticks.first().Position - 3 * Millimetre - canvas.TextWidth(caption),
-                 y - canvas.TextHeight(caption) / 2, caption);
+  Text(canvas, area, centre + ticks.first().Position - 3 * Millimetre - canvas.TextWidth(caption),
+       y - canvas.TextHeight(caption) / 2, caption);
+  return area.Rect;
 }
 
 // Vertical ruler: a quarter of the way across, ticks to the right, the 5 mm numbers
 // left of it and the fine numbers right of the ticks, each centred on its tick.
-void DrawVerticalRuler(TPageCanvas &canvas, int width, int height, int shiftX, int shiftY) {
+TPageRect DrawVerticalRuler(TPageCanvas &canvas, int height, int x,
+                            const QList<TRulerTick> &ticks) {
   const int centre = height / 2;
-  const int x = width / 4 + shiftX * Millimetre;
-  const QList<TRulerTick> ticks = RulerTicks(height, shiftY);
+  TArea area;
   canvas.Pen = TPenValue{TPenStyle::Solid, Qt::black, RulerPen};
-  canvas.MoveTo(x, centre + ticks.first().Position);
-  canvas.LineTo(x, centre + ticks.last().Position);
+  canvas.Font = SheetFont(LabelPoints);
+  const int widest = WidestFineLabel(canvas);
+  const int columns = FineRows(canvas.TextHeight(QString()));
+  const int columnPitch = widest + Millimetre;
+  Line(canvas, area, x, centre + ticks.first().Position, x, centre + ticks.last().Position);
   for (const TRulerTick &tick : ticks) {
     const int y = centre + tick.Position;
-    canvas.MoveTo(x, y);
-    canvas.LineTo(x + TickLength(tick.Label), y);
+    Line(canvas, area, x, y, x + TickLength(tick.Label), y);
     if (!tick.Numbered)
       continue;
     const QString text = QString::number(tick.Label);
-    if (Coarse(tick.Label)) {
-      canvas.Font = SheetFont(LabelPoints);
-      canvas.TextOut(x - Millimetre - canvas.TextWidth(text), y - canvas.TextHeight(text) / 2,
-                     text);
-    } else {
-      canvas.Font = SheetFont(FineLabelPoints);
-      const int left = x + TickLength(10) + Millimetre / 2 + FineRow(tick.Label) * 4 * Millimetre;
-      canvas.TextOut(left, y - canvas.TextHeight(text) / 2, text);
-    }
+    const int top = y - canvas.TextHeight(text) / 2;
+    if (Coarse(tick.Label))
+      Text(canvas, area, x - Millimetre - canvas.TextWidth(text), top, text);
+    else
+      Text(canvas, area,
+           x + TickLength(10) + Millimetre / 2 + FineRow(tick.Label, columns) * columnPitch, top,
+           text);
   }
-  canvas.Font = SheetFont(LabelPoints);
   const QString caption = Translate(QStringLiteral("To bottom:"));
-  canvas.TextOut(x - canvas.TextWidth(caption) / 2,
-                 centre + ticks.first().Position - 3 * Millimetre - canvas.TextHeight(caption),
-                 caption);
+  Text(canvas, area, x - canvas.TextWidth(caption) / 2,
+       centre + ticks.first().Position - 3 * Millimetre - canvas.TextHeight(caption), caption);
+  return area.Rect;
+}
+
+// The pieces of a line along one axis that stay clear of every area.
+QList<std::pair<QPoint, QPoint>> PiecesOutside(QPoint from, QPoint to,
+                                               const QList<TPageRect> &areas) {
+  // Worked along x; a line down has its axes swapped there and back.
+  const bool down = from.x() == to.x();
+  const auto flip = [down](QPoint p) { return down ? p.transposed() : p; };
+  const int at = flip(from).y();
+  QList<std::pair<int, int>> pieces{
+      {std::min(flip(from).x(), flip(to).x()), std::max(flip(from).x(), flip(to).x())}};
+  for (TPageRect area : areas) {
+    area.Inflate(MarkClearance, MarkClearance);
+    if (down)
+      area = {area.Top, area.Left, area.Bottom, area.Right};
+    if (at < area.Top || at > area.Bottom)
+      continue;
+    QList<std::pair<int, int>> kept;
+    for (const auto &[low, high] : pieces) {
+      if (low < area.Left)
+        kept.append({low, std::min(high, area.Left)});
+      if (high > area.Right)
+        kept.append({std::max(low, area.Right), high});
+    }
+    pieces = kept;
+  }
+  QList<std::pair<QPoint, QPoint>> lines;
+  for (const auto &[low, high] : pieces)
+    lines.append({flip(QPoint(low, at)), flip(QPoint(high, at))});
+  return lines;
 }
 
 // A frame and a cross at the centre, the same on both sides: held against the
-// light they lie on each other when the back lands behind the front.
-void DrawMarks(TPageCanvas &canvas, int width, int height, int dx, int dy) {
+// light they lie on each other when the back lands behind the front. They move with
+// the whole shift, to show where the shifted page lands; where a large shift would run
+// them across the rulers or a text, they break off there, so that nothing is struck through.
+void DrawMarks(TPageCanvas &canvas, int width, int height, int dx, int dy,
+               const QList<TPageRect> &keepClear) {
   canvas.Pen = TPenValue{TPenStyle::Solid, Qt::black, RulerPen};
-  canvas.Rectangle(FrameInset + dx, FrameInset + dy, width - FrameInset + dx,
-                   height - FrameInset + dy);
+  const TPageRect frame{FrameInset + dx, FrameInset + dy, width - FrameInset + dx,
+                        height - FrameInset + dy};
+  const QList<std::pair<QPoint, QPoint>> edges{
+      {{frame.Left, frame.Top}, {frame.Right, frame.Top}},
+      {{frame.Left, frame.Bottom}, {frame.Right, frame.Bottom}},
+      {{frame.Left, frame.Top}, {frame.Left, frame.Bottom}},
+      {{frame.Right, frame.Top}, {frame.Right, frame.Bottom}}};
   const int cx = width / 2 + dx;
   const int cy = height / 2 + dy;
-  canvas.MoveTo(cx - CrossArm, cy);
-  canvas.LineTo(cx + CrossArm, cy);
-  canvas.MoveTo(cx, cy - CrossArm);
-  canvas.LineTo(cx, cy + CrossArm);
+  const QList<std::pair<QPoint, QPoint>> arms{{{cx - CrossArm, cy}, {cx + CrossArm, cy}},
+                                              {{cx, cy - CrossArm}, {cx, cy + CrossArm}}};
+  const auto whole = [&](const std::pair<QPoint, QPoint> &line) {
+    return PiecesOutside(line.first, line.second, keepClear) == QList{line};
+  };
+  const auto draw = [&](const std::pair<QPoint, QPoint> &line) {
+    for (const auto &[from, to] : PiecesOutside(line.first, line.second, keepClear)) {
+      canvas.MoveTo(from.x(), from.y());
+      canvas.LineTo(to.x(), to.y());
+    }
+  };
+  if (std::all_of(edges.cbegin(), edges.cend(), whole))
+    canvas.Rectangle(frame);
+  else
+    std::for_each(edges.cbegin(), edges.cend(), draw);
+  std::for_each(arms.cbegin(), arms.cend(), draw);
 }
 
 } // namespace
@@ -134,14 +238,18 @@ TPageShifts ShiftsOf(const TPageStyle &style) {
 }
 
 QList<TRulerTick> RulerTicks(int length, int shiftMillimetres) {
-  // A quarter of the side in millimetres, less room for the other ruler's numbers.
+  // Half the ruler: a quarter of the side in millimetres, less room for the other ruler's
+  // numbers.
   const int reach = std::clamp(length / 40 - 12, 5, MaxReach);
   const int shift = std::clamp(shiftMillimetres, -MaxShiftMillimetres, MaxShiftMillimetres);
+  // Centred on the shift, the ruler is where the crease falls once the shift is right; it
+  // slides no further than it takes to keep the paper's centre line covered, where the
+  // crease falls on a printer near the centre, and so never leaves the paper.
+  const int cover = std::min(CentreCover, reach);
+  const int first = std::clamp(shift - reach, cover - 2 * reach, -cover);
   QList<TRulerTick> ticks;
-  for (int p = -reach; p <= reach; ++p) {
-    const int label = p + shift;
+  for (int label = first; label <= first + 2 * reach; ++label)
     ticks.append({label * Millimetre, label, Coarse(label) || std::abs(label) <= FineLabels});
-  }
   return ticks;
 }
 
@@ -153,17 +261,23 @@ void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orie
   TPageCanvas &canvas = recording.Canvas();
   const int width = document.PaperWidth();
   const int height = document.PaperHeight();
-  const int dx = shiftX * Millimetre;
-  const int dy = shiftY * Millimetre;
+  const QList<TRulerTick> across = RulerTicks(width, shiftX);
+  const QList<TRulerTick> down = RulerTicks(height, shiftY);
+  // The shift as far as the rulers follow it: the same as the page's while it is small.
+  const int ox = RulerOffset(across) * Millimetre;
+  const int oy = RulerOffset(down) * Millimetre;
+  QList<TPageRect> keepClear;
 
   canvas.Font = SheetFont(TitlePoints);
   const QString title = back ? Translate(QStringLiteral("Move Backpage (mm)"))
                              : Translate(QStringLiteral("Move Frontpage (mm)"));
-  canvas.TextOut(width / 2 + dx - canvas.TextWidth(title) / 2, 15 * Millimetre + dy, title);
+  TArea titleArea;
+  Text(canvas, titleArea, width / 2 + ox - canvas.TextWidth(title) / 2,
+       std::max(15 * Millimetre + oy, PaperMargin), title);
+  keepClear.append(titleArea.Rect);
 
-  DrawMarks(canvas, width, height, dx, dy);
-  DrawHorizontalRuler(canvas, width, height, shiftX, shiftY);
-  DrawVerticalRuler(canvas, width, height, shiftX, shiftY);
+  keepClear.append(DrawHorizontalRuler(canvas, width, height / 4 + oy, across));
+  keepClear.append(DrawVerticalRuler(canvas, height, width / 4 + ox, down));
 
   QString text = Translate(QStringLiteral(
       "Fold this sheet exactly in half, edge on edge: once the left edge on the right edge, "
@@ -178,9 +292,16 @@ void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orie
                 "cross lie exactly on those of the front page when the back lands behind the "
                 "front."));
   canvas.Font = SheetFont(TextPoints);
-  TPageRect box{width / 4 + 16 * Millimetre + dx, height / 2 + 14 * Millimetre + dy,
-                width - 15 * Millimetre + dx, height - 15 * Millimetre + dy};
+  TPageRect box{width / 4 + 16 * Millimetre + ox, height / 2 + 14 * Millimetre + oy,
+                std::min(width - 15 * Millimetre + ox, width - PaperMargin),
+                std::min(height - 15 * Millimetre + oy, height - PaperMargin)};
   canvas.TextRect(box, text, TTextFormat::WordBreak);
+  TPageRect shown = box;
+  canvas.TextRect(shown, text, TTextFormat::WordBreak | TTextFormat::CalcRect);
+  keepClear.append(
+      {box.Left, box.Top, std::min(shown.Right, box.Right), std::min(shown.Bottom, box.Bottom)});
+
+  DrawMarks(canvas, width, height, shiftX * Millimetre, shiftY * Millimetre, keepClear);
   recording.Finish();
 }
 

@@ -38,13 +38,19 @@ struct TRulerTick {
 
 // The ticks of a ruler across a paper side of length (page units) with the shift
 // (millimetres) along it: one a millimetre, numbered every 5 mm and every
-// millimetre from -9 to 9. The ruler reaches a quarter of the side each way at
-// most, and 50 mm.
+// millimetre from -9 to 9. The ruler is half the side long, less room for the
+// other ruler's numbers, and 100 mm at most. It is centred on the shift as long as it
+// still reaches 10 mm past the paper's centre line both ways (where the crease falls
+// on a printer near the centre), and stops there for a larger shift; so it always
+// crosses the centre line and never runs off the paper. A ruler too short for 10 mm
+// either way is centred on the centre line.
 QList<TRulerTick> RulerTicks(int length, int shiftMillimetres);
 
 // One side of the sheet on the printer's paper, turned to orientation (0 portrait,
-// 1 landscape), moved by the shift in millimetres; back adds the instruction for
-// the look against the light. Throws TUserError when no printer is installed.
+// 1 landscape), moved by the shift in millimetres: the frame and the centre cross by
+// all of it, the rulers and the texts as far as the rulers follow it (RulerTicks);
+// back adds the instruction for the look against the light. Throws TUserError when no printer is
+// installed.
 void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orientation, bool back,
                         int shiftXMillimetres, int shiftYMillimetres);
 
