@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Print Fore and Backpage" as a user meets it, under a real X server with the real print
+// dialog, pause window and questions, against a private print server: on a printer that
+// prints one side, the pause window is up after the fronts reached the queue and before any
+// back does; on a printer with a duplex unit, two-sided is the dialog's default.
+#include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
+#include "TestWindows.h"
+#include "UCupsServer.h"
+#include "UJobAttributes.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
+#include "print/UCurrentPrinter.h"
+#include "settings/TSettings.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+const QString Simplex = QStringLiteral("StempoSimplex");
+const QString Duplexer = QStringLiteral("StempoDuplexer");
+
+// F for a front page (its first stamp is 1), B for a back page (its first is 24).
+QString SidesOf(const QString &file) {
+  QString sides;
+  for (int page = 1; page <= 2; ++page) {
+    const auto words = PdfWords(file, page);
+    if (words.isEmpty())
+      break;
+    const bool back = std::any_of(words.cbegin(), words.cend(),
+                                  [](const auto &word) { return word.first == u"24"; });
+    sides += back ? u'B' : u'F';
+  }
+  return sides;
+}
+
+} // namespace
+
+class TestByHand : public QObject {
+  Q_OBJECT
+
+  TCupsServer Server;
+  TSettingsFolder Work;
+
+  QStringList JobsSince(int before) const {
+    QStringList jobs;
+    const QStringList files = Server.JobFiles();
+    for (qsizetype i = before; i < files.size(); ++i)
+      jobs.append(SidesOf(files[i]));
+    return jobs;
+  }
+
+  // Clicks "Print Fore and Backpage" and answers every modal window as it comes up, by its
+  // kind, until the command is over; returns the windows met, in order.
+  QStringList PrintAll(TForms &forms, const std::function<void(QWidget *)> &answer) {
+    QStringList met;
+    QTimer watch;
+    QWidget *handled = nullptr;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      QWidget *modal = QApplication::activeModalWidget();
+      if (!modal || modal == handled || !modal->isVisible())
+        return;
+      handled = modal;
+      met.append(qobject_cast<QPrintDialog *>(modal) ? QStringLiteral("print dialog")
+                                                     : modal->objectName());
+      answer(modal);
+    });
+    watch.start(20);
+    Child<QPushButton>(forms.Main.get(), "btnPrintAll")->click();
+    watch.stop();
+    return met;
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    Server.StartWith({{Simplex, {}}, {Duplexer, {QStringLiteral("Option1=True")}}});
+    QVERIFY(Work.IsValid());
+  }
+
+  void cleanupTestCase() { Server.Stop(); }
+
+  // The first time on a one-sided printer: the fronts, the pause window (with the queue
+  // holding nothing but fronts), the backs on the go, then the two questions, whose answer
+  // the settings file keeps; the next time the pause says "as last time" and asks nothing.
+  void pauseBetweenFrontsAndBacks() {
+    if (!Server.Need())
+      return;
+    const auto settings = Work.UseForWindows(QStringLiteral("by-hand.ini"));
+    for (const bool learned : {false, true}) {
+      TForms forms;
+      forms.Printer.Printer().setPrinterName(Simplex);
+      forms.Main->show();
+      QVERIFY(QTest::qWaitForWindowExposed(forms.Main.get()));
+      const int before = Server.JobCount();
+      QStringList atPause;
+      QString said;
+      const QStringList met = PrintAll(forms, [&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+          dialog->accept();
+        } else if (modal->objectName() == u"frmTurnStack") {
+          atPause = JobsSince(before);
+          said = Child<QLabel>(modal, "lblPrinted")->text();
+          Child<QPushButton>(modal, "btnPrintBacks")->click();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+          dialog->accept();
+        }
+      });
+      QCOMPARE(met,
+               learned
+                   ? (QStringList{QStringLiteral("print dialog"), QStringLiteral("frmTurnStack")})
+                   : (QStringList{QStringLiteral("print dialog"), QStringLiteral("frmTurnStack"),
+                                  QStringLiteral("frmCheckBacks")}));
+      QCOMPARE(atPause, QStringList{QStringLiteral("F")});
+      QCOMPARE(JobsSince(before), (QStringList{QStringLiteral("F"), QStringLiteral("B")}));
+      QCOMPARE(said.contains(QStringLiteral("as last time")), learned);
+      TSettings::TEnvironment file = Work.Environment();
+      file.IniPath = Work.FilePath(QStringLiteral("by-hand.ini"));
+      TSettings reread(file);
+      reread.Load();
+      QCOMPARE(reread.StackTurns.value(Simplex).Confirmed, true);
+    }
+  }
+
+  // A printer with a duplex unit: the dialog's two-sided choice is on by default, and the
+  // sheet goes out as one two-sided job, without a pause.
+  void duplexIsTheDefault() {
+    if (!Server.Need())
+      return;
+    const auto settings = Work.UseForWindows(QStringLiteral("duplex.ini"));
+    TForms forms;
+    forms.Printer.Printer().setPrinterName(Duplexer);
+    forms.Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(forms.Main.get()));
+    const int before = Server.JobCount();
+    const QStringList met = PrintAll(forms, [](QWidget *modal) {
+      if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->accept();
+    });
+    QCOMPARE(met, QStringList{QStringLiteral("print dialog")});
+    QCOMPARE(JobsSince(before), QStringList{QStringLiteral("FB")});
+    QCOMPARE(JobAttribute(JobId(Server.JobFiles().last()), "sides"),
+             QStringLiteral("two-sided-long-edge"));
+  }
+};
+
+STEMPO_TEST_MAIN_WITH(TestByHand,
+                      {.MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
+
+#include "test_by_hand.moc"
