@@ -196,6 +196,11 @@ private Q_SLOTS:
   // chooser is hidden.
   void sheetChooserFollowsTheClassList() {
     QVERIFY(!Child<QComboBox>(Main, "cmbSheet")->isVisible());
+    // Without a class list Page Down stays with the layout list, as before.
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    Child<QComboBox>(Main, "cmbCarts")->setFocus();
+    QTest::keyClick(Child<QComboBox>(Main, "cmbCarts"), Qt::Key_PageDown);
+    QVERIFY(Child<QComboBox>(Main, "cmbCarts")->currentIndex() != 0);
     cleanup();
     const QStringList names{QStringLiteral("Anna"), QStringLiteral("Bram"), QStringLiteral("Chloë"),
                             QStringLiteral("Dee"),  QStringLiteral("Eve"),  QStringLiteral("Fay"),

@@ -78,7 +78,9 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   // layout list, which would otherwise take them to change the layout.
   for (const auto &[key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
     auto *shortcut = new QShortcut(QKeySequence(key), this);
+    shortcut->setEnabled(false);
     connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepSheet(step); });
+    SheetKeys.append(shortcut);
   }
   connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
   connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
@@ -274,6 +276,8 @@ void TfrmStempoCard::FillSheets() {
   const int sheets = Run().SheetCount();
   Sheet = std::clamp(Sheet, 0, sheets - 1);
   ui->cmbSheet->setVisible(classList);
+  for (QShortcut *key : std::as_const(SheetKeys))
+    key->setEnabled(classList);
   if (!classList)
     return;
   const QSignalBlocker blocker(ui->cmbSheet);

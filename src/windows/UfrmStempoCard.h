@@ -17,6 +17,7 @@
 namespace Ui {
 class TfrmStempoCard;
 }
+class QShortcut;
 class TCurrentPrinter;
 class TPrintPreview;
 class TSettings;
@@ -104,6 +105,9 @@ private:
   // The sheet of the run the panes show (from 0), and the run: pages of the other sheets are
   // recorded from it when printed.
   int Sheet = 0;
+  // Page Up and Page Down turn the sheets, only while there is a class list: without one the
+  // keys stay with the control that has the focus, as before.
+  QList<QShortcut *> SheetKeys;
   std::unique_ptr<TCardRun> RunValue;
   TStempoCartInfo RunCard;
   const TSettings *RunSettings = nullptr;
