@@ -15,13 +15,16 @@
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -239,6 +242,57 @@ private Q_SLOTS:
     QCOMPARE(sheets->count(), 2);
     QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 2"));
     QCOMPARE(shownNames().first(), QStringLiteral("Gus"));
+  }
+
+  // Keys move through the layout list without opening the custom layout dialog; Enter on
+  // "Custom..." opens it, and its Cancel puts back the layout shown before.
+  void layoutListByKeyboard() {
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    auto *carts = Child<QComboBox>(Main, "cmbCarts");
+    Select(2);
+    carts->setFocus();
+    int opened = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      if (!CustomDialog(Main)->isVisible())
+        return;
+      ++opened;
+      Child<QPushButton>(CustomDialog(Main), "btnCancel")->click();
+    });
+    watch.start(10);
+    QTest::keyClick(carts, Qt::Key_End);
+    QCOMPARE(carts->currentIndex(), 10);
+    QCOMPARE(opened, 0);
+    QCOMPARE(Main->CurrentCard(), PresetTable()[2]);
+    QTest::keyClick(carts, Qt::Key_Return);
+    QCOMPARE(opened, 1);
+    QCOMPARE(Main->CurrentCard(), PresetTable()[2]);
+    QCOMPARE(carts->currentIndex(), 2);
+    // A click on "Custom..." still opens it at once.
+    Select(10);
+    QCOMPARE(opened, 2);
+  }
+
+  // The desktop's keys: Ctrl+P prints front and back (through the print dialog), Ctrl+Q
+  // closes.
+  void printAndQuitKeys() {
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    bool printDialog = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+      if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+        printDialog = true;
+        dialog->reject();
+      }
+    });
+    watch.start(10);
+    QTest::keyClick(Main, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(printDialog);
+    watch.stop();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTest::keyClick(Main, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!Main->isVisible());
   }
 
   void escapeClosesTheWindow() {

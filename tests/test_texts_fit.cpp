@@ -260,7 +260,7 @@ private Q_SLOTS:
     QCOMPARE(SettingsDialog(&main)->size(), QSize(998, 521));
     QCOMPARE(Child<QPushButton>(SettingsDialog(Forms->Main.get()), "btnSelectImage")->geometry(),
              QRect(384, 384, 75, 25));
-    QCOMPARE(CustomDialog(&main)->size(), QSize(521, 321));
+    QCOMPARE(CustomDialog(&main)->size(), QSize(521, 351));
   }
 };
 

@@ -40,6 +40,7 @@ TfrmCustomStempoCard::TfrmCustomStempoCard(std::function<void(const TStempoCartI
   connect(ui->lbCardsCount, &QListWidget::itemSelectionChanged, this,
           &TfrmCustomStempoCard::lbCardsCountClick);
   connect(ui->btnClose, &QPushButton::clicked, this, &TfrmCustomStempoCard::btnCloseClick);
+  connect(ui->btnCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
   FormCreate();
 }
 

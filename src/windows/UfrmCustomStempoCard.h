@@ -18,6 +18,10 @@ class TSortedStringList;
 class TfrmCustomStempoCard : public QDialog {
   Q_OBJECT
 public:
+  // The dialog's result after Cancel, which asks for the layout shown before it opened. The
+  // close box and Escape reject it and keep the layout last applied, as Close does.
+  static constexpr int Cancelled = QDialog::Accepted + 1;
+
   // onApplyCard takes every complete choice: the main window hands in its ApplyCard, so the
   // dialog knows nothing of the window it serves.
   explicit TfrmCustomStempoCard(std::function<void(const TStempoCartInfo &)> onApplyCard,

@@ -26,8 +26,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -61,6 +63,7 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   resize(DesignedSize);
   ui->btnClose->setAutoDefault(false);
   ui->lblCredit->installEventFilter(this);
+  ui->cmbCarts->installEventFilter(this);
 
   using TEdge = TAnchors::TEdge;
   Anchors.Anchor(ui->cmbLanguage, TEdge::Top | TEdge::Right);
@@ -88,6 +91,12 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   connect(ui->btnPrintFront, &QPushButton::clicked, this, [this] { btnPrintFrontClick(); });
   connect(ui->btnPrintBack, &QPushButton::clicked, this, [this] { btnPrintBackClick(); });
   connect(ui->btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
+  // Ctrl+P and Ctrl+Q as every desktop has them; Qt's standard Quit key depends on the
+  // platform's theme and is no key at all on some.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated,
+          ui->btnPrintAll, &QPushButton::click);
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
+          [this] { btnCloseClick(); });
 
   FormCreate();
 
@@ -229,13 +238,32 @@ void TfrmStempoCard::cmbLanguageSelect() {
 
 void TfrmStempoCard::cmbCartsSelect() {
   const int index = ui->cmbCarts->currentIndex();
+  const bool browsing = std::exchange(BrowsingCarts, false);
   if (index >= 0) {
-    if (index == Presets.size())
-      frmCustomStempoCard->exec();
-    else
-      CurrentCardValue = Presets.at(index);
+    if (index == Presets.size()) {
+      // Passing over "Custom..." with the keys shows it in the list; Enter opens it.
+      if (browsing)
+        return;
+      OpenCustomCard();
+      return;
+    }
+    CurrentCardValue = Presets.at(index);
+    ShownCartIndex = index;
   }
   RedrawPages();
+}
+
+void TfrmStempoCard::OpenCustomCard() {
+  const TStempoCartInfo before = CurrentCardValue;
+  const int beforeIndex = ShownCartIndex;
+  if (frmCustomStempoCard->exec() != TfrmCustomStempoCard::Cancelled) {
+    ShownCartIndex = int(Presets.size());
+    RedrawPages();
+    return;
+  }
+  // The dialog applied each choice as it was made; Cancel brings back the layout before.
+  ui->cmbCarts->setCurrentIndex(beforeIndex);
+  ApplyCard(before);
 }
 
 void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
@@ -368,6 +396,30 @@ void TfrmStempoCard::keyPressEvent(QKeyEvent *event) {
 }
 
 bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ui->cmbCarts && event->type() == QEvent::KeyPress &&
+      !ui->cmbCarts->view()->isVisible()) {
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      // The list answers the key at once; a key that moved nothing leaves no flag behind.
+      BrowsingCarts = true;
+      QTimer::singleShot(0, this, [this] { BrowsingCarts = false; });
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (ui->cmbCarts->currentIndex() == Presets.size()) {
+        OpenCustomCard();
+        return true;
+      }
+      break;
+    default:
+      break;
+    }
+  }
   if (watched == ui->lblCredit && event->type() == QEvent::MouseButtonRelease) {
     lblCreditClick();
     return true;

@@ -78,6 +78,8 @@ private:
   void FormResize();
   void FormDestroy();
   void cmbCartsSelect();
+  // The custom layout dialog; Cancel in it puts back the layout shown before.
+  void OpenCustomCard();
   void cmbLanguageSelect();
   void btnCloseClick();
   void btnSettingsClick();
@@ -102,6 +104,11 @@ private:
   std::unique_ptr<QStringList> LanguageCodes;
   TStempoCartInfos Presets;
   TStempoCartInfo CurrentCardValue;
+  // The layout list's entry of the layout the panes show, to go back to when the custom
+  // layout dialog is cancelled; and whether the list moved by a browsing key (arrows, Home,
+  // End, Page Up, Page Down), which passes "Custom..." without opening its dialog.
+  int ShownCartIndex = 0;
+  bool BrowsingCarts = false;
   // The sheet of the run the panes show (from 0), and the run: pages of the other sheets are
   // recorded from it when printed.
   int Sheet = 0;
