@@ -302,7 +302,8 @@ void ExportPages(const TExportRequest &request, const TPageStyle &style) {
     // 334 sheets.
     const int sides = run.HasBack() ? 2 : 1;
     count = qsizetype(sheets) * sides;
-    page = [&](qsizetype i) {
+    // The run and the paper outlive the writing; the count of sides ends with this block.
+    page = [&run, &printer, sides](qsizetype i) {
       const TSheetSide side = i % sides == 0 ? TSheetSide::Front : TSheetSide::Back;
       return run.Page(printer, TPlanPage{int(i / sides), side});
     };
