@@ -103,24 +103,31 @@ TSettings ClassSettings(bool named) {
   return settings;
 }
 
-void BM_SheetPreset3(benchmark::State &state) {
+// One sheet of preset 3 per iteration, front and back, turning through the run's sheets;
+// `write` gets the two pages.
+template <typename TWrite> void RunSheets(benchmark::State &state, TWrite write) {
   const TSettings settings = ClassSettings(state.range(0) != 0);
   TCardRun run(PresetTable()[2], settings);
   TFixedPaperSource printer;
   int sheet = 0;
   for (auto _ : state) {
+    write(QList<TPageRecord>{run.Page(printer, {sheet, TSheetSide::Front}),
+                             run.Page(printer, {sheet, TSheetSide::Back})});
+    sheet = (sheet + 1) % run.SheetCount();
+  }
+}
+
+void BM_SheetPreset3(benchmark::State &state) {
+  RunSheets(state, [&state](const QList<TPageRecord> &pages) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setPageLayout(QPageLayout(QPageSize(QSizeF(297, 210), QPageSize::Millimeter),
                                      QPageLayout::Portrait, QMarginsF()));
-    const QList<TPageRecord> pages{run.Page(printer, {sheet, TSheetSide::Front}),
-                                   run.Page(printer, {sheet, TSheetSide::Back})};
     if (!PaintPages(writer, pages))
       state.SkipWithError("the PDF was not written");
     benchmark::DoNotOptimize(buffer.data().constData());
-    sheet = (sheet + 1) % run.SheetCount();
-  }
+  });
 }
 BENCHMARK(BM_SheetPreset3)
     ->ArgName("names")
@@ -132,16 +139,8 @@ BENCHMARK(BM_SheetPreset3)
 
 // The same sheets recorded only: what the names cost before the PDF writer.
 void BM_SheetRecordOnly(benchmark::State &state) {
-  const TSettings settings = ClassSettings(state.range(0) != 0);
-  TCardRun run(PresetTable()[2], settings);
-  TFixedPaperSource printer;
-  int sheet = 0;
-  for (auto _ : state) {
-    const QList<TPageRecord> pages{run.Page(printer, {sheet, TSheetSide::Front}),
-                                   run.Page(printer, {sheet, TSheetSide::Back})};
-    benchmark::DoNotOptimize(pages.constData());
-    sheet = (sheet + 1) % run.SheetCount();
-  }
+  RunSheets(state,
+            [](const QList<TPageRecord> &pages) { benchmark::DoNotOptimize(pages.constData()); });
 }
 BENCHMARK(BM_SheetRecordOnly)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

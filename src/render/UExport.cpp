@@ -131,31 +131,24 @@ bool WritePngEnd(TPngWriter &writer) {
 // The files an export writes must not be the files it reads: the settings file, the
 // background picture, or the program itself.
 void CheckOutputs(const TExportRequest &request, int sheets) {
-  for (const QString &output : ExportOutputs(request, sheets)) {
-    const QString shown = QDir::toNativeSeparators(output);
-    if (IsSameFile(output, request.SettingsFile))
-      throw TUserError(
-          FormatText(Translate(QStringLiteral(
-                         "The output file %s is the settings file in use; nothing was written.")),
-                     {shown}));
-    if (IsSameFile(output, request.BackgroundPicture))
-      throw TUserError(FormatText(
-          Translate(QStringLiteral(
-              "The output file %s is the background picture of the settings; nothing was "
-              "written.")),
-          {shown}));
-    if (IsSameFile(output, request.ClassListFile))
-      throw TUserError(FormatText(
-          Translate(QStringLiteral(
-              "The output file %s is the class list the names are read from; nothing was "
-              "written.")),
-          {shown}));
-    if (IsSameFile(output, QCoreApplication::applicationFilePath()))
-      throw TUserError(
-          FormatText(Translate(QStringLiteral(
-                         "The output file %s is the program itself; nothing was written.")),
-                     {shown}));
-  }
+  // Whole sentences, so that each language can word its own.
+  const std::pair<QString, QString> inputs[] = {
+      {request.SettingsFile,
+       Translate(
+           QStringLiteral("The output file %s is the settings file in use; nothing was written."))},
+      {request.BackgroundPicture,
+       Translate(QStringLiteral("The output file %s is the background picture of the settings; "
+                                "nothing was written."))},
+      {request.ClassListFile,
+       Translate(QStringLiteral("The output file %s is the class list the names are read from; "
+                                "nothing was written."))},
+      {QCoreApplication::applicationFilePath(),
+       Translate(QStringLiteral("The output file %s is the program itself; nothing was written."))},
+  };
+  for (const QString &output : ExportOutputs(request, sheets))
+    for (const auto &[input, sentence] : inputs)
+      if (IsSameFile(output, input))
+        throw TUserError(FormatText(sentence, {QDir::toNativeSeparators(output)}));
 }
 
 } // namespace
