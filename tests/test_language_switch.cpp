@@ -104,14 +104,6 @@ int RowOfValue(const QListWidget *list, int value) {
   return -1;
 }
 
-// Every text line a page shows.
-QStringList TextsOf(const TPageRecord &page) {
-  QStringList lines;
-  for (const TTextOp *text : page.OpsOf<TTextOp>())
-    lines += text->Lines;
-  return lines;
-}
-
 // The controls of a form with that name; the dialogs the main window owns are forms of their own.
 QList<QObject *> ControlsNamed(QObject *parent, const QString &name) {
   QList<QObject *> found;
@@ -327,13 +319,16 @@ private Q_SLOTS:
     QCOMPARE(Languages()->currentIndex(), int(codes.indexOf(selected)));
   }
 
-  void switchRetranslatesEverythingAndRedrawsNothing_data() {
+  void switchRetranslatesEverything_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<int>("layout"); // item of the layout list; the custom entry applies one
     QTest::addColumn<TNames>("names");
     QTest::addColumn<QString>("firstLayout");
     QTest::addColumn<QString>("startHeader"); // first header line, made at start-up
+    // A first header line the user wrote before the switch; empty: the lines stay the defaults.
+    QTest::addColumn<QString>("ownHeader");
+    QTest::addColumn<QString>("newHeader"); // the first header line after the switch
 
     const TNames dutch{{QStringLiteral("nl"), QStringLiteral("Nederlands")},
                        {QStringLiteral("de"), QStringLiteral("Duits")},
@@ -347,33 +342,40 @@ private Q_SLOTS:
     QTest::newRow("English to Dutch, preset 4")
         << QStringLiteral("C") << QStringLiteral("nl") << 3 << dutch
         << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
-        << QStringLiteral("Stempo Card");
-    QTest::newRow("Dutch to German, preset 7")
+        << QStringLiteral("Stempo Card") << QStringLiteral("Groep 5b")
+        << QStringLiteral("Groep 5b");
+    QTest::newRow("Dutch to German, preset 7, default header")
         << QStringLiteral("nl") << QStringLiteral("de") << 6 << german
         << QStringLiteral("Doppelseitig hoch, 3 Karten mit 50 Stempeln")
-        << QStringLiteral("Stempelkaart");
+        << QStringLiteral("Stempelkaart") << QString() << QStringLiteral("Stempelkarte");
     QTest::newRow("German to French, custom layout")
         << QStringLiteral("de") << QStringLiteral("fr") << 10 << french
         << QStringLiteral("Recto-verso en portrait, 3 cartes de 50 tampons")
-        << QStringLiteral("Stempelkarte");
-    QTest::newRow("French to Dutch, first preset")
+        << QStringLiteral("Stempelkarte") << QStringLiteral("Klasse 3a")
+        << QStringLiteral("Klasse 3a");
+    QTest::newRow("French to Dutch, first preset, default header")
         << QStringLiteral("fr") << QStringLiteral("nl") << 0 << dutch
         << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
-        << QStringLiteral("Carte à tampons");
+        << QStringLiteral("Carte à tampons") << QString() << QStringLiteral("Stempelkaart");
   }
-  void switchRetranslatesEverythingAndRedrawsNothing() {
+  void switchRetranslatesEverything() {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(int, layout);
     QFETCH(TNames, names);
     QFETCH(QString, firstLayout);
     QFETCH(QString, startHeader);
+    QFETCH(QString, ownHeader);
+    QFETCH(QString, newHeader);
 
     const QString locale = Path(QStringLiteral("shipped"));
     for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
       if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
         QVERIFY(InstallLanguage(locale, code));
     Start(locale, from);
+    QCOMPARE(GetSettings().HeaderText.first(), startHeader);
+    if (!ownHeader.isEmpty())
+      GetSettings().HeaderText.first() = ownHeader;
 
     // The layout in use: a preset chosen in the list, or one made in the custom layout dialog,
     // which the custom entry opens modally: double landscape, the second offer of stamps.
@@ -437,20 +439,27 @@ private Q_SLOTS:
     Ui::TfrmCustomStempoCard().setupUi(&customDesign);
     QVERIFY(CompareDesignTexts(customDesign, CustomDialog(Main), catalogue) >= 6);
 
-    // Neither pane was drawn again: same record, no new sheet; kept texts stay as made.
-    QCOMPARE(PaintPanes(), painted);
-    QCOMPARE(TextsOf(FrontPane(Main)->Pages().first()), frontTexts);
-    QCOMPARE(GetSettings().HeaderText, headerText);
-    QCOMPARE(headerText.first(), startHeader);
+    if (ownHeader.isEmpty()) {
+      // Header lines as the program gave them follow the language, on both panes at once.
+      QCOMPARE(GetSettings().HeaderText, DefaultHeaderText());
+      QVERIFY(TextsOf(FrontPane(Main)->Pages().first()).contains(newHeader));
+      QVERIFY(PaintPanes().first > painted.first);
+    } else {
+      // Lines the user wrote stay: neither pane was drawn again, same record, no new sheet.
+      QCOMPARE(PaintPanes(), painted);
+      QCOMPARE(TextsOf(FrontPane(Main)->Pages().first()), frontTexts);
+      QCOMPARE(GetSettings().HeaderText, headerText);
+    }
+    QCOMPARE(GetSettings().HeaderText.first(), newHeader);
     // Nothing was saved.
     QVERIFY(!QFile::exists(IniPath()));
 
-    // Opened again, the settings dialog shows the header lines as they were made.
+    // Opened again, the settings dialog shows the header lines the panes show.
     SettingsDialog(Main)->show();
     QCOMPARE(Child<QPlainTextEdit>(SettingsDialog(Main), "mmoHeaderText")
                  ->toPlainText()
                  .section(QLatin1Char('\n'), 0, 0),
-             startHeader);
+             newHeader);
     SettingsDialog(Main)->hide();
 
     if (custom) {

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "TestSettings.h"
+#include "TestTools.h"
 #include "TestWindows.h"
 #include "app/UProgram.h"
 #include "app/UStempoApplication.h"
 #include "i18n/UTranslate.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
@@ -15,13 +18,18 @@
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPageSize>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSet>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +98,33 @@ private Q_SLOTS:
     Forms.reset();
     Main = nullptr;
     FreeSettings();
+    // The window keeps its layout and place in the settings file when it closes.
+    QFile::remove(Dir.IniPath());
+  }
+
+  // Starts the program anew with its file dialogs answered by the test.
+  TScriptedDialogs *StartScripted() {
+    Forms.reset();
+    FreeSettings();
+    auto scripted = std::make_unique<TScriptedDialogs>();
+    TScriptedDialogs *answers = scripted.get();
+    Forms = std::make_unique<TForms>(TScriptedParts{nullptr, std::move(scripted)});
+    Main = Forms->Main.get();
+    Main->show();
+    return QTest::qWaitForWindowExposed(Main) ? answers : nullptr;
+  }
+
+  // A command of the "More" menu, through the event loop as a click in the menu comes.
+  void Trigger(const char *name) {
+    QMetaObject::invokeMethod(Child<QAction>(Main, name), &QAction::trigger, Qt::QueuedConnection);
+  }
+
+  // Closes the program and starts it again, as a user would.
+  void Restart() {
+    Main->close();
+    Forms.reset();
+    FreeSettings();
+    init();
   }
 
   void formsAreCreatedInOrder() {
@@ -154,10 +189,167 @@ private Q_SLOTS:
     QCOMPARE(Child<QComboBox>(Main, "cmbLanguage")->x(), 631 + width - 784);
   }
 
-  void windowDoesNotShrinkBelowItsDesign() {
+  // A small screen (1366 × 768 at 125 % with a panel leaves about 1093 × 580): the panes give
+  // way, every row of controls stays whole and in its order.
+  void windowShrinksInItsPanesOnly() {
     Main->resize(300, 200);
-    QCOMPARE(Main->size(), QSize(784, 604));
+    QCOMPARE(Main->width(), 784);
+    QVERIFY(Main->height() < 540);
     QCOMPARE(FrontPane(Main)->width(), 382);
+    QCOMPARE(FrontPane(Main)->height(), 120);
+    QCOMPARE(FrontPane(Main)->geometry().bottom() + 1 + 8, Child<QComboBox>(Main, "cmbCarts")->y());
+    const auto *close = Child<QPushButton>(Main, "btnClose");
+    QCOMPARE(close->geometry().bottom() + 1, Main->height() - 8);
+    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->pos(), QPoint(8, 8));
+  }
+
+  // Without a kept place, the window comes up within the screen, its title bar included: the
+  // offscreen screen (800 × 600) is smaller than the design.
+  void firstStartFitsTheScreen() {
+    const QRect available = Main->screen()->availableGeometry();
+    const int titleBar = Main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Main);
+    QVERIFY(titleBar > 0);
+    QVERIFY2(Main->height() + titleBar <= available.height(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(Main->height())
+                            .arg(titleBar)
+                            .arg(available.height())));
+    QCOMPARE(Main->width(), 784);
+  }
+
+  // The layout (a preset or a custom one) and the window's size come back at the next start.
+  void layoutAndSizeAreKept_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<TStempoCartInfo>("card");
+    QTest::newRow("preset 3") << 2 << PresetTable()[2];
+    const std::optional<TStempoCartInfo> custom =
+        LayoutOfArgument(QStringLiteral("double-landscape,10,2,1"));
+    QVERIFY(custom && PresetTable().indexOf(*custom) < 0);
+    QTest::newRow("custom") << 10 << *custom;
+  }
+  void layoutAndSizeAreKept() {
+    QFETCH(int, entry);
+    QFETCH(TStempoCartInfo, card);
+    if (entry < 10)
+      Select(entry);
+    else
+      Main->ApplyCard(card);
+    QCOMPARE(Main->CurrentCard(), card);
+    Main->resize(900, 500);
+    Restart();
+    QCOMPARE(Main->CurrentCard(), card);
+    QCOMPARE(Child<QComboBox>(Main, "cmbCarts")->currentIndex(), entry);
+    QCOMPARE(Main->size(), QSize(900, 500));
+    // The panes show the kept layout.
+    QCOMPARE(BackPane(Main)->PageCount(), card.DoubleSided ? 1 : 0);
+  }
+
+  // Save as PDF (Ctrl+E) writes every sheet of the run as the panes show them, the same file as
+  // the command line's export on the printer's paper; a .png name gives a file per page.
+  void saveAsPdfIsTheExport() {
+    TScriptedDialogs *answers = StartScripted();
+    QVERIFY(answers);
+    Select(2);
+    TSettings &settings = GetSettings();
+    // Preset 3 has six cards to a sheet: two sheets, the second with two names.
+    for (const char *name : {"Ada", "Bo", "Cor", "Dirk", "Eva", "Fenna", "Gijs", "Hans"})
+      settings.ClassList.append(QLatin1String(name));
+    settings.Save();
+    Main->RedrawPages();
+    answers->ExportAnswer = Dir.FilePath(QStringLiteral("window.pdf"));
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(QFileInfo(*answers->ExportAnswer).isFile());
+
+    const QString cli = Dir.FilePath(QStringLiteral("cli.pdf"));
+    const QString paper = QPageSize::key(Forms->Printer.Printer().pageLayout().pageSize().id());
+    const TToolRun run = RunProgram({QStringLiteral("--export"), cli, QStringLiteral("--layout"),
+                                     QStringLiteral("3"), QStringLiteral("--paper"), paper,
+                                     QStringLiteral("--settings"), Dir.IniPath()});
+    QVERIFY2(run.Status == 0, qPrintable(run.Err + run.Error));
+    // Two sheets, front and back each.
+    for (int page = 1; page <= 4; ++page) {
+      const auto words = PdfWords(*answers->ExportAnswer, page);
+      QVERIFY(!words.isEmpty());
+      QCOMPARE(words, PdfWords(cli, page));
+    }
+    QVERIFY(PdfWords(*answers->ExportAnswer, 5).isEmpty());
+    const auto sheet2 = PdfWords(*answers->ExportAnswer, 3);
+    QVERIFY(std::any_of(sheet2.cbegin(), sheet2.cend(),
+                        [](const auto &word) { return word.first == QLatin1String("Hans"); }));
+
+    answers->ExportAnswer = Dir.FilePath(QStringLiteral("window.png"));
+    Trigger("actSaveAsPdf");
+    for (const char *name : {"window.png", "window-back.png", "window-2.png", "window-2-back.png"})
+      QTRY_VERIFY2(QFileInfo(Dir.FilePath(QLatin1String(name))).isFile(), name);
+  }
+
+  // Another settings file (a class, a card design) opens with its layout and header, and the
+  // title names it; one that cannot be read changes nothing; Save settings as makes a file
+  // that opens the same, but never over the background picture.
+  void openAndSaveSettingsFiles() {
+    TScriptedDialogs *answers = StartScripted();
+    QVERIFY(answers);
+    QStringList shown;
+    TStempoApplication::SetErrorBox(
+        [&](const QString &text, TUserError::TKind) { shown.append(text); });
+    TSettings::TEnvironment environment = Dir.Environment();
+    environment.IniPath = Dir.FilePath(QStringLiteral("groep5b.ini"));
+    TSettings classFile(environment);
+    classFile.HeaderText = {QStringLiteral("Groep 5b")};
+    classFile.Layout = QStringLiteral("5");
+    classFile.Save();
+
+    answers->SettingsFileAnswer = environment.IniPath;
+    Trigger("actOpenSettings");
+    QTRY_COMPARE(Main->CurrentCard(), PresetTable()[4]);
+    QCOMPARE(Child<QComboBox>(Main, "cmbCarts")->currentIndex(), 4);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("groep5b.ini - Stempo Cards"));
+    QVERIFY(TextsOf(FrontPane(Main)->Pages().first()).contains(QStringLiteral("Groep 5b")));
+
+    answers->SettingsFileAnswer = Dir.FilePath(QStringLiteral("missing.ini"));
+    Trigger("actOpenSettings");
+    QTRY_COMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(QStringLiteral("missing.ini")), qPrintable(shown.first()));
+    QCOMPARE(GetSettings().HeaderText, QStringList{QStringLiteral("Groep 5b")});
+    QCOMPARE(Main->windowTitle(), QStringLiteral("groep5b.ini - Stempo Cards"));
+
+    Select(1);
+    answers->SettingsFileAnswer = Dir.FilePath(QStringLiteral("copy.ini"));
+    Trigger("actSaveSettingsAs");
+    QTRY_COMPARE(Main->windowTitle(), QStringLiteral("copy.ini - Stempo Cards"));
+    environment.IniPath = *answers->SettingsFileAnswer;
+    TSettings copy(environment);
+    copy.Load();
+    QCOMPARE(copy.HeaderText, QStringList{QStringLiteral("Groep 5b")});
+    QCOMPARE(copy.Layout, QStringLiteral("2"));
+
+    const QString photo = Dir.FilePath(QStringLiteral("photo.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(photo));
+    QFile photoFile(photo);
+    QVERIFY(photoFile.open(QIODevice::ReadOnly));
+    const QByteArray photoBytes = photoFile.readAll();
+    photoFile.close();
+    GetSettings().ImageName = photo;
+    answers->SettingsFileAnswer = photo;
+    Trigger("actSaveSettingsAs");
+    QTRY_COMPARE(shown.size(), 2);
+    QVERIFY2(shown.last().contains(QStringLiteral("background picture")), qPrintable(shown.last()));
+    QVERIFY(photoFile.open(QIODevice::ReadOnly));
+    QCOMPARE(photoFile.readAll(), photoBytes);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("copy.ini - Stempo Cards"));
+  }
+
+  // A settings file that names no layout we offer starts with the first preset, as before.
+  void aKeptLayoutThatIsNoneStartsWithTheFirst() {
+    Forms.reset();
+    FreeSettings();
+    QVERIFY(Dir.Write("[Settings]\r\nLayout=double-landscape,11,2,1\r\n"));
+    init();
+    QCOMPARE(Main->CurrentCard(), PresetTable()[0]);
+    QCOMPARE(Child<QComboBox>(Main, "cmbCarts")->currentIndex(), 0);
   }
 
   void bottomRowFollowsATallerWindow() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ExifFixture.h"
+#include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "TestSettings.h"
 #include "TestSkip.h"
@@ -37,28 +38,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Answers the dialog's font dialog, picture dialog and message box as the test says.
-class TScriptedDialogs final : public TSettingsDialogs {
-public:
-  std::optional<TFontValue> FontAnswer;
-  std::optional<QString> PictureAnswer;
-  std::optional<QString> NamesAnswer;
-  QList<TFontValue> FontsGiven;
-  QStringList PicturesGiven;
-  QStringList Messages;
-
-  std::optional<TFontValue> ChooseFont(QWidget *, const TFontValue &font) override {
-    FontsGiven.append(font);
-    return FontAnswer;
-  }
-  std::optional<QString> ChoosePicture(QWidget *, const QString &fileName) override {
-    PicturesGiven.append(fileName);
-    return PictureAnswer;
-  }
-  std::optional<QString> ChooseNamesFile(QWidget *) override { return NamesAnswer; }
-  void ShowMessage(QWidget *, const QString &text) override { Messages.append(text); }
-};
 
 // The main window of the run, made in initTestCase.
 TfrmStempoCard *MainWindow = nullptr;

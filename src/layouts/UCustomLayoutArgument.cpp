@@ -96,3 +96,27 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
 
   return {model.GetCartInfo(), QString()};
 }
+
+QString LayoutArgument(const TStempoCartInfo &card) {
+  const qsizetype preset = PresetTable().indexOf(card);
+  if (preset >= 0)
+    return QString::number(preset + 1);
+  const int sides = card.DoubleSided * 2 + card.Orientation;
+  if (sides >= PrintSidesNames().size())
+    return QString();
+  return QStringLiteral("%1,%2,%3,%4")
+      .arg(PrintSidesNames().at(sides))
+      .arg(card.Stamps())
+      .arg(card.HeaderRows)
+      .arg(card.CardCount);
+}
+
+std::optional<TStempoCartInfo> LayoutOfArgument(const QString &text) {
+  bool number = false;
+  const int preset = text.trimmed().toInt(&number, 10);
+  if (number)
+    return preset >= 1 && preset <= PresetTable().size()
+               ? std::optional(PresetTable().at(preset - 1))
+               : std::nullopt;
+  return ParseCustomLayout(text).Card;
+}

@@ -19,3 +19,10 @@ struct TCustomLayoutArgument {
 const QStringList &PrintSidesNames();
 
 TCustomLayoutArgument ParseCustomLayout(const QString &argument);
+
+// The layout as the command line names it: a preset's number from 1 ("3"), or another layout
+// as SIDES,STAMPS,HEADER,CARDS. Kept in the settings file, so that it reads as the options do.
+QString LayoutArgument(const TStempoCartInfo &card);
+// The layout such a text names: a preset, or a layout the custom layout dialog offers; none
+// for anything else.
+std::optional<TStempoCartInfo> LayoutOfArgument(const QString &text);

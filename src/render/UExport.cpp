@@ -131,24 +131,12 @@ bool WritePngEnd(TPngWriter &writer) {
 // The files an export writes must not be the files it reads: the settings file, the
 // background picture, or the program itself.
 void CheckOutputs(const TExportRequest &request, int sheets) {
-  // Whole sentences, so that each language can word its own.
-  const std::pair<QString, QString> inputs[] = {
-      {request.SettingsFile,
-       Translate(
-           QStringLiteral("The output file %s is the settings file in use; nothing was written."))},
-      {request.BackgroundPicture,
-       Translate(QStringLiteral("The output file %s is the background picture of the settings; "
-                                "nothing was written."))},
-      {request.ClassListFile,
-       Translate(QStringLiteral("The output file %s is the class list the names are read from; "
-                                "nothing was written."))},
-      {QCoreApplication::applicationFilePath(),
-       Translate(QStringLiteral("The output file %s is the program itself; nothing was written."))},
-  };
-  for (const QString &output : ExportOutputs(request, sheets))
-    for (const auto &[input, sentence] : inputs)
-      if (IsSameFile(output, input))
-        throw TUserError(FormatText(sentence, {QDir::toNativeSeparators(output)}));
+  for (const QString &output : ExportOutputs(request, sheets)) {
+    RefuseInputAsOutput(output, request.SettingsFile, TReadFile::SettingsFile);
+    RefuseInputAsOutput(output, request.BackgroundPicture, TReadFile::BackgroundPicture);
+    RefuseInputAsOutput(output, request.ClassListFile, TReadFile::ClassList);
+    RefuseInputAsOutput(output, QCoreApplication::applicationFilePath(), TReadFile::Program);
+  }
 }
 
 } // namespace
@@ -268,8 +256,8 @@ int ExportSheetCount(const TExportRequest &request, const TPageStyle &style) {
 }
 
 void ExportPages(const TExportRequest &request, const TPageStyle &style) {
-  const int sheets = ExportSheetCount(request, style);
-  CheckOutputs(request, sheets);
+  // An output that is an input is said first, whatever else is wrong with the request.
+  CheckOutputs(request, ExportSheetCount(request, style));
   const std::optional<QSize> paper = StandardPaperLoMetric(request.Paper);
   if (!paper)
     throw TUserError(
@@ -277,6 +265,12 @@ void ExportPages(const TExportRequest &request, const TPageStyle &style) {
                                             "such as A4, A5, Letter or Legal.")),
                    {QPageSize::key(request.Paper)}));
   TFixedPaperSource printer(*paper);
+  ExportPages(request, style, printer);
+}
+
+void ExportPages(const TExportRequest &request, const TPageStyle &style, TPaperSource &printer) {
+  const int sheets = ExportSheetCount(request, style);
+  CheckOutputs(request, sheets);
   std::function<TPageRecord(qsizetype)> page;
   qsizetype count = 0;
   QList<TPageRecord> alignment;

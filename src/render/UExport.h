@@ -58,6 +58,9 @@ int ExportSheetCount(const TExportRequest &request, const TPageStyle &style);
 // one of the request's own files or the program itself, or when the paper is not a standard
 // one; and as WritePdf and WritePngs do.
 void ExportPages(const TExportRequest &request, const TPageStyle &style);
+// The same on the paper of printer instead of the request's: what the window's panes show.
+class TPaperSource;
+void ExportPages(const TExportRequest &request, const TPageStyle &style, TPaperSource &printer);
 
 // One PDF document, a page per record, each on paper of the record's own size.
 void WritePdf(const QString &fileName, const QList<TPageRecord> &pages);

@@ -8,6 +8,7 @@
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"
 #include "util/UErrors.h"
+#include "util/UFileAccess.h"
 #include "util/UUtils.h"
 #include "util/UUtilsStrings.h"
 
@@ -35,9 +36,15 @@ const QString KeyFrontMoveY = QStringLiteral("FrontMoveY");
 const QString KeyBackMoveX = QStringLiteral("BackMoveX");
 const QString KeyBackMoveY = QStringLiteral("BackMoveY");
 const QString KeyOpacity = QStringLiteral("Opacity");
+const QString KeyLayout = QStringLiteral("Layout");
 
 QString ImageKey(const QString &machineKey) {
   return QStringLiteral("ImageName_") + machineKey;
+}
+
+// Per computer and user, as the picture's name: screens differ from one computer to the next.
+QString WindowKey(const QString &machineKey) {
+  return QStringLiteral("Window_") + machineKey;
 }
 
 bool HasPortableSwitch(const QStringList &arguments) {
@@ -103,16 +110,20 @@ TSettings::TSettings(const TEnvironment &environment)
   HeaderFont.Size = 12;
   NumberFont.Name = QStringLiteral("Verdana");
   NumberFont.Size = 20;
-  HeaderText = {Translate(QStringLiteral("Stempo Card")),
-                Translate(QStringLiteral("Schoolname")),
-                QString(),
-                Translate(QStringLiteral("Name:")),
-                QString(),
-                QStringLiteral("____________")};
+  HeaderText = DefaultHeaderText();
   const QStringList arguments =
       Env.Arguments ? *Env.Arguments : QCoreApplication::arguments().mid(1);
   // The drive is asked only when the switch is absent.
   Portable = HasPortableSwitch(arguments) || DriveTypeOf(ProgramPath()) == TDriveType::Removable;
+}
+
+QStringList DefaultHeaderText() {
+  return {Translate(QStringLiteral("Stempo Card")),
+          Translate(QStringLiteral("Schoolname")),
+          QString(),
+          Translate(QStringLiteral("Name:")),
+          QString(),
+          QStringLiteral("____________")};
 }
 
 bool IsPortableSwitch(const QString &argument) {
@@ -132,6 +143,16 @@ TSettings &GetSettings() {
     TheSettings = std::make_unique<TSettings>(NextEnvironment);
     TheSettings->Load();
   }
+  return *TheSettings;
+}
+
+TSettings &OpenSettings(const QString &path) {
+  TSettings::TEnvironment environment = TheSettings ? TheSettings->Environment() : NextEnvironment;
+  environment.IniPath = path;
+  environment.Strict = true;
+  auto opened = std::make_unique<TSettings>(environment);
+  opened->Load();
+  TheSettings = std::move(opened);
   return *TheSettings;
 }
 
@@ -180,9 +201,9 @@ QString TSettings::GetMachineKey() {
 }
 
 QStringList TSettings::FileKeys(const QString &machineKey) const {
-  return {KeyHeaderFont, KeyNumberFont, KeyHeaderText,       KeyFrontMoveX,
-          KeyFrontMoveY, KeyBackMoveX,  KeyBackMoveY,        KeyOpacity,
-          KeyClassList,  KeyStackTurns, ImageKey(machineKey)};
+  return {KeyHeaderFont,        KeyNumberFont, KeyHeaderText,        KeyFrontMoveX, KeyFrontMoveY,
+          KeyBackMoveX,         KeyBackMoveY,  KeyOpacity,           KeyClassList,  KeyStackTurns,
+          ImageKey(machineKey), KeyLayout,     WindowKey(machineKey)};
 }
 
 void TSettings::Load() {
@@ -205,8 +226,7 @@ void TSettings::Load() {
   // Encoded as the header lines are, so that every name comes back as it was written, in
   // any script; a name that would not reach a page as written is cleaned as an import does.
   if (const std::optional<QString> names = ini.Value(KeyClassList))
-    ClassList = DecodeHeaderText(*names);
-  ClassList.removeAll(QString()); // MERGE: CleanNames
+    ClassList = CleanNames(DecodeHeaderText(*names));
   if (const std::optional<QString> turns = ini.Value(KeyStackTurns))
     StackTurns = DecodeStackTurns(*turns);
   FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);
@@ -215,6 +235,8 @@ void TSettings::Load() {
   BackMoveY = ini.ReadInteger(KeyBackMoveY, BackMoveY);
   Opacity = ini.ReadInteger(KeyOpacity, Opacity);
   ImageName = ini.ReadString(ImageKey(machineKey), ImageName);
+  Layout = ini.ReadString(KeyLayout, Layout);
+  WindowPlace = ini.ReadString(WindowKey(machineKey), WindowPlace);
   ReloadBackground();
 }
 
@@ -240,10 +262,35 @@ void TSettings::Save() const {
   ini.WriteInteger(KeyBackMoveY, BackMoveY);
   ini.WriteInteger(KeyOpacity, Opacity);
   ini.WriteString(ImageKey(machineKey), ImageName);
+  if (!Layout.isEmpty())
+    ini.WriteString(KeyLayout, Layout);
   // The user's configuration folder may not exist yet; a failure here shows as the
   // write failure Save reports.
   MakePrivateFolders(QFileInfo(path).absolutePath());
   ini.Save();
+}
+
+void TSettings::SaveWindowState() const {
+  const QString path = IniPath();
+  if (path.isEmpty() || (Layout.isEmpty() && WindowPlace.isEmpty()))
+    return;
+  const QString machineKey = MachineKeyNow();
+  TIniFile ini(path, Section, FileKeys(machineKey));
+  if (!Layout.isEmpty())
+    ini.WriteString(KeyLayout, Layout);
+  if (!WindowPlace.isEmpty())
+    ini.WriteString(WindowKey(machineKey), WindowPlace);
+  MakePrivateFolders(QFileInfo(path).absolutePath());
+  ini.Save();
+}
+
+void TSettings::SaveAs(const QString &path) {
+  RefuseInputAsOutput(path, ImageName, TReadFile::BackgroundPicture);
+  RefuseInputAsOutput(path, ProgramPath(), TReadFile::Program);
+  TSettings saved = *this;
+  saved.Env.IniPath = path;
+  saved.Save();
+  Env.IniPath = path;
 }
 
 void TSettings::ReloadBackground() {

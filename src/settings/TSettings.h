@@ -36,6 +36,15 @@ public:
 
   void Load();       // throws TUserError only in strict mode (see Environment)
   void Save() const; // throws TUserError "Unable to write to %s" on failure
+  // Writes the layout and the window's place alone, each when set, and leaves every other
+  // key as the file has it: what the window keeps when it closes is no saving of settings
+  // the user may not have meant to keep.
+  void SaveWindowState() const;
+  // Saves the settings into the file path, which from then on is the settings file: the
+  // file of another class or card design. Throws TUserError, with nothing written, when
+  // path is the background picture or the program.
+  void SaveAs(const QString &path);
+  const TEnvironment &Environment() const { return Env; }
   void ReloadBackground();
   QString GetMachineKey();
   QString IniPath() const;
@@ -47,6 +56,12 @@ public:
   // How each printer takes the printed stack back for two-sided printing by hand, by the
   // printer's name.
   QMap<QString, TLearnedTurn> StackTurns;
+  // The layout shown last, as the command line names one: a preset's number ("3") or a custom
+  // layout ("double-landscape,10,2,1"); empty when none was kept.
+  QString Layout;
+  // The main window's place and size on this computer (QWidget::saveGeometry in base64);
+  // empty when none was kept.
+  QString WindowPlace;
 
 private:
   QString ProgramPath() const;
@@ -60,6 +75,9 @@ private:
 // one fewer when the cut would split a surrogate pair.
 QString MachineKeyOf(const QString &computerName, const QString &userName);
 
+// The header lines of a first start, in the language of the moment.
+QStringList DefaultHeaderText();
+
 // "-portable" or "/portable" in any case: the switch that keeps the settings file beside the
 // program. It is no option of the command-line parser, which leaves it out; a bare word or
 // "--portable" is not the switch.
@@ -69,3 +87,7 @@ bool IsPortableSwitch(const QString &argument);
 void SetSettingsEnvironment(const TSettings::TEnvironment &environment);
 TSettings &GetSettings();
 void FreeSettings();
+// Makes the settings of the file path the program's settings, in place of the object
+// GetSettings gave so far, which is freed. Throws TUserError, with the settings in use
+// unchanged, when the file does not exist or cannot be read.
+TSettings &OpenSettings(const QString &path);

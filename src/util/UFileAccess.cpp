@@ -53,6 +53,32 @@ bool IsSameFile(const QString &a, const QString &b) {
   return CanonicalName(a) == CanonicalName(b);
 }
 
+void RefuseInputAsOutput(const QString &output, const QString &input, TReadFile kind) {
+  if (!IsSameFile(output, input))
+    return;
+  // Whole sentences, so that each language can word its own.
+  QString sentence;
+  switch (kind) {
+  case TReadFile::SettingsFile:
+    sentence = Translate(
+        QStringLiteral("The output file %s is the settings file in use; nothing was written."));
+    break;
+  case TReadFile::BackgroundPicture:
+    sentence = Translate(QStringLiteral(
+        "The output file %s is the background picture of the settings; nothing was written."));
+    break;
+  case TReadFile::ClassList:
+    sentence = Translate(QStringLiteral(
+        "The output file %s is the class list the names are read from; nothing was written."));
+    break;
+  case TReadFile::Program:
+    sentence =
+        Translate(QStringLiteral("The output file %s is the program itself; nothing was written."));
+    break;
+  }
+  throw TUserError(FormatText(sentence, {QDir::toNativeSeparators(output)}));
+}
+
 QString UnableToWriteText(const QString &path) {
   return FormatText(Translate(QStringLiteral("Unable to write to %s")),
                     {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});

@@ -22,6 +22,12 @@ bool OpenRegularFile(QFile &file, const QString &path);
 // file number when both exist (links, "..", letter case), the same canonical path otherwise.
 bool IsSameFile(const QString &a, const QString &b);
 
+// The files a piece of work reads, which its output must never replace.
+enum class TReadFile { SettingsFile, BackgroundPicture, ClassList, Program };
+// Throws TUserError, naming output and what it is, when output is the file input that the
+// work reads as kind; nothing has been written then.
+void RefuseInputAsOutput(const QString &output, const QString &input, TReadFile kind);
+
 // The text "Unable to write to %s" with the file's full path.
 QString UnableToWriteText(const QString &path);
 

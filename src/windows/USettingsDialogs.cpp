@@ -14,6 +14,13 @@
 
 namespace {
 
+// The full name of the file the dialog was accepted with; none when cancelled.
+std::optional<QString> ChosenFile(QFileDialog &dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return std::nullopt;
+  return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+}
+
 class TSystemSettingsDialogs final : public TSettingsDialogs {
 public:
   std::optional<TFontValue> ChooseFont(QWidget *parent, const TFontValue &font) override {
@@ -36,9 +43,33 @@ public:
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({Translate(QStringLiteral("Class lists (*.csv *.tsv *.txt)")),
                            Translate(QStringLiteral("All files (*)"))});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-      return std::nullopt;
-    return QDir::toNativeSeparators(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    return ChosenFile(dialog);
+  }
+
+  std::optional<QString> ChooseExportFile(QWidget *parent) override {
+    QFileDialog dialog(parent, Translate(QStringLiteral("Save as PDF")));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{Translate(QStringLiteral("PDF documents (*.pdf)")),
+                              Translate(QStringLiteral("PNG pictures, a file per page (*.png)"))};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters](const QString &filter) {
+                       dialog.setDefaultSuffix(filter == filters.at(1) ? QStringLiteral("png")
+                                                                       : QStringLiteral("pdf"));
+                     });
+    return ChosenFile(dialog);
+  }
+
+  std::optional<QString> ChooseSettingsFile(QWidget *parent, bool save) override {
+    QFileDialog dialog(parent, save ? Translate(QStringLiteral("Save settings as"))
+                                    : Translate(QStringLiteral("Open settings")));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({Translate(QStringLiteral("Settings files (*.ini)")),
+                           Translate(QStringLiteral("All files (*)"))});
+    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    return ChosenFile(dialog);
   }
 
   void ShowMessage(QWidget *parent, const QString &text) override {

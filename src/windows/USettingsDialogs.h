@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The modal dialogs that the settings dialog opens over itself. A test replaces them
+// The modal dialogs that the settings dialog and the main window's file commands open. A
+// test replaces them
 // with scripted answers; the program uses the real ones from MakeSettingsDialogs.
 #include "util/UUtils.h"
 
@@ -21,6 +22,11 @@ public:
   // The full name of the class list file (text or table) the user confirmed; none when the
   // user cancelled.
   virtual std::optional<QString> ChooseNamesFile(QWidget *parent) = 0;
+  // The PDF or PNG file the user named for the pages, with the extension of the type chosen
+  // when the name had none; none when the user cancelled.
+  virtual std::optional<QString> ChooseExportFile(QWidget *parent) = 0;
+  // A settings file to open (an existing one) or to save as; none when the user cancelled.
+  virtual std::optional<QString> ChooseSettingsFile(QWidget *parent, bool save) = 0;
   // A plain message with an OK button.
   virtual void ShowMessage(QWidget *parent, const QString &text) = 0;
 };

@@ -4,12 +4,15 @@
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "print/UCurrentPrinter.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintDialogs.h"
+#include "render/UExport.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
+#include "util/UErrors.h"
 #include "windows/TPrintPreview.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
@@ -20,12 +23,17 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -33,9 +41,11 @@
 
 namespace {
 
-// The designed client size, which is also the smallest the window gets (outer 792 × 638
-// with the frame of the platform the design was made on).
+// The designed client size, the size at a first start where the screen has room for it.
 constexpr QSize DesignedSize(784, 604);
+// The smallest: the rows of buttons keep their designed width, the panes give way down to a
+// height where a card is still recognisable.
+constexpr int MinimumPaneHeight = 120;
 // The preview panes as designed: their top, and the gap above the layout list.
 constexpr int PaneTop = 56;
 constexpr int PaneGap = 8;
@@ -59,7 +69,8 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
     , Settings(context.Settings ? std::move(context.Settings) : GetSettings)
     , Anchors(DesignedSize) {
   ui->setupUi(this);
-  setMinimumSize(DesignedSize);
+  setMinimumSize(DesignedSize.width(), DesignedSize.height() - (ui->cmbCarts->y() - PaneTop -
+                                                                PaneGap - MinimumPaneHeight));
   resize(DesignedSize);
   ui->btnClose->setAutoDefault(false);
   ui->lblCredit->installEventFilter(this);
@@ -72,6 +83,7 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   Anchors.Anchor(ui->btnSettings, TEdge::Left | TEdge::Bottom);
   Anchors.Anchor(ui->btnPrintSetup, TEdge::Left | TEdge::Bottom);
   Anchors.Anchor(ui->btnClose, TEdge::Right | TEdge::Bottom);
+  Anchors.Anchor(ui->btnMore, TEdge::Right | TEdge::Bottom);
   Anchors.Anchor(ui->lblCredit, TEdge::Left | TEdge::Bottom);
 
   connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
@@ -121,11 +133,17 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
   // The dialogs come after the window, as the program's start-up order has them, and are
   // its children: modal over it, and gone with it.
+  if (!context.SettingsDialogs)
+    context.SettingsDialogs = MakeSettingsDialogs();
+  Dialogs = context.SettingsDialogs.get();
   frmSettings = new TfrmSettings(
       Settings, std::move(context.SettingsDialogs),
       [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
   frmCustomStempoCard =
       new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
+  MoreMenu = new QMenu(this);
+  ui->btnMore->setMenu(MoreMenu);
+  FillMenu();
 }
 
 TfrmStempoCard::~TfrmStempoCard() {
@@ -227,13 +245,23 @@ void TfrmStempoCard::cmbLanguageSelect() {
   const int index = ui->cmbLanguage->currentIndex();
   if (index < 0 || index >= LanguageCodes->size())
     return;
+  const bool defaultHeader = Activated && Settings().HeaderText == DefaultHeaderText();
   SelectLanguage(LanguageCodes->at(index));
   RetranslateComponent(this);
   RetranslateComponent(frmSettings);
   RetranslateComponent(frmCustomStempoCard);
   FillLanguages();
   FillCards();
+  if (MoreMenu)
+    FillMenu();
+  ShowTitle();
   FitTexts(this);
+  // Header lines still as the program gave them follow the language; lines the user wrote
+  // stay as written.
+  if (Activated && defaultHeader) {
+    Settings().HeaderText = DefaultHeaderText();
+    RedrawPages();
+  }
 }
 
 void TfrmStempoCard::cmbCartsSelect() {
@@ -368,9 +396,129 @@ void TfrmStempoCard::showEvent(QShowEvent *event) {
   // no new start.
   if (!Activated) {
     Activated = true;
+    RestoreWindow();
     activateWindow();
     FormActivate();
   }
+}
+
+void TfrmStempoCard::closeEvent(QCloseEvent *event) {
+  QWidget::closeEvent(event);
+  // Never drawn, never read: there is nothing to keep.
+  if (!Activated)
+    return;
+  TSettings &settings = Settings();
+  settings.Layout = LayoutArgument(CurrentCardValue);
+  settings.WindowPlace = QString::fromLatin1(saveGeometry().toBase64());
+  if (settings.Layout == KeptLayout && settings.WindowPlace == KeptPlace)
+    return;
+  try {
+    settings.SaveWindowState();
+    KeptLayout = settings.Layout;
+    KeptPlace = settings.WindowPlace;
+  } catch (const TUserError &error) {
+    // The window closes all the same; the user learns what was not kept.
+    Dialogs->ShowMessage(this, error.Message);
+  }
+}
+
+void TfrmStempoCard::RestoreWindow() {
+  const TSettings &settings = Settings();
+  KeptLayout = settings.Layout;
+  KeptPlace = settings.WindowPlace;
+  if (const std::optional<TStempoCartInfo> card = LayoutOfArgument(settings.Layout))
+    ShowCard(*card);
+  if (settings.WindowPlace.isEmpty() ||
+      !restoreGeometry(QByteArray::fromBase64(settings.WindowPlace.toLatin1())))
+    FitToScreen();
+}
+
+void TfrmStempoCard::FitToScreen() {
+  const QScreen *screen = this->screen();
+  if (!screen)
+    return;
+  const QRect available = screen->availableGeometry();
+  // The frame is not known before the window is shown; a title bar is about this high.
+  const int frame = std::max(frameGeometry().height() - height(),
+                             style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+  if (height() + frame > available.height())
+    resize(width(), std::max(minimumHeight(), available.height() - frame));
+}
+
+void TfrmStempoCard::ShowCard(const TStempoCartInfo &card) {
+  CurrentCardValue = card;
+  const qsizetype preset = Presets.indexOf(card);
+  ShownCartIndex = int(preset >= 0 ? preset : Presets.size());
+  ui->cmbCarts->setCurrentIndex(ShownCartIndex);
+}
+
+void TfrmStempoCard::FillMenu() {
+  MoreMenu->clear();
+  const auto add = [this](const QString &text, const QKeySequence &key, auto slot) {
+    QAction *action = MoreMenu->addAction(text, this, slot);
+    action->setShortcut(key);
+    // Also from the window, with the menu closed.
+    addAction(action);
+    return action;
+  };
+  add(Translate(QStringLiteral("Save as &PDF...")), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+    SaveAsPdf();
+  })->setObjectName(QStringLiteral("actSaveAsPdf"));
+  MoreMenu->addSeparator();
+  add(Translate(QStringLiteral("&Open settings...")), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+    OpenSettingsFile();
+  })->setObjectName(QStringLiteral("actOpenSettings"));
+  add(Translate(QStringLiteral("Save settings &as...")),
+      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveSettingsAs(); })
+      ->setObjectName(QStringLiteral("actSaveSettingsAs"));
+}
+
+void TfrmStempoCard::SaveAsPdf() {
+  const std::optional<QString> name = Dialogs->ChooseExportFile(this);
+  if (!name)
+    return;
+  const TSettings &settings = Settings();
+  TExportRequest request;
+  request.Output = *name;
+  request.Format = ExportFormatOf(*name).value_or(TExportFormat::Pdf);
+  request.Card = CurrentCardValue;
+  request.SettingsFile = settings.IniPath();
+  request.BackgroundPicture = settings.ImageName;
+  // On the printer's paper, as the panes show it.
+  ExportPages(request, settings, Printer);
+}
+
+void TfrmStempoCard::OpenSettingsFile() {
+  const std::optional<QString> name = Dialogs->ChooseSettingsFile(this, false);
+  if (!name)
+    return;
+  // The run reads the settings object that is about to go.
+  RunValue.reset();
+  const TSettings &settings = OpenSettings(*name);
+  NamedSettingsFile = *name;
+  ShowTitle();
+  if (const std::optional<TStempoCartInfo> card = LayoutOfArgument(settings.Layout))
+    ShowCard(*card);
+  RedrawPages();
+}
+
+void TfrmStempoCard::SaveSettingsAs() {
+  const std::optional<QString> name = Dialogs->ChooseSettingsFile(this, true);
+  if (!name)
+    return;
+  TSettings &settings = Settings();
+  settings.Layout = LayoutArgument(CurrentCardValue);
+  settings.SaveAs(*name);
+  NamedSettingsFile = *name;
+  ShowTitle();
+}
+
+void TfrmStempoCard::ShowTitle() {
+  const QString caption = Translate(QStringLiteral("Stempo Cards"));
+  setWindowTitle(NamedSettingsFile.isEmpty()
+                     ? caption
+                     : FormatText(Translate(QStringLiteral("%s - Stempo Cards")),
+                                  {QFileInfo(NamedSettingsFile).fileName()}));
 }
 
 void TfrmStempoCard::resizeEvent(QResizeEvent *event) {

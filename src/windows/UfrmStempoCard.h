@@ -17,6 +17,8 @@
 namespace Ui {
 class TfrmStempoCard;
 }
+class QAction;
+class QMenu;
 class QShortcut;
 class TCurrentPrinter;
 class TPrintPreview;
@@ -53,6 +55,7 @@ protected:
   void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -94,6 +97,23 @@ private:
   // exactly while the back pane holds a page.
   void ApplicationEvents1Idle();
 
+  // The commands of the "More" menu, which also answer their keys from anywhere in the window.
+  void FillMenu();
+  // Writes what the panes show, every sheet of the run, to a PDF or PNG file the user names.
+  void SaveAsPdf();
+  // Makes another settings file the one in use, with its layout if it keeps one.
+  void OpenSettingsFile();
+  // Saves the settings into a file the user names, which is the settings file from then on.
+  void SaveSettingsAs();
+  // "Stempo Cards", with the name of the settings file once the user opened or saved one.
+  void ShowTitle();
+  // The layout and the window's place kept in the settings at the last close, when there are.
+  void RestoreWindow();
+  // A first start on a screen smaller than the designed window: the panes give way.
+  void FitToScreen();
+  // Shows card as the current layout: its preset's entry in the layout list, or "Custom...".
+  void ShowCard(const TStempoCartInfo &card);
+
   std::unique_ptr<Ui::TfrmStempoCard> ui;
   TCurrentPrinter &Printer;
   std::function<TSettings &()> Settings;
@@ -123,4 +143,13 @@ private:
   // Children of the window, made after it as the program's start-up order has them.
   TfrmSettings *frmSettings = nullptr;
   TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
+  // The file choosers and messages, owned by the settings dialog.
+  TSettingsDialogs *Dialogs = nullptr;
+  QMenu *MoreMenu = nullptr;
+  // The settings file the user opened or saved as, shown in the title; empty for the usual one.
+  QString NamedSettingsFile;
+  // The layout and place as the settings kept them, so that a close without a change writes
+  // nothing.
+  QString KeptLayout;
+  QString KeptPlace;
 };

@@ -100,3 +100,10 @@ QList<std::pair<QString, QRectF>> PdfWords(const QString &file, int page) {
                          QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
   return words;
 }
+
+QStringList TextsOf(const TPageRecord &page) {
+  QStringList lines;
+  for (const TTextOp *text : page.OpsOf<TTextOp>())
+    lines += text->Lines;
+  return lines;
+}

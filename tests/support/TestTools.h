@@ -3,6 +3,8 @@
 // Runs a program, an external tool or the program under test, to its end and returns what it
 // left: the one way the tests start processes (the private print server aside, which runs
 // beside them).
+#include "render/UPageRecord.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -66,3 +68,6 @@ QProcessEnvironment EnvironmentWith(const QStringList &without,
 // The words of one page (from 1) of a PDF file with their boxes in points, as pdftotext -bbox
 // reads them, in its reading order.
 QList<std::pair<QString, QRectF>> PdfWords(const QString &file, int page = 1);
+
+// Every text line a recorded page shows, in the order drawn.
+QStringList TextsOf(const TPageRecord &page);
