@@ -54,6 +54,7 @@ const std::array<qint32, 16> &TFontDialog::StandardColors() {
 
 TFontDialog::TFontDialog(QWidget *parent)
     : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFont"));
   setWindowTitle(Translate(QStringLiteral("Font")));
   auto *form = new QFormLayout(this);
 
