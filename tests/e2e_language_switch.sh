@@ -48,12 +48,6 @@ gone() {
   return 1
 }
 focus() { xdotool windowfocus --sync "$1" 2>/dev/null; }
-caption() { # the main window's caption in a language
-  case $1 in
-  en) echo 'Stempo Cards' ;; nl) echo 'Stempo-kaarten' ;; de) echo 'Stempo-Karten' ;;
-  fr) echo 'Cartes Stempo' ;; *) fail "no caption known for $1" ;;
-  esac
-}
 win=$(window 'Stempo Cards') || fail "no window 'Stempo Cards'"
 # The list holds English first, then the languages in the order the file system lists their
 # folders.
@@ -69,12 +63,11 @@ choose() { # code; the language list has the focus
   local target key
   target=$(position "$1")
   [[ -n "$target" ]] || fail "$1 is not installed"
-  # Each step of the closed list switches the language; the caption says when it is done.
+  # Each step of the closed list switches the language; the product name in the caption
+  # stays the same in every language, so the settings dialog's caption tells the language.
   while ((current != target)); do
     if ((target > current)); then key=Down current=$((current + 1)); else key=Up current=$((current - 1)); fi
     xdotool key "$key"
-    window "$(caption "${codes[$current]}")" >/dev/null ||
-      fail "${codes[$current]}: main window caption is '$(xdotool getwindowname "$win")'"
   done
 }
 check() { # code, main caption, settings caption
@@ -91,12 +84,12 @@ check() { # code, main caption, settings caption
   xdotool key shift+Tab shift+Tab # back to the language list
   echo "PASS: $1: '$2', '$3'"
 }
-check nl 'Stempo-kaarten' 'Instellingen'
+check nl 'Stempo Cards' 'Instellingen'
 check en 'Stempo Cards' 'Settings'
-check de 'Stempo-Karten' 'Einstellungen'
+check de 'Stempo Cards' 'Einstellungen'
 # WM_NAME holds "Paramètres" in Latin-1, which a pattern with the è would not match.
-check fr 'Cartes Stempo' 'Param'
-check nl 'Stempo-kaarten' 'Instellingen'
+check fr 'Stempo Cards' 'Param'
+check nl 'Stempo Cards' 'Instellingen'
 INNER
 chmod +x "$work/inner.sh"
 "$(dirname "$0")/../scripts/with-xserver" "$work/inner.sh" "$work"

@@ -348,7 +348,8 @@ private Q_SLOTS:
     for (auto it = english.cbegin(); it != english.cend(); ++it)
       QVERIFY2(it.value() != QStringLiteral("TRANSLATED BY QT"), qPrintable(it.key()));
 
-    // Every text with a letter in it has a translation in each shipped language.
+    // Every text with a letter in it has a translation in each shipped language, but for the
+    // product name, which stays itself.
     SelectLanguage(QStringLiteral("nl_NL"));
     TranslateComponent(form.get());
     const QMap<QString, QString> dutch = FormTexts(form.get());
@@ -358,8 +359,9 @@ private Q_SLOTS:
     QCOMPARE(dutch.keys(), english.keys());
     QCOMPARE(german.keys(), english.keys());
     for (auto it = english.cbegin(); it != english.cend(); ++it) {
-      if (!HasLetter(it.value())) {
+      if (!HasLetter(it.value()) || it.value() == QStringLiteral("Stempo Cards")) {
         QCOMPARE(dutch[it.key()], it.value());
+        QCOMPARE(german[it.key()], it.value());
         continue;
       }
       QVERIFY2(dutch[it.key()] != it.value(), qPrintable(it.key() + QStringLiteral(" in Dutch")));

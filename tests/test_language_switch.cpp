@@ -247,12 +247,13 @@ private Q_SLOTS:
              (QStringList{QStringLiteral("Engels"), QStringLiteral("Nederlands")}));
     QCOMPARE(Languages()->currentIndex(), 1);
     // Everything else is Dutch all the same.
-    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo-kaarten"));
-    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->text(),
+    // The product name is not translated.
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(ShownText(Child<QPushButton>(Main, "btnPrintAll")->text()),
              QStringLiteral("Voor- en achterkant afdrukken"));
     QCOMPARE(Carts()->itemText(0),
              QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels"));
-    QCOMPARE(Carts()->itemText(10), QStringLiteral("Aangepast..."));
+    QCOMPARE(Carts()->itemText(10), QStringLiteral("Eigen stempelkaart..."));
     QCOMPARE(SettingsDialog(Main)->windowTitle(), QStringLiteral("Instellingen"));
     QCOMPARE(CustomDialog(Main)->windowTitle(), QStringLiteral("Eigen stempelkaart"));
     QCOMPARE(GetSettings().HeaderText.first(), QStringLiteral("Stempelkaart"));
@@ -493,20 +494,21 @@ private Q_SLOTS:
     const struct {
       const char *Code;
       const char *QtPrint;
-      const char *Title;
-    } steps[] = {{"nl", "Afdrukken", "Stempo-kaarten"},
-                 {"de", "Drucken", "Stempo-Karten"},
-                 {"en", "Print", "Stempo Cards"}};
+      const char *Settings;
+    } steps[] = {{"nl", "Afdrukken", "Instellingen"},
+                 {"de", "Drucken", "Einstellungen"},
+                 {"en", "Print", "Settings"}};
     for (const auto &step : steps) {
       ChooseLanguage(QLatin1String(step.Code));
       QCOMPARE(qtPrint(), QLatin1String(step.QtPrint));
-      QCOMPARE(Main->windowTitle(), QString::fromUtf8(step.Title));
+      QCOMPARE(SettingsDialog(Main)->windowTitle(), QString::fromUtf8(step.Settings));
+      QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
       QCOMPARE(Languages()->currentIndex(),
                int(LanguageCodes(Main).indexOf(QLatin1String(step.Code))));
       // Nothing is appended to the captions.
       QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     }
-    QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->text(),
+    QCOMPARE(ShownText(Child<QPushButton>(Main, "btnPrintAll")->text()),
              QStringLiteral("Print Fore and Backpage"));
   }
 

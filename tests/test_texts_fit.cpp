@@ -107,6 +107,10 @@ QStringList CutTexts(QWidget *window) {
   return cut;
 }
 
+bool SharesRows(const QRect &a, const QRect &b) {
+  return a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 // Controls that overlap their siblings: a control grown for its text must not cover another.
 QStringList Overlaps(QWidget *window) {
   QStringList found;
@@ -134,6 +138,43 @@ QStringList Overlaps(QWidget *window) {
   return found;
 }
 
+// Controls stacked in a column whose right edges the design lines up (a button above the
+// memo it belongs to, two group boxes) and of which one now reaches past the other: a text
+// grew one of them out of its column. design holds the places of the English start.
+QStringList Overhangs(QWidget *window, const QMap<QString, QRect> &design) {
+  QStringList found;
+  const auto designed = [&](const QWidget *widget) {
+    return design.value(window->objectName() + QLatin1Char('.') + widget->objectName());
+  };
+  QList<QWidget *> parents = window->findChildren<QWidget *>();
+  parents.append(window);
+  for (QWidget *parent : std::as_const(parents)) {
+    if (parent->window() != window || parent->layout())
+      continue;
+    QList<QWidget *> shown;
+    for (QObject *child : parent->children()) {
+      auto *widget = qobject_cast<QWidget *>(child);
+      if (widget && !widget->isWindow() && widget->isVisibleTo(window) &&
+          !widget->objectName().isEmpty() &&
+          !widget->objectName().startsWith(QLatin1String("qt_")) && designed(widget).isValid())
+        shown.append(widget);
+    }
+    for (QWidget *a : std::as_const(shown))
+      for (QWidget *b : std::as_const(shown)) {
+        const QRect da = designed(a);
+        const QRect db = designed(b);
+        const bool column = da.right() == db.right() && !SharesRows(da, db);
+        const int past = a->geometry().right() - b->geometry().right();
+        if (a != b && column && past > 0)
+          found.append(QStringLiteral("%1 reaches %2 px past %3")
+                           .arg(a->objectName())
+                           .arg(past)
+                           .arg(b->objectName()));
+      }
+  }
+  return found;
+}
+
 // Where every named control of the program's three forms is, and each form's size.
 QMap<QString, QRect> Places(const TForms &forms) {
   QMap<QString, QRect> places;
@@ -155,6 +196,8 @@ class TestTextsFit : public QObject {
   Q_OBJECT
   TSettingsFolder Dir;
   std::unique_ptr<TForms> Forms;
+  // The places of the English start, the design the other languages are held to.
+  QMap<QString, QRect> Design;
 
   void Start(const QString &language) {
     Forms.reset();
@@ -186,6 +229,7 @@ class TestTextsFit : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(window));
       faults += CutTexts(window);
       faults += Overlaps(window);
+      faults += Overhangs(window, Design);
       if (window != &main)
         window->hide();
     }
@@ -199,6 +243,9 @@ private Q_SLOTS:
     QVERIFY(Dir.IsValid());
     QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
              qPrintable(ShippedLocaleDir()));
+    Start(QStringLiteral("C"));
+    Design = Places(*Forms);
+    Forms.reset();
   }
   void cleanupTestCase() {
     Forms.reset();

@@ -144,7 +144,7 @@ bool TQtPrintDialogs::JobProgress(int job, int total) {
     ProgressDialog = std::make_unique<QProgressDialog>(Parent);
     ProgressDialog->setObjectName(QStringLiteral("dlgPrintProgress"));
     ProgressDialog->setWindowTitle(Translate(QStringLiteral("Stempo Cards")));
-    ProgressDialog->setCancelButtonText(Translate(QStringLiteral("Cancel")));
+    ProgressDialog->setCancelButtonText(Translate(QStringLiteral("&Cancel")));
     ProgressDialog->setWindowModality(Qt::WindowModal);
     ProgressDialog->setMinimumDuration(0);
     ProgressDialog->setRange(0, total);
@@ -179,8 +179,8 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
     : QDialog(parent)
     , cmbPrinter(new QComboBox(this))
     , cmbPaper(new QComboBox(this))
-    , rbPortrait(new QRadioButton(Translate(QStringLiteral("Portrait")), this))
-    , rbLandscape(new QRadioButton(Translate(QStringLiteral("Landscape")), this)) {
+    , rbPortrait(new QRadioButton(Translate(QStringLiteral("Por&trait")), this))
+    , rbLandscape(new QRadioButton(Translate(QStringLiteral("&Landscape")), this)) {
   setObjectName(QStringLiteral("frmPrinterSetup"));
   setWindowTitle(Translate(QStringLiteral("Print Setup")));
   cmbPrinter->setObjectName(QStringLiteral("cmbPrinter"));
@@ -215,14 +215,14 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Qt's own button texts stay English without its catalogues; these follow ours.
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("Ok")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto *form = new QFormLayout;
-  form->addRow(Translate(QStringLiteral("Printer:")), cmbPrinter);
-  form->addRow(Translate(QStringLiteral("Paper:")), cmbPaper);
+  form->addRow(Translate(QStringLiteral("&Printer:")), cmbPrinter);
+  form->addRow(Translate(QStringLiteral("P&aper:")), cmbPaper);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(orientation);

@@ -58,7 +58,7 @@ TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidge
   go->setObjectName(QStringLiteral("btnPrintBacks"));
   go->setDefault(true);
   QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setText(Translate(QStringLiteral("Cancel")));
+  cancel->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -75,18 +75,18 @@ TfrmCheckBacks::TfrmCheckBacks(QWidget *parent)
                                "that the program knows this printer's way next time.")),
       "lblCheck", this));
   chkOtherSide = new QCheckBox(
-      Translate(QStringLiteral("The back pages are on the other side of the paper.")), this);
+      Translate(QStringLiteral("The back pages are on the other &side of the paper.")), this);
   chkOtherSide->setObjectName(QStringLiteral("chkOtherSide"));
   chkOtherSide->setChecked(true);
   chkUpright = new QCheckBox(
-      Translate(QStringLiteral("The back pages stand the same way up as the front pages.")), this);
+      Translate(QStringLiteral("The back pages stand the same way &up as the front pages.")), this);
   chkUpright->setObjectName(QStringLiteral("chkUpright"));
   chkUpright->setChecked(true);
   layout->addWidget(chkOtherSide);
   layout->addWidget(chkUpright);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -54,6 +54,7 @@ const std::array<qint32, 16> &TFontDialog::StandardColors() {
 
 TFontDialog::TFontDialog(QWidget *parent)
     : QDialog(parent) {
+  setObjectName(QStringLiteral("frmFont"));
   setWindowTitle(Translate(QStringLiteral("Font")));
   auto *form = new QFormLayout(this);
 
@@ -63,7 +64,7 @@ TFontDialog::TFontDialog(QWidget *parent)
   cmbFace->setInsertPolicy(QComboBox::NoInsert);
   cmbFace->addItems(QFontDatabase::families());
   cmbFace->setMinimumWidth(240);
-  form->addRow(Translate(QStringLiteral("Font:")), cmbFace);
+  form->addRow(Translate(QStringLiteral("&Font:")), cmbFace);
 
   cmbSize = new QComboBox(this);
   cmbSize->setObjectName(QStringLiteral("cmbSize"));
@@ -72,19 +73,19 @@ TFontDialog::TFontDialog(QWidget *parent)
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     cmbSize->addItem(QString::number(size));
   cmbSize->setValidator(new QIntValidator(1, 9999, cmbSize));
-  form->addRow(Translate(QStringLiteral("Size:")), cmbSize);
+  form->addRow(Translate(QStringLiteral("&Size:")), cmbSize);
 
   auto *style = new QHBoxLayout;
-  chkBold = NewCheckBox(Translate(QStringLiteral("Bold")), "chkBold", this);
-  chkItalic = NewCheckBox(Translate(QStringLiteral("Italic")), "chkItalic", this);
+  chkBold = NewCheckBox(Translate(QStringLiteral("&Bold")), "chkBold", this);
+  chkItalic = NewCheckBox(Translate(QStringLiteral("&Italic")), "chkItalic", this);
   style->addWidget(chkBold);
   style->addWidget(chkItalic);
   style->addStretch();
   form->addRow(Translate(QStringLiteral("Style:")), style);
 
   auto *effects = new QHBoxLayout;
-  chkUnderline = NewCheckBox(Translate(QStringLiteral("Underline")), "chkUnderline", this);
-  chkStrikeOut = NewCheckBox(Translate(QStringLiteral("Strikeout")), "chkStrikeOut", this);
+  chkUnderline = NewCheckBox(Translate(QStringLiteral("&Underline")), "chkUnderline", this);
+  chkStrikeOut = NewCheckBox(Translate(QStringLiteral("Stri&keout")), "chkStrikeOut", this);
   effects->addWidget(chkUnderline);
   effects->addWidget(chkStrikeOut);
   effects->addStretch();
@@ -92,7 +93,7 @@ TFontDialog::TFontDialog(QWidget *parent)
 
   cmbColor = new QComboBox(this);
   cmbColor->setObjectName(QStringLiteral("cmbColor"));
-  form->addRow(Translate(QStringLiteral("Color:")), cmbColor);
+  form->addRow(Translate(QStringLiteral("Co&lor:")), cmbColor);
 
   /* TRANSLATORS: sample text of the font dialog, letters of your script in the chosen font. */
   lblSample = new QLabel(Translate(QStringLiteral("AaBbYyZz")), this);
@@ -106,8 +107,8 @@ TFontDialog::TFontDialog(QWidget *parent)
   form->addRow(Translate(QStringLiteral("Sample:")), lblSample);
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("Ok")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);

@@ -75,7 +75,7 @@ public:
   void ShowMessage(QWidget *parent, const QString &text) override {
     QMessageBox box(QMessageBox::NoIcon, Translate(QStringLiteral("Stempo Cards")), text,
                     QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(Translate(QStringLiteral("Ok")));
+    box.button(QMessageBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
     box.exec();
   }
 };

@@ -35,6 +35,18 @@ inline TPrintPreview *BackPane(const TfrmStempoCard *main) {
   return Child<TPrintPreview>(main, "BackPreview");
 }
 
+// A control's text as it is drawn: a mnemonic's & is an underline, not a character, and && is
+// an ampersand.
+inline QString ShownText(const QString &text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+      ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
 // The language codes of the language list, in its order.
 inline QStringList LanguageCodes(const TfrmStempoCard *main) {
   const auto *list = Child<QComboBox>(main, "cmbLanguage");

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window can be worked from the keyboard in every shipped language: each button, check
+// box and radio button and each caption of a field has one Alt+letter of its own.
+#include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
+#include "TestWindows.h"
+#include "app/UProgram.h"
+#include "i18n/UTranslate.h"
+#include "print/UPrintDialogs.h"
+#include "print/UTurnStackDialogs.h"
+#include "windows/UFontDialog.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMap>
+#include <QPrinter>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The letters a text marks with &, lower case; "&&" is an ampersand, not a mark.
+QStringList Mnemonics(const QString &text) {
+  QStringList marks;
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&'))
+      continue;
+    if (text[i + 1] != QLatin1Char('&'))
+      marks.append(text[i + 1].toLower());
+    ++i;
+  }
+  return marks;
+}
+
+// The controls of a window that a user reaches with Alt+letter, with their texts: buttons
+// of every kind, and the captions of fields. A caption without a field would show its &.
+QList<std::pair<QWidget *, QString>> KeyedControls(QWidget *window, QStringList &faults) {
+  QList<std::pair<QWidget *, QString>> keyed;
+  for (QWidget *widget : window->findChildren<QWidget *>()) {
+    if (widget->window() != window || !widget->isVisibleTo(window))
+      continue;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+      if (!button->text().isEmpty())
+        keyed.append({button, button->text()});
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+      QWidget *buddy = label->buddy();
+      if (buddy && buddy->focusPolicy() != Qt::NoFocus && !label->text().isEmpty())
+        keyed.append({label, label->text()});
+      else if (!buddy && !Mnemonics(label->text()).isEmpty() && label->textFormat() != Qt::RichText)
+        faults.append(QStringLiteral("%1 \"%2\" marks a letter but has no field")
+                          .arg(label->objectName(), label->text()));
+    }
+  }
+  return keyed;
+}
+
+QString NameOf(const QWidget *widget) {
+  return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                        : widget->objectName();
+}
+
+} // namespace
+
+class TestMnemonics : public QObject {
+  Q_OBJECT
+  TSettingsFolder Dir;
+  std::unique_ptr<TForms> Forms;
+
+  // The window of that name, made in the current language; the main window's dialogs are
+  // its children, the others are made here and kept in made.
+  QWidget *Window(const QString &name, std::unique_ptr<QWidget> &made) {
+    TfrmStempoCard *main = Forms->Main.get();
+    if (name == QLatin1String("frmStempoCard"))
+      return main;
+    if (name == QLatin1String("frmSettings"))
+      return SettingsDialog(main);
+    if (name == QLatin1String("frmCustomStempoCard"))
+      return CustomDialog(main);
+    if (name == QLatin1String("frmPrinterSetup"))
+      made = std::make_unique<TfrmPrinterSetup>(Forms->Printer.Printer(), main);
+    else if (name == QLatin1String("frmFont"))
+      made = std::make_unique<TFontDialog>(main);
+    else if (name == QLatin1String("frmTurnStack"))
+      made = std::make_unique<TfrmTurnStack>(TLearnedTurn{}, false, main);
+    else if (name == QLatin1String("frmCheckBacks"))
+      made = std::make_unique<TfrmCheckBacks>(main);
+    return made.get();
+  }
+
+private Q_SLOTS:
+  void initTestCase() {
+    QuietOffscreenSizeHints();
+    QVERIFY(Dir.IsValid());
+    QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/de/LC_MESSAGES/default.mo")).isFile(),
+             qPrintable(ShippedLocaleDir()));
+  }
+  void cleanup() { Forms.reset(); }
+  void cleanupTestCase() {
+    Forms.reset();
+    FreeSettings();
+  }
+
+  void oneLetterEachNoneTwice_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("language");
+    // Letters the window keeps free for controls it will get.
+    QTest::addColumn<QString>("reserved");
+    const QStringList windows{QStringLiteral("frmStempoCard"),
+                              QStringLiteral("frmSettings"),
+                              QStringLiteral("frmCustomStempoCard"),
+                              QStringLiteral("frmPrinterSetup"),
+                              QStringLiteral("frmFont"),
+                              QStringLiteral("frmTurnStack"),
+                              QStringLiteral("frmCheckBacks")};
+    const QStringList languages{QStringLiteral("C"), QStringLiteral("nl"), QStringLiteral("de"),
+                                QStringLiteral("fr")};
+    for (const QString &window : windows)
+      for (const QString &language : languages) {
+        // The main window's menu button "More" is to come.
+        const QString reserved =
+            window == QLatin1String("frmStempoCard") && language == QLatin1String("C")
+                ? QStringLiteral("m")
+                : QString();
+        QTest::addRow("%s %s", qPrintable(window), qPrintable(language))
+            << window << language << reserved;
+      }
+  }
+  void oneLetterEachNoneTwice() {
+    QFETCH(QString, window);
+    QFETCH(QString, language);
+    QFETCH(QString, reserved);
+    Dir.Use();
+    SetLocaleDirectory(ShippedLocaleDir());
+    SelectLanguage(language);
+    Forms = std::make_unique<TForms>();
+    // Qt's own catalogue tells every window of the change later, and a button box of a
+    // dialog made before would then put back Qt's texts of its standard buttons; the program
+    // makes its dialogs long after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    std::unique_ptr<QWidget> made;
+    QWidget *shown = Window(window, made);
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), window);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    QStringList faults;
+    QMap<QString, QStringList> users; // letter -> the controls marking it
+    const auto keyed = KeyedControls(shown, faults);
+    for (const auto &[control, text] : keyed) {
+      const QStringList marks = Mnemonics(text);
+      if (marks.size() != 1) {
+        faults.append(QStringLiteral("%1 \"%2\" marks %3 letters")
+                          .arg(NameOf(control), text)
+                          .arg(marks.size()));
+        continue;
+      }
+      users[marks.first()].append(NameOf(control) + QStringLiteral(" \"") + text +
+                                  QLatin1Char('"'));
+    }
+    for (auto it = users.cbegin(); it != users.cend(); ++it) {
+      if (it.value().size() > 1)
+        faults.append(it.key() + QStringLiteral(" is taken by ") +
+                      it.value().join(QStringLiteral(", ")));
+      if (reserved.contains(it.key()))
+        faults.append(it.key() + QStringLiteral(" is kept free, but taken by ") +
+                      it.value().join(QStringLiteral(", ")));
+    }
+    // A window whose controls were not found would pass for want of anything to check.
+    QVERIFY2(keyed.size() >= 2, qPrintable(QString::number(keyed.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+  }
+};
+
+STEMPO_TEST_MAIN(TestMnemonics)
+#include "test_mnemonics.moc"
