@@ -104,8 +104,6 @@ private Q_SLOTS:
   void oneLetterEachNoneTwice_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("language");
-    // Letters the window keeps free for controls it will get.
-    QTest::addColumn<QString>("reserved");
     const QStringList windows{QStringLiteral("frmStempoCard"),
                               QStringLiteral("frmSettings"),
                               QStringLiteral("frmCustomStempoCard"),
@@ -117,19 +115,12 @@ private Q_SLOTS:
                                 QStringLiteral("fr")};
     for (const QString &window : windows)
       for (const QString &language : languages) {
-        // The main window's menu button "More" is to come.
-        const QString reserved =
-            window == QLatin1String("frmStempoCard") && language == QLatin1String("C")
-                ? QStringLiteral("m")
-                : QString();
-        QTest::addRow("%s %s", qPrintable(window), qPrintable(language))
-            << window << language << reserved;
+        QTest::addRow("%s %s", qPrintable(window), qPrintable(language)) << window << language;
       }
   }
   void oneLetterEachNoneTwice() {
     QFETCH(QString, window);
     QFETCH(QString, language);
-    QFETCH(QString, reserved);
     Dir.Use();
     SetLocaleDirectory(ShippedLocaleDir());
     SelectLanguage(language);
@@ -162,9 +153,6 @@ private Q_SLOTS:
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
       if (it.value().size() > 1)
         faults.append(it.key() + QStringLiteral(" is taken by ") +
-                      it.value().join(QStringLiteral(", ")));
-      if (reserved.contains(it.key()))
-        faults.append(it.key() + QStringLiteral(" is kept free, but taken by ") +
                       it.value().join(QStringLiteral(", ")));
     }
     // A window whose controls were not found would pass for want of anything to check.
