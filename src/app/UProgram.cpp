@@ -7,11 +7,11 @@
 #include "i18n/UTranslate.h"
 #include "print/UPrintDialogs.h"
 #include "settings/TSettings.h"
+#include "windows/UMessageBox.h"
 #include "windows/USettingsDialogs.h"
 #include "windows/UfrmStempoCard.h"
 
 #include <QIcon>
-#include <QMessageBox>
 
 TForms::TForms(TScriptedParts parts)
     : Main(std::make_unique<TfrmStempoCard>(TMainWindowContext{
@@ -28,9 +28,8 @@ int RunProgram(int &argc, char **argv) {
   // Ties the windows to the installed desktop entry (its icon and name in a task bar).
   QGuiApplication::setDesktopFileName(QStringLiteral(STEMPO_APP_ID));
   // A refused catalogue is reported once, in a box, before any form asks for a text.
-  SetCatalogueWarning([](const QString &text) {
-    QMessageBox::warning(nullptr, QStringLiteral("Stempo Cards"), text);
-  });
+  SetCatalogueWarning(
+      [](const QString &text) { ShowMessageBox(nullptr, TMessageKind::Warning, text); });
   // The icon is compiled into the program, not into the library the tests link.
   TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   int status = 0;

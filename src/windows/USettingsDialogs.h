@@ -21,7 +21,8 @@ public:
   // The full name of the class list file (text or table) the user confirmed; none when the
   // user cancelled.
   virtual std::optional<QString> ChooseNamesFile(QWidget *parent) = 0;
-  // A plain message with an OK button.
+  // A warning about a file the user chose (a picture, a class list), in the program's message
+  // box.
   virtual void ShowMessage(QWidget *parent, const QString &text) = 0;
 };
 
