@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/UfrmStempoCard.h"
-#include "UVersion.h"
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
@@ -11,6 +10,7 @@
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "windows/TPrintPreview.h"
+#include "windows/UAboutBox.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
@@ -97,6 +97,8 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
           ui->btnPrintAll, &QPushButton::click);
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this), &QShortcut::activated, this,
           [this] { btnCloseClick(); });
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          [this] { ShowHelp(this); });
 
   FormCreate();
 
@@ -355,10 +357,12 @@ void TfrmStempoCard::btnSettingsClick() {
 }
 
 void TfrmStempoCard::lblCreditClick() {
-  const QString address = Translate(QStringLiteral(STEMPO_HOMEPAGE));
-  // The address comes from a catalogue, which is outside input: only a web address
-  // is handed to the desktop, and whether that worked is not examined.
-  if (IsWebAddress(address))
+  // Without a home page the label tells about the program instead. Whether the desktop
+  // opened the address is not examined.
+  const QString address = ConfiguredHomePage();
+  if (address.isEmpty())
+    ShowAbout(this);
+  else
     QDesktopServices::openUrl(QUrl(address));
 }
 
