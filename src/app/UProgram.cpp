@@ -27,6 +27,9 @@ int RunProgram(int &argc, char **argv) {
     return *status;
   // Ties the windows to the installed desktop entry (its icon and name in a task bar).
   QGuiApplication::setDesktopFileName(QStringLiteral(STEMPO_APP_ID));
+  // The class of the windows (X11's WM_CLASS), which the entry's StartupWMClass names:
+  // the same whether the program was started as StempoCards or through its link stempocards.
+  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   // A refused catalogue is reported once, in a box, before any form asks for a text.
   SetCatalogueWarning(
       [](const QString &text) { ShowMessageBox(nullptr, TMessageKind::Warning, text); });
