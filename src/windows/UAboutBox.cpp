@@ -22,7 +22,6 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
