@@ -34,3 +34,6 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "gzip ${finished} failed")
 endif()
 file(INSTALL DESTINATION "${mandir}/man1" TYPE FILE FILES "${finished}.gz" RENAME StempoCards.1.gz)
+# The same page for the lower-case command name "stempocards", a link beside the program.
+file(CREATE_LINK StempoCards.1.gz "$ENV{DESTDIR}${mandir}/man1/stempocards.1.gz" SYMBOLIC)
+message(STATUS "Installing: $ENV{DESTDIR}${mandir}/man1/stempocards.1.gz")

@@ -39,7 +39,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${STEMPO_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${STEMPO_HOMEPAGE})
+if(STEMPO_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${STEMPO_HOMEPAGE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's platform plugin, the SVG plugin for the window icon, and the free faces that
 # the settings dialog names for missing ones (pages drawn with others would not measure the

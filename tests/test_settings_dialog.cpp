@@ -33,8 +33,10 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -80,7 +82,12 @@ const QByteArray BaselineIni = "[Settings]\n"
                                "BackMoveY=6\n"
                                "Opacity=40\n";
 
+// How a test makes the settings file's save fail.
+enum class TSaveFailure { ReadOnlyFolder, FolderInItsPlace, FileSizeLimit };
+
 } // namespace
+
+Q_DECLARE_METATYPE(TSaveFailure)
 
 class TestSettingsDialog : public QObject {
   Q_OBJECT
@@ -661,48 +668,70 @@ private Q_SLOTS:
     QCOMPARE(GetSettings().BackgroundBitmap.isNull(), !bytes.isEmpty());
   }
 
+  // Every way the save can fail shows the same kind of message: the file, the reason in
+  // words where there is one, and that the changes last for this run.
   void aFailingSaveShowsTheErrorAndKeepsTheValues_data() {
-    QTest::addColumn<bool>("readOnlyFolder"); // else a folder stands where the file goes
-    QTest::addColumn<QString>("reason");      // the line under "Unable to write to"
-    QTest::newRow("read-only folder")
-        << true << QStringLiteral("\nYou have no permission to write there.");
-    QTest::newRow("folder in the file's place") << false << QString();
+    QTest::addColumn<TSaveFailure>("failure");
+    QTest::addColumn<QString>("reason"); // the line under "Unable to write to"
+    QTest::newRow("read-only folder") << TSaveFailure::ReadOnlyFolder
+                                      << QStringLiteral("\nYou have no permission to write there.");
+    QTest::newRow("folder in the file's place") << TSaveFailure::FolderInItsPlace << QString();
+    // A real write that fails half-way, as on a full disk, for root as for anyone.
+    QTest::newRow("file size limit")
+        << TSaveFailure::FileSizeLimit
+        << QStringLiteral("\nThe file is larger than this disk or this user may make.");
   }
   void aFailingSaveShowsTheErrorAndKeepsTheValues() {
-    QFETCH(bool, readOnlyFolder);
+    QFETCH(TSaveFailure, failure);
     QFETCH(QString, reason);
-    if (readOnlyFolder)
+    if (failure == TSaveFailure::ReadOnlyFolder)
       STEMPO_REQUIRE_ORDINARY_USER("no folder is read-only for root");
     const QString folder = Dir->Path();
-    QByteArray fileBefore;
-    if (readOnlyFolder) {
-      fileBefore = FileBytes(IniPath());
+    const QByteArray fileBefore = FileBytes(IniPath());
+    if (failure == TSaveFailure::ReadOnlyFolder)
       QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    } else {
+    if (failure == TSaveFailure::FolderInItsPlace) {
       QVERIFY(QFile::remove(IniPath()));
       QVERIFY(QDir().mkdir(IniPath()));
     }
+    rlimit sizeLimit{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &sizeLimit) == 0);
+    const auto restore = qScopeGuard([&] {
+      setrlimit(RLIMIT_FSIZE, &sizeLimit);
+      signal(SIGXFSZ, SIG_DFL);
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
     const int result = Open(
-        [] {
+        [&] {
           Type(Control<QLineEdit>("edtMoveFrontX"), QStringLiteral("12"));
           Control<QPlainTextEdit>("mmoHeaderText").setPlainText(QStringLiteral("Kept"));
+          if (failure == TSaveFailure::FileSizeLimit) {
+            // Lowered only now, for the save that OK starts; the write then stops at 16
+            // bytes with EFBIG instead of the signal.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit lowered = sizeLimit;
+            lowered.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &lowered);
+          }
         },
         true);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setrlimit(RLIMIT_FSIZE, &sizeLimit);
 
     QCOMPARE(Errors,
              QStringList{
                  QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath())) +
-                 reason});
+                 reason +
+                 QStringLiteral("\nThe changes are kept until the program "
+                                "closes.")});
     Errors.clear();
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(GetSettings().FrontMoveX, 12);
     QCOMPARE(GetSettings().HeaderText, QStringList{QStringLiteral("Kept")});
     QVERIFY2(FrontTexts().contains(QStringLiteral("Kept")), qPrintable(FrontTexts().join(u'|')));
-    if (readOnlyFolder)
-      QCOMPARE(FileBytes(IniPath()), fileBefore);
-    else
+    if (failure == TSaveFailure::FolderInItsPlace)
       QVERIFY(QFileInfo(IniPath()).isDir());
+    else
+      QCOMPARE(FileBytes(IniPath()), fileBefore);
   }
 
   void fontDialogCarriesWhatItDoesNotEdit() {

@@ -451,7 +451,8 @@ private Q_SLOTS:
       QVERIFY(!saved);
       QCOMPARE(error.Message, QStringLiteral("The settings file ") + iniPath() +
                                   QStringLiteral(" would be larger than 4 MiB; the settings were "
-                                                 "not saved."));
+                                                 "not saved.\nThe changes are kept until the "
+                                                 "program closes."));
       QCOMPARE(ReadFile(iniPath()), file);
     }
     QVERIFY(QFileInfo(iniPath()).size() <= TIniFile::MaxFileSize);
@@ -475,7 +476,9 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved over a folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + iniPath());
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + iniPath() +
+                                  QStringLiteral("\nThe changes are kept until the program "
+                                                 "closes."));
     }
     QVERIFY(QDir(Dir.path()).rmdir(QStringLiteral("StempoCards.ini")));
   }
@@ -496,7 +499,8 @@ private Q_SLOTS:
       QFAIL("saved into a read-only folder");
     } catch (const TUserError &error) {
       QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath +
-                                  QStringLiteral("\nYou have no permission to write there."));
+                                  QStringLiteral("\nYou have no permission to write there.\nThe "
+                                                 "changes are kept until the program closes."));
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(settings.Opacity, 70);

@@ -7,11 +7,11 @@
 #include "i18n/UTranslate.h"
 #include "print/UPrintDialogs.h"
 #include "settings/TSettings.h"
+#include "windows/UMessageBox.h"
 #include "windows/USettingsDialogs.h"
 #include "windows/UfrmStempoCard.h"
 
 #include <QIcon>
-#include <QMessageBox>
 
 TForms::TForms(TScriptedParts parts)
     : Main(std::make_unique<TfrmStempoCard>(TMainWindowContext{
@@ -27,10 +27,12 @@ int RunProgram(int &argc, char **argv) {
     return *status;
   // Ties the windows to the installed desktop entry (its icon and name in a task bar).
   QGuiApplication::setDesktopFileName(QStringLiteral(STEMPO_APP_ID));
+  // The class of the windows (X11's WM_CLASS), which the entry's StartupWMClass names:
+  // the same whether the program was started as StempoCards or through its link stempocards.
+  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   // A refused catalogue is reported once, in a box, before any form asks for a text.
-  SetCatalogueWarning([](const QString &text) {
-    QMessageBox::warning(nullptr, QStringLiteral("Stempo Cards"), text);
-  });
+  SetCatalogueWarning(
+      [](const QString &text) { ShowMessageBox(nullptr, TMessageKind::Warning, text); });
   // The icon is compiled into the program, not into the library the tests link.
   TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   int status = 0;

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/UStempoApplication.h"
 
-#include "i18n/UTranslate.h"
-
 #include "util/UErrors.h"
+#include "windows/UMessageBox.h"
 
-#include <QMessageBox>
 #include <exception>
 
 namespace {
@@ -33,13 +31,10 @@ void TStempoApplication::ShowError(const QString &text, TUserError::TKind kind) 
     ErrorBox(text, kind);
     return;
   }
-  // Titled with the program's caption in the current language (Qt's application
-  // display name would not follow a language switch).
-  const QString title = Translate(QStringLiteral("Stempo Cards"));
-  if (kind == TUserError::TKind::Information)
-    QMessageBox::information(QApplication::activeWindow(), title, text);
-  else
-    QMessageBox::critical(QApplication::activeWindow(), title, text);
+  ShowMessageBox(QApplication::activeWindow(),
+                 kind == TUserError::TKind::Information ? TMessageKind::Information
+                                                        : TMessageKind::Error,
+                 text);
 }
 
 void TStempoApplication::SetErrorBox(TErrorBox box) {

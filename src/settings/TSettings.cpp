@@ -241,6 +241,17 @@ void TSettings::Load() {
 }
 
 void TSettings::Save() const {
+  // The values stay in this object whatever the file's fate: the user is told that they
+  // last only as long as the program runs.
+  try {
+    WriteFile();
+  } catch (const TUserError &error) {
+    throw TUserError(error.Message + QLatin1Char('\n') +
+                     Translate(QStringLiteral("The changes are kept until the program closes.")));
+  }
+}
+
+void TSettings::WriteFile() const {
   const QString path = IniPath();
   if (path.isEmpty())
     throw TUserError(Translate(QStringLiteral(

@@ -34,8 +34,10 @@ public:
 
   bool operator==(const TSettings &) const = default;
 
-  void Load();       // throws TUserError only in strict mode (see Environment)
-  void Save() const; // throws TUserError "Unable to write to %s" on failure
+  void Load(); // throws TUserError only in strict mode (see Environment)
+  // Throws TUserError on failure ("Unable to write to %s" and the reason): the message ends
+  // with a line saying that the values stay in this object for the rest of the run.
+  void Save() const;
   // Writes the layout and the window's place alone, each when set, and leaves every other
   // key as the file has it: what the window keeps when it closes is no saving of settings
   // the user may not have meant to keep.
@@ -67,6 +69,7 @@ private:
   QString ProgramPath() const;
   QString MachineKeyNow() const;
   QStringList FileKeys(const QString &machineKey) const;
+  void WriteFile() const;
 
   TEnvironment Env;
 };

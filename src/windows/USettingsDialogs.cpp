@@ -3,14 +3,13 @@
 
 #include "i18n/UTranslate.h"
 #include "windows/UFontDialog.h"
+#include "windows/UMessageBox.h"
 #include "windows/UPictureDialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -73,10 +72,7 @@ public:
   }
 
   void ShowMessage(QWidget *parent, const QString &text) override {
-    QMessageBox box(QMessageBox::NoIcon, Translate(QStringLiteral("Stempo Cards")), text,
-                    QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
-    box.exec();
+    ShowMessageBox(parent, TMessageKind::Warning, text);
   }
 };
 

@@ -27,7 +27,8 @@ public:
   virtual std::optional<QString> ChooseExportFile(QWidget *parent) = 0;
   // A settings file to open (an existing one) or to save as; none when the user cancelled.
   virtual std::optional<QString> ChooseSettingsFile(QWidget *parent, bool save) = 0;
-  // A plain message with an OK button.
+  // A warning about a file the user chose (a picture, a class list), in the program's message
+  // box.
   virtual void ShowMessage(QWidget *parent, const QString &text) = 0;
 };
 

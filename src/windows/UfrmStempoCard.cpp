@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/UfrmStempoCard.h"
-#include "UVersion.h"
 
 #include "i18n/ULanguageNames.h"
 #include "i18n/UTranslate.h"
@@ -14,6 +13,7 @@
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
 #include "windows/TPrintPreview.h"
+#include "windows/UAboutBox.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
@@ -383,10 +383,12 @@ void TfrmStempoCard::btnSettingsClick() {
 }
 
 void TfrmStempoCard::lblCreditClick() {
-  const QString address = Translate(QStringLiteral(STEMPO_HOMEPAGE));
-  // The address comes from a catalogue, which is outside input: only a web address
-  // is handed to the desktop, and whether that worked is not examined.
-  if (IsWebAddress(address))
+  // Without a home page the label tells about the program instead. Whether the desktop
+  // opened the address is not examined.
+  const QString address = ConfiguredHomePage();
+  if (address.isEmpty())
+    ShowAbout(this);
+  else
     QDesktopServices::openUrl(QUrl(address));
 }
 
@@ -471,6 +473,13 @@ void TfrmStempoCard::FillMenu() {
   add(Translate(QStringLiteral("Save settings &as...")),
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveSettingsAs(); })
       ->setObjectName(QStringLiteral("actSaveSettingsAs"));
+  MoreMenu->addSeparator();
+  add(Translate(QStringLiteral("&Help")), QKeySequence(Qt::Key_F1), [this] {
+    ShowHelp(this);
+  })->setObjectName(QStringLiteral("actHelp"));
+  add(Translate(QStringLiteral("A&bout Stempo Cards")), QKeySequence(), [this] {
+    ShowAbout(this);
+  })->setObjectName(QStringLiteral("actAbout"));
 }
 
 void TfrmStempoCard::SaveAsPdf() {

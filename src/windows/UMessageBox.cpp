@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/UMessageBox.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMessageKind kind) {
+  switch (kind) {
+  case TMessageKind::Information:
+    return QMessageBox::Information;
+  case TMessageKind::Warning:
+    return QMessageBox::Warning;
+  case TMessageKind::Error:
+    break;
+  }
+  return QMessageBox::Critical;
+}
+
+} // namespace
+
+void ShowMessageBox(QWidget *parent, TMessageKind kind, const QString &text) {
+  // The program's name is a name, the same in every language. The OK button is Qt's own,
+  // whose text follows Qt's catalogue of the current language.
+  QMessageBox box(IconOf(kind), QStringLiteral("Stempo Cards"), text, QMessageBox::Ok, parent);
+  box.setObjectName(QStringLiteral("dlgMessage"));
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}

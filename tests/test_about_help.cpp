@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestFiles.h"
+#include "TestMain.h"
+#include "TestSettings.h"
+#include "TestTools.h"
+#include "TestWindows.h"
+#include "UVersion.h"
+#include "app/UProgram.h"
+#include "app/UStempoApplication.h"
+#include "i18n/UHelpFiles.h"
+#include "settings/TSettings.h"
+#include "windows/UAboutBox.h"
+#include "windows/UMessageBox.h"
+#include "windows/USettingsDialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Who shows the message.
+enum class TCaller { HandlerError, HandlerInformation, SettingsDialog };
+
+// Runs answer on the modal dialog of that name as soon as it is up, checking every few
+// milliseconds; one that never comes up is reported through the flag after five seconds.
+void AnswerWhenShown(const char *name, std::function<void(QDialog *)> answer, bool &answered) {
+  auto *timer = new QTimer(qApp);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  answered = false;
+  QObject::connect(
+      timer, &QTimer::timeout, timer, [timer, started, name = QByteArray(name), answer, &answered] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog && dialog->objectName() == QLatin1String(name) && dialog->isVisible()) {
+          timer->deleteLater();
+          timer->stop();
+          answered = true;
+          answer(dialog);
+        } else if (started->elapsed() > 5000) {
+          timer->deleteLater();
+          timer->stop();
+          if (dialog)
+            dialog->reject();
+        }
+      });
+  timer->start(10);
+}
+
+// The largest a window may be on a 1093 × 580 screen, with room for its title bar and a
+// panel.
+constexpr QSize SmallScreen(1093, 580 - 40);
+
+} // namespace
+
+Q_DECLARE_METATYPE(TCaller)
+
+class TestAboutHelp : public QObject {
+  Q_OBJECT
+  QString HelpFolder() const { return BuildDir() + QStringLiteral("/help"); }
+
+private Q_SLOTS:
+  void initTestCase() { QuietOffscreenSizeHints(); }
+
+  // Every message box of the program looks the same: the icon of its kind, the program's
+  // name, the text as given, and Qt's own OK alone.
+  void messageBoxesLookAlike_data() {
+    QTest::addColumn<TCaller>("caller");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::newRow("error of a handler") << TCaller::HandlerError << QMessageBox::Critical;
+    QTest::newRow("information of a handler")
+        << TCaller::HandlerInformation << QMessageBox::Information;
+    QTest::newRow("settings dialog's picture or class list")
+        << TCaller::SettingsDialog << QMessageBox::Warning;
+  }
+  void messageBoxesLookAlike() {
+    QFETCH(TCaller, caller);
+    QFETCH(QMessageBox::Icon, icon);
+    const QString text = QStringLiteral("Unable to write to /tmp/<b>x</b>.ini\nThe disk is full.");
+    QString seen;
+    bool answered = false;
+    AnswerWhenShown(
+        "dlgMessage",
+        [&](QDialog *dialog) {
+          auto *box = qobject_cast<QMessageBox *>(dialog);
+          const QDialogButtonBox qtOwn(QDialogButtonBox::Ok);
+          seen = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                     .arg(box->icon())
+                     .arg(box->windowTitle(), box->text())
+                     .arg(box->textFormat() == Qt::PlainText)
+                     .arg(box->buttons().size())
+                     .arg(box->button(QMessageBox::Ok)->text() ==
+                          qtOwn.button(QDialogButtonBox::Ok)->text());
+          box->button(QMessageBox::Ok)->click();
+        },
+        answered);
+    switch (caller) {
+    case TCaller::HandlerError:
+      TStempoApplication::ShowError(text, TUserError::TKind::Error);
+      break;
+    case TCaller::HandlerInformation:
+      TStempoApplication::ShowError(text, TUserError::TKind::Information);
+      break;
+    case TCaller::SettingsDialog:
+      MakeSettingsDialogs()->ShowMessage(nullptr, text);
+      break;
+    }
+    QVERIFY(answered);
+    QCOMPARE(seen, QStringLiteral("%1|Stempo Cards|%2|1|1|1").arg(icon).arg(text));
+  }
+
+  // The name, the version, what the program does, its licence, and the home page only when
+  // it is a web address.
+  void aboutBox_data() {
+    QTest::addColumn<QString>("homePage");
+    QTest::addColumn<QString>("link"); // the home page line; empty: none
+    QTest::newRow("no home page") << QString() << QString();
+    QTest::newRow("home page") << QStringLiteral("https://stempo.test/cards?a=1&b=2")
+                               << QStringLiteral("Home page: <a "
+                                                 "href=\"https://stempo.test/cards?a=1&amp;b=2\">"
+                                                 "https://stempo.test/cards?a=1&amp;b=2</a>");
+    QTest::newRow("no web address") << QStringLiteral("javascript:alert(1)") << QString();
+  }
+  void aboutBox() {
+    QFETCH(QString, homePage);
+    QFETCH(QString, link);
+    QStringList seen;
+    QSize size;
+    bool answered = false;
+    AnswerWhenShown(
+        "dlgAbout",
+        [&](QDialog *box) {
+          seen << box->windowTitle();
+          for (const char *name : {"lblProgramName", "lblVersion", "lblSummary", "lblLicence"})
+            seen << Child<QLabel>(box, name)->text();
+          const auto *home = box->findChild<QLabel *>(QStringLiteral("lblHomePage"));
+          seen << (home ? home->text() : QString());
+          size = box->size();
+          QTest::keyClick(box, Qt::Key_Escape);
+        },
+        answered);
+    QWidget parent;
+    ShowAbout(&parent, homePage);
+    QVERIFY(answered);
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("About Stempo Cards"), QStringLiteral("Stempo Cards"),
+                          QStringLiteral("Version " STEMPO_VERSION),
+                          QStringLiteral("Lay out, preview and print stamp cards"),
+                          QStringLiteral("Free software under the GNU General Public "
+                                         "License, version 3 or (at your option) any later "
+                                         "version (GPL-3.0-or-later)."),
+                          link}));
+    QVERIFY2(size.boundedTo(SmallScreen) == size,
+             qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
+  }
+
+  // The licence button shows the whole text the program is under, the tree's COPYING.
+  void licenceTextIsTheWholeLicence() {
+    const QString copying = QString::fromUtf8(
+        ReadFile(qEnvironmentVariable("STEMPO_SOURCE_DIR") + QStringLiteral("/COPYING")));
+    QVERIFY(copying.startsWith(QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
+                                              "                       Version 3, 29 June 2007")));
+    QString shown;
+    bool licenceAnswered = false;
+    bool aboutAnswered = false;
+    AnswerWhenShown(
+        "dlgAbout",
+        [&](QDialog *box) {
+          AnswerWhenShown(
+              "dlgLicence",
+              [&](QDialog *licence) {
+                shown = Child<QPlainTextEdit>(licence, "txtLicence")->toPlainText();
+                QTest::keyClick(licence, Qt::Key_Escape);
+              },
+              licenceAnswered);
+          Child<QPushButton>(box, "btnLicence")->click();
+          QTest::keyClick(box, Qt::Key_Escape);
+        },
+        aboutAnswered);
+    ShowAbout(nullptr, QString());
+    QVERIFY(aboutAnswered);
+    QVERIFY(licenceAnswered);
+    QCOMPARE(shown, copying);
+  }
+
+  // The README's sections for users with their pictures; the developers' sections are not
+  // there. Escape closes the window, and showing it again reuses it.
+  void helpShowsTheUserSections() {
+    QWidget parent;
+    ShowHelp(&parent, HelpFolder());
+    auto *help = Child<QDialog>(&parent, "dlgHelp");
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+    auto *browser = Child<QTextBrowser>(help, "txtHelp");
+    const QString text = browser->toPlainText();
+    for (const char *heading : {"Using the window from the keyboard", "Where the settings are",
+                                "A card for every pupil: the class list", "Command line"})
+      QVERIFY2(text.contains(QLatin1String(heading)), heading);
+    for (const char *developers : {"The two commands", "installs what building and running need",
+                                   "Developing", "STEMPO_TEST_MAIN", "One style for the names"})
+      QVERIFY2(!text.contains(QLatin1String(developers)), developers);
+    QVERIFY2(!text.contains(QLatin1String(HelpLeaveOut)), "a marker is shown");
+
+    // Every picture of the text is found beside the README and is a picture.
+    QStringList pictures;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          pictures << it.fragment().charFormat().toImageFormat().name();
+    QVERIFY2(pictures.size() >= 5, qPrintable(pictures.join(u',')));
+    for (const QString &name : std::as_const(pictures)) {
+      const QVariant resource = browser->loadResource(QTextDocument::ImageResource, QUrl(name));
+      const QImage picture = resource.typeId() == QMetaType::QImage
+                                 ? resource.value<QImage>()
+                                 : QImage::fromData(resource.toByteArray());
+      QVERIFY2(!picture.isNull(), qPrintable(name));
+    }
+
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
+    // Shown again, it reads anew and starts at the top.
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->maximum());
+    ShowHelp(&parent, HelpFolder());
+    QTRY_COMPARE(browser->verticalScrollBar()->value(), 0);
+    QCOMPARE(Child<QDialog>(&parent, "dlgHelp"), help);
+    QCOMPARE(parent.findChildren<QDialog *>().size(), 1);
+    QVERIFY(help->isVisible());
+  }
+
+  // The help fits a 1093 × 580 screen and can be made larger and smaller.
+  void helpFitsASmallScreen() {
+    QWidget parent;
+    ShowHelp(&parent, HelpFolder());
+    auto *help = Child<QDialog>(&parent, "dlgHelp");
+    QVERIFY(help->size().boundedTo(SmallScreen) == help->size());
+    QVERIFY(help->minimumSize().width() <= 400 && help->minimumSize().height() <= 300);
+    help->resize(SmallScreen);
+    QTRY_COMPARE(help->size(), SmallScreen);
+    help->resize(400, 300);
+    QTRY_COMPARE(help->size(), QSize(400, 300));
+  }
+
+  // A help folder without the README says where it looked.
+  void helpWithoutItsFile() {
+    QTemporaryDir empty;
+    QWidget parent;
+    ShowHelp(&parent, empty.path());
+    const auto *browser = Child<QTextBrowser>(Child<QDialog>(&parent, "dlgHelp"), "txtHelp");
+    QCOMPARE(
+        browser->toPlainText(),
+        QStringLiteral("The help cannot be shown: %1/README.md cannot be read.").arg(empty.path()));
+  }
+
+  // F1 in the main window opens the help; without a home page the credit label opens the
+  // About box.
+  void mainWindowReachesBoth() {
+    TSettingsFolder folder;
+    const auto inUse = folder.UseForWindows(QStringLiteral("StempoCards.ini"));
+    TForms forms;
+    TfrmStempoCard *main = forms.Main.get();
+    main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QTest::keyClick(main, Qt::Key_F1);
+    QTRY_VERIFY(main->findChild<QDialog *>(QStringLiteral("dlgHelp")) &&
+                main->findChild<QDialog *>(QStringLiteral("dlgHelp"))->isVisible());
+    main->findChild<QDialog *>(QStringLiteral("dlgHelp"))->close();
+
+    if (!ConfiguredHomePage().isEmpty())
+      QSKIP("this build has a home page, which the credit label opens in a web browser");
+    bool answered = false;
+    AnswerWhenShown(
+        "dlgAbout", [](QDialog *box) { QTest::keyClick(box, Qt::Key_Escape); }, answered);
+    QTest::mouseClick(Child<QLabel>(main, "lblCredit"), Qt::LeftButton);
+    QVERIFY(answered);
+  }
+};
+
+STEMPO_TEST_MAIN(TestAboutHelp)
+#include "test_about_help.moc"
