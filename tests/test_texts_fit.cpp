@@ -192,6 +192,24 @@ QMap<QString, QRect> Places(const TForms &forms) {
 
 } // namespace
 
+// A school laptop: 1366 × 768 at 125 % with a panel leaves about 1093 × 580 for a window and
+// its frame, of which a title bar takes about 30.
+constexpr QSize SmallScreen(1093, 580 - 30);
+
+// The window, made as small as it lets itself be (in every language), where it does not fit
+// that screen.
+QStringList TooLargeForASmallScreen(QWidget *window) {
+  const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
+  if (smallest.width() <= SmallScreen.width() && smallest.height() <= SmallScreen.height())
+    return {};
+  return {QStringLiteral("%1 is at least %2 × %3, more than a small screen's %4 × %5")
+              .arg(window->objectName())
+              .arg(smallest.width())
+              .arg(smallest.height())
+              .arg(SmallScreen.width())
+              .arg(SmallScreen.height())};
+}
+
 class TestTextsFit : public QObject {
   Q_OBJECT
   TSettingsFolder Dir;
@@ -230,6 +248,7 @@ class TestTextsFit : public QObject {
       faults += CutTexts(window);
       faults += Overlaps(window);
       faults += Overhangs(window, Design);
+      faults += TooLargeForASmallScreen(window);
       if (window != &main)
         window->hide();
     }
