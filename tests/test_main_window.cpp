@@ -223,7 +223,7 @@ private Q_SLOTS:
     QTest::addColumn<TStempoCartInfo>("card");
     QTest::newRow("preset 3") << 2 << PresetTable()[2];
     const std::optional<TStempoCartInfo> custom =
-        LayoutOfArgument(QStringLiteral("double-landscape,10,2,1"));
+        LayoutOfArgument(QStringLiteral("double-portrait,20,4,3"));
     QVERIFY(custom && PresetTable().indexOf(*custom) < 0);
     QTest::newRow("custom") << 10 << *custom;
   }
@@ -242,6 +242,12 @@ private Q_SLOTS:
     QCOMPARE(Main->size(), QSize(900, 500));
     // The panes show the kept layout.
     QCOMPARE(BackPane(Main)->PageCount(), card.DoubleSided ? 1 : 0);
+    if (entry == 10) {
+      // The custom layout dialog opens with the kept layout's picks, which it applies again.
+      CustomDialog(Main)->show();
+      CustomDialog(Main)->hide();
+      QCOMPARE(Main->CurrentCard(), card);
+    }
   }
 
   // Save as PDF (Ctrl+E) writes every sheet of the run as the panes show them, the same file as

@@ -9,6 +9,8 @@
 
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -67,10 +69,38 @@ void TfrmCustomStempoCard::showEvent(QShowEvent *event) {
     FormShow();
 }
 
+void TfrmCustomStempoCard::ShowCard(const TStempoCartInfo &card) {
+  Shown = card;
+}
+
 void TfrmCustomStempoCard::FormShow() {
   // The texts follow the current language, which may have changed since the last showing.
   CustomCard->FillPrintSides();
+  if (Shown)
+    PickCard(*std::exchange(Shown, std::nullopt));
   RefillAll();
+}
+
+void TfrmCustomStempoCard::PickCard(const TStempoCartInfo &card) {
+  const std::tuple<QListWidget *, void (TfrmCustomStempoCard::*)(), TSetter, qint32> picks[] = {
+      {ui->lbPrintSides, &TfrmCustomStempoCard::RefillPrintSides, &TCustomStempoCard::SetPrintSides,
+       card.DoubleSided * 2 + card.Orientation},
+      {ui->lbStampsCount, &TfrmCustomStempoCard::RefillStampsCount,
+       &TCustomStempoCard::SetStampsCount, card.Stamps()},
+      {ui->lbHeaderSize, &TfrmCustomStempoCard::RefillHeaderSize, &TCustomStempoCard::SetHeaderSize,
+       card.HeaderRows},
+      {ui->lbCardsCount, &TfrmCustomStempoCard::RefillCardsCount, &TCustomStempoCard::SetCardsCount,
+       card.CardCount}};
+  for (const auto &[list, refill, setter, value] : picks) {
+    (this->*refill)();
+    for (int row = 0; row < list->count(); ++row)
+      if (list->item(row)->data(ValueRole).toInt() == value) {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(row);
+        ((*CustomCard).*setter)(value);
+        break;
+      }
+  }
 }
 
 void TfrmCustomStempoCard::RefillAll() {

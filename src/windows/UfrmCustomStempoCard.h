@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmCustomStempoCard;
@@ -27,6 +28,10 @@ public:
   explicit TfrmCustomStempoCard(std::function<void(const TStempoCartInfo &)> onApplyCard,
                                 QWidget *parent = nullptr);
   ~TfrmCustomStempoCard() override;
+
+  // The dialog opens next with the picks of card, a layout it offers: the custom layout the
+  // window shows, kept from the last run or a settings file, stays when the dialog opens.
+  void ShowCard(const TStempoCartInfo &card);
 
   void FormCreate();
   void FormDestroy();
@@ -53,9 +58,12 @@ private:
   std::function<void(const TStempoCartInfo &)> OnApplyCard;
   std::unique_ptr<TCustomStempoCard> CustomCard;
   std::unique_ptr<Ui::TfrmCustomStempoCard> ui;
+  std::optional<TStempoCartInfo> Shown;
 
   using TSetter = void (TCustomStempoCard::*)(qint32);
   void Refill(QListWidget *list, const TSortedStringList &offers, TSetter setter);
   void ListClick(QListWidget *list, TSetter setter);
   void RefillAll();
+  // Picks the values of card in the lists, each among the offers the picks before it leave.
+  void PickCard(const TStempoCartInfo &card);
 };

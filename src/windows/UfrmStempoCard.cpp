@@ -252,13 +252,12 @@ void TfrmStempoCard::cmbLanguageSelect() {
   RetranslateComponent(frmCustomStempoCard);
   FillLanguages();
   FillCards();
-  if (MoreMenu)
-    FillMenu();
+  FillMenu();
   ShowTitle();
   FitTexts(this);
   // Header lines still as the program gave them follow the language; lines the user wrote
   // stay as written.
-  if (Activated && defaultHeader) {
+  if (defaultHeader) {
     Settings().HeaderText = DefaultHeaderText();
     RedrawPages();
   }
@@ -452,6 +451,8 @@ void TfrmStempoCard::ShowCard(const TStempoCartInfo &card) {
   const qsizetype preset = Presets.indexOf(card);
   ShownCartIndex = int(preset >= 0 ? preset : Presets.size());
   ui->cmbCarts->setCurrentIndex(ShownCartIndex);
+  if (preset < 0)
+    frmCustomStempoCard->ShowCard(card);
 }
 
 void TfrmStempoCard::FillMenu() {
