@@ -8,12 +8,7 @@
 #include <QStringList>
 
 QString DefaultHelpDirectory(const QString &programDirectory) {
-  // Looked for as the catalogues are: beside the program first, then the installed data.
-  const QString beside = programDirectory + QStringLiteral("/help");
-  if (!QFileInfo(beside).isDir())
-    if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
-      return *data + QStringLiteral("/help");
-  return beside;
+  return DataFolder(programDirectory, QStringLiteral("help"));
 }
 
 QString HelpFile(const QString &directory, const QString &language) {

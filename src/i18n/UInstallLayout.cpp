@@ -25,3 +25,11 @@ std::optional<QString> UserConfigDirectory(const QString &homeFolder) {
     return std::nullopt;
   return QDir::cleanPath(homeFolder) + QStringLiteral("/.config");
 }
+
+QString DataFolder(const QString &programDirectory, const QString &name) {
+  const QString beside = programDirectory + u'/' + name;
+  if (!QFileInfo(beside).isDir())
+    if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
+      return *data + u'/' + name;
+  return beside;
+}

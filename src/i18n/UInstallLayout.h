@@ -11,6 +11,10 @@
 // <prefix>/share/stempocards for a program in <prefix>/bin; none for any other copy.
 std::optional<QString> InstalledDataDirectory(const QString &programDirectory);
 
+// The data folder name (the catalogues, the help): beside the program when it is there (a
+// build tree or an unpacked copy), otherwise in the data folder of an installed copy.
+QString DataFolder(const QString &programDirectory, const QString &name);
+
 // The XDG configuration folder: $XDG_CONFIG_HOME when it is an absolute path (a relative
 // one is ignored, as the XDG base directory rules say), otherwise .config in the user's home
 // folder, which the caller gives; none when that is not an absolute path either.

@@ -241,13 +241,7 @@ QString LocaleDirectory() {
 }
 
 QString DefaultLocaleDirectory(const QString &programDirectory) {
-  // Beside the program first: a build tree or an unpacked copy; then the data folder of
-  // an installed copy.
-  const QString beside = programDirectory + QStringLiteral("/locale");
-  if (!QFileInfo(beside).isDir())
-    if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
-      return *data + QStringLiteral("/locale");
-  return beside;
+  return DataFolder(programDirectory, QStringLiteral("locale"));
 }
 
 void SetCatalogueWarning(std::function<void(const QString &)> warning) {
