@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -111,9 +112,11 @@ bool SharesRows(const QRect &a, const QRect &b) {
   return a.top() <= b.bottom() && b.top() <= a.bottom();
 }
 
-// Controls that overlap their siblings: a control grown for its text must not cover another.
-QStringList Overlaps(QWidget *window) {
-  QStringList found;
+// The visible controls a window places by hand, each parent's together, with parent last in its
+// list; keep says which controls count.
+QList<QList<QWidget *>> HandPlacedGroups(QWidget *window,
+                                         const std::function<bool(const QWidget *)> &keep) {
+  QList<QList<QWidget *>> groups;
   QList<QWidget *> parents = window->findChildren<QWidget *>();
   parents.append(window);
   for (QWidget *parent : std::as_const(parents)) {
@@ -123,9 +126,20 @@ QStringList Overlaps(QWidget *window) {
     for (QObject *child : parent->children()) {
       auto *widget = qobject_cast<QWidget *>(child);
       if (widget && !widget->isWindow() && widget->isVisibleTo(window) &&
-          !widget->objectName().startsWith(QLatin1String("qt_")))
+          !widget->objectName().startsWith(QLatin1String("qt_")) && keep(widget))
         shown.append(widget);
     }
+    shown.append(parent);
+    groups.append(shown);
+  }
+  return groups;
+}
+
+// Controls that overlap their siblings: a control grown for its text must not cover another.
+QStringList Overlaps(QWidget *window) {
+  QStringList found;
+  for (QList<QWidget *> shown : HandPlacedGroups(window, [](const QWidget *) { return true; })) {
+    const QWidget *parent = shown.takeLast();
     for (qsizetype i = 0; i < shown.size(); ++i) {
       if (!parent->rect().contains(shown[i]->geometry()))
         found.append(shown[i]->objectName() + QStringLiteral(" leaves ") + parent->objectName());
@@ -146,19 +160,11 @@ QStringList Overhangs(QWidget *window, const QMap<QString, QRect> &design) {
   const auto designed = [&](const QWidget *widget) {
     return design.value(window->objectName() + QLatin1Char('.') + widget->objectName());
   };
-  QList<QWidget *> parents = window->findChildren<QWidget *>();
-  parents.append(window);
-  for (QWidget *parent : std::as_const(parents)) {
-    if (parent->window() != window || parent->layout())
-      continue;
-    QList<QWidget *> shown;
-    for (QObject *child : parent->children()) {
-      auto *widget = qobject_cast<QWidget *>(child);
-      if (widget && !widget->isWindow() && widget->isVisibleTo(window) &&
-          !widget->objectName().isEmpty() &&
-          !widget->objectName().startsWith(QLatin1String("qt_")) && designed(widget).isValid())
-        shown.append(widget);
-    }
+  const auto inDesign = [&](const QWidget *widget) {
+    return !widget->objectName().isEmpty() && designed(widget).isValid();
+  };
+  for (QList<QWidget *> shown : HandPlacedGroups(window, inDesign)) {
+    shown.removeLast();
     for (QWidget *a : std::as_const(shown))
       for (QWidget *b : std::as_const(shown)) {
         const QRect da = designed(a);
