@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
@@ -13,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +63,39 @@ class TestExportPages : public QObject {
   TSettings Style = TestSettings();
 
 private Q_SLOTS:
+  // A class list of hundreds of one-card sheets goes to as many PNG files under the usual
+  // limit of 1,024 open files: each file is closed once written, and all still take their
+  // names together at the end.
+  void manyPngsStayUnderTheOpenFileLimit() {
+    constexpr int Sheets = 600;
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit lowered = before;
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const auto restore = qScopeGuard([&before] { ::setrlimit(RLIMIT_NOFILE, &before); });
+    QTemporaryDir dir;
+    TSettings style = Style;
+    for (int i = 1; i <= Sheets; ++i)
+      style.ClassList.append(QStringLiteral("Pupil %1").arg(i));
+    TExportRequest request;
+    request.Output = dir.filePath(QStringLiteral("cards.png"));
+    request.Format = TExportFormat::Png;
+    const std::optional<TStempoCartInfo> card =
+        LayoutOfArgument(QStringLiteral("single-portrait,10,1,1"));
+    QVERIFY(card);
+    request.Card = *card;
+    request.Dpi = MinExportDpi;
+    QCOMPARE(ExportSheetCount(request, style), Sheets);
+    ExportPages(request, style);
+    const QStringList files =
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(files.size(), Sheets);
+    for (const QString &name : ExportOutputs(request, Sheets))
+      QVERIFY2(files.contains(QFileInfo(name).fileName()), qPrintable(name));
+    QVERIFY(!QImage(dir.filePath(QStringLiteral("cards-600.png"))).isNull());
+  }
+
   void formatOf_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("format");

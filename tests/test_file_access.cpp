@@ -5,10 +5,17 @@
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
+#include <functional>
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,6 +26,14 @@
 namespace {
 
 constexpr uid_t Nobody = 65534;
+// A user who is neither root nor nobody, and has no entry in the user database.
+constexpr uid_t Stranger = 4242;
+
+// A character device of the test's own, in its own folder: the null device's numbers, so
+// that a slip that opened it would read nothing and write nowhere. Making one needs root.
+bool MakeDeviceNode(const QString &path) {
+  return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
 
 QByteArray Native(const QString &path) {
   return QFile::encodeName(path);
@@ -49,6 +64,87 @@ QString Describe(const QString &path) {
   return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
 }
 
+
+// Runs write in a child process as the ordinary user nobody, and gives what it threw ("" when
+// it went through). Root's pass of the suite runs this; the child has no root left.
+QString WriteAsNobody(const std::function<void()> &write) {
+  int pipe[2] = {};
+  if (::pipe(pipe) != 0)
+    return QStringLiteral("(no pipe)");
+  const pid_t child = fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    QByteArray said;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(Nobody, Nobody, Nobody) != 0 ||
+        ::setresuid(Nobody, Nobody, Nobody) != 0) {
+      said = "(still root)";
+    } else {
+      try {
+        write();
+      } catch (const TUserError &error) {
+        said = error.Message.toUtf8();
+      }
+    }
+    const bool sent = ::write(pipe[1], said.constData(), size_t(said.size())) == said.size();
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(pipe[1]);
+  QByteArray said;
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, got);
+  ::close(pipe[0]);
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0)
+    return QStringLiteral("(the child failed)");
+  return QString::fromUtf8(said);
+}
+
+// Another process that holds the lock on a folder (flock, as a program of ours or any other
+// does) until the test lets go of it, or for a minute at most.
+class TFolderLockHolder {
+public:
+  explicit TFolderLockHolder(const QString &folder) {
+    int held[2] = {};
+    int release[2] = {};
+    if (::pipe(held) != 0 || ::pipe(release) != 0)
+      return;
+    Child = fork();
+    if (Child == 0) {
+      ::close(held[0]);
+      ::close(release[1]);
+      const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+      const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+      if (!locked || ::write(held[1], "h", 1) != 1)
+        ::_exit(1);
+      pollfd wait{release[0], POLLIN, 0};
+      ::poll(&wait, 1, 60000);
+      ::_exit(0);
+    }
+    ::close(held[1]);
+    ::close(release[0]);
+    Release = release[1];
+    char byte = 0;
+    Held = Child > 0 && ::read(held[0], &byte, 1) == 1;
+    ::close(held[0]);
+  }
+  ~TFolderLockHolder() {
+    if (Release >= 0)
+      ::close(Release);
+    if (Child > 0)
+      waitpid(Child, nullptr, 0);
+  }
+  TFolderLockHolder(const TFolderLockHolder &) = delete;
+  TFolderLockHolder &operator=(const TFolderLockHolder &) = delete;
+
+  bool Held = false;
+
+private:
+  pid_t Child = -1;
+  int Release = -1;
+};
+
 } // namespace
 
 class TestFileAccess : public QObject {
@@ -73,7 +169,7 @@ private Q_SLOTS:
     QTest::newRow("regular file") << Dir.filePath(QStringLiteral("plain.txt")) << true;
     QTest::newRow("pipe") << Dir.filePath(QStringLiteral("fifo.png")) << false;
     QTest::newRow("folder") << Dir.filePath(QStringLiteral("folder")) << false;
-    QTest::newRow("device") << QStringLiteral("/dev/zero") << false;
+    QTest::newRow("device") << Dir.filePath(QStringLiteral("device")) << false;
     QTest::newRow("/proc file") << QStringLiteral("/proc/self/status") << false;
     QTest::newRow("/sys file") << QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")
                                << false;
@@ -83,6 +179,10 @@ private Q_SLOTS:
   void opensOnlyRegularFiles() {
     QFETCH(QString, path);
     QFETCH(bool, opens);
+    if (QFileInfo(path).fileName() == u"device") {
+      STEMPO_REQUIRE_ROOT("making a device node");
+      QVERIFY(QFileInfo::exists(path) || MakeDeviceNode(path));
+    }
     QFile file;
     QCOMPARE(OpenRegularFile(file, path), opens);
     QCOMPARE(file.isOpen(), opens);
@@ -136,7 +236,8 @@ private Q_SLOTS:
     QTest::newRow("pipe") << "fifo" << false << notRegular;
     QTest::newRow("socket") << "socket" << false << notRegular;
     QTest::newRow("device node") << "device" << true << notRegular;
-    QTest::newRow("link to a device node") << "device link" << false << notRegular;
+    QTest::newRow("link to a device node") << "device link" << true << notRegular;
+    QTest::newRow("link to a pipe") << "fifo link" << false << notRegular;
     QTest::newRow("link to a file") << "link" << false << QString();
     QTest::newRow("link to nothing")
         << "dangling" << false
@@ -179,9 +280,15 @@ private Q_SLOTS:
     else if (kind == u"socket")
       QVERIFY(MakeSocket(target));
     else if (kind == u"device")
-      QCOMPARE(::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
-    else if (kind == u"device link")
-      QVERIFY(QFile::link(QStringLiteral("/dev/null"), target));
+      QVERIFY(MakeDeviceNode(target));
+    else if (kind == u"device link" || kind == u"fifo link") {
+      // What the link leads to is the test's own: a link followed by mistake as root would
+      // have the file put in its place.
+      const QString node = dir.filePath(QStringLiteral("node"));
+      QVERIFY(kind == u"device link" ? MakeDeviceNode(node)
+                                     : ::mkfifo(Native(node).constData(), 0600) == 0);
+      QVERIFY(QFile::link(node, target));
+    }
     else if (kind == u"dangling")
       QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
     else if (kind != u"new")
@@ -213,6 +320,185 @@ private Q_SLOTS:
     } else {
       QCOMPARE(Describe(target), QStringLiteral("file new"));
     }
+  }
+
+  // In a folder that everyone may write to and that has the sticky bit, as /tmp, a file or a
+  // folder link of another user is never written through: it may be a trap laid for the
+  // user (or for root). The folder's owner's files and links, and the user's own, are fine;
+  // without the sticky bit the rule does not apply. The folder belongs to root; "another
+  // user" is a third one.
+  void sharedFolderLeavesOthersFilesAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("asNobody"); // the write runs as nobody, else as root
+    QTest::addColumn<QString>("refusal");
+    const QString foreignFile =
+        QStringLiteral("%1 is a file of another user in a shared folder; nothing was written.");
+    const QString foreignLink =
+        QStringLiteral("%1 is a link of another user in a shared folder; nothing was written.");
+    QTest::newRow("another user's file, root writes") << "foreign file" << false << foreignFile;
+    QTest::newRow("another user's file, a user writes") << "foreign file" << true << foreignFile;
+    QTest::newRow("the user's own file") << "own file" << true << QString();
+    QTest::newRow("root's file, in a folder of root") << "root file" << false << QString();
+    QTest::newRow("another user's folder link, root writes")
+        << "foreign folder link" << false << foreignLink;
+    QTest::newRow("another user's folder link, a user writes")
+        << "foreign folder link" << true << foreignLink;
+    QTest::newRow("the user's own folder link") << "own folder link" << true << QString();
+    QTest::newRow("another user's file, no sticky bit")
+        << "foreign file, not sticky" << true << QString();
+  }
+  void sharedFolderLeavesOthersFilesAlone() {
+    QFETCH(QString, kind);
+    QFETCH(bool, asNobody);
+    QFETCH(QString, refusal);
+    STEMPO_REQUIRE_ROOT("files of other users");
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(Native(dir.path()).constData(), 0755), 0); // nobody may pass
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(Native(shared).constData(), kind.endsWith(u"not sticky") ? 0777 : 01777), 0);
+    const uid_t writer = asNobody ? Nobody : 0;
+    const uid_t owner = kind.startsWith(u"foreign") ? Stranger : kind.startsWith(u"own") ? writer : 0;
+    // A folder link leads to a folder the writer may write in; the file is below it.
+    QString target = shared + QStringLiteral("/cards.pdf");
+    QString written = target;
+    if (kind.endsWith(u"folder link")) {
+      const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+      QVERIFY(QDir().mkdir(elsewhere));
+      QCOMPARE(::chmod(Native(elsewhere).constData(), 0777), 0);
+      const QString link = shared + QStringLiteral("/out");
+      QVERIFY(QFile::link(elsewhere, link));
+      QCOMPARE(::lchown(Native(link).constData(), owner, owner), 0);
+      target = link + QStringLiteral("/cards.pdf");
+      written = elsewhere + QStringLiteral("/cards.pdf");
+    }
+    QVERIFY(WriteFile(written, "old"));
+    QCOMPARE(::chmod(Native(written).constData(), 0666), 0);
+    QCOMPARE(::chown(Native(written).constData(), owner, owner), 0);
+
+    const auto write = [&target] { ReplaceFile(target, "new"); };
+    QString said;
+    if (asNobody) {
+      said = WriteAsNobody(write);
+    } else {
+      try {
+        write();
+      } catch (const TUserError &error) {
+        said = error.Message;
+      }
+    }
+    QCOMPARE(said, refusal.isEmpty() ? QString() : refusal.arg(target));
+    QCOMPARE(ReadFile(written), refusal.isEmpty() ? QByteArray("new") : QByteArray("old"));
+    QCOMPARE(QDir(QFileInfo(written).path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.pdf")});
+  }
+
+  // A set of files waits for another program that holds the folder's lock only a few
+  // seconds, then says so; the targets stay as they were. Once the lock is let go, the
+  // same set goes through.
+  void heldFolderLockIsBusyNotAHang() {
+    const QTemporaryDir dir;
+    const QString front = dir.filePath(QStringLiteral("cards.png"));
+    const QString back = dir.filePath(QStringLiteral("cards-back.png"));
+    QVERIFY(WriteFile(front, "old front"));
+    const auto writePair = [&] {
+      TFileReplacement replacement;
+      replacement.Add(front).write("new front");
+      replacement.Add(back).write("new back");
+      replacement.Commit();
+    };
+    {
+      const TFolderLockHolder holder(dir.path());
+      QVERIFY(holder.Held);
+      QElapsedTimer waited;
+      waited.start();
+      try {
+        writePair();
+        QFAIL("written while another program held the folder");
+      } catch (const TUserError &error) {
+        QCOMPARE(error.Message, QStringLiteral("Unable to write to %1\nAnother program is writing "
+                                               "files in this folder; try again in a moment.")
+                                    .arg(front));
+      }
+      QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+      QCOMPARE(ReadFile(front), QByteArray("old front"));
+      QVERIFY(!QFileInfo::exists(back));
+    }
+    writePair();
+    QCOMPARE(ReadFile(front), QByteArray("new front"));
+    QCOMPARE(ReadFile(back), QByteArray("new back"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+  }
+
+  // One file alone takes no lock: its rename is whole. A program that holds the folder does
+  // not keep the settings from being saved.
+  void singleFileIgnoresTheLock() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("StempoCards.ini"));
+    const TFolderLockHolder holder(dir.path());
+    QVERIFY(holder.Held);
+    QElapsedTimer waited;
+    waited.start();
+    ReplaceFile(path, "new");
+    QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(ReadFile(path), QByteArray("new"));
+  }
+
+  // Two writers of one file at once each write a whole file; the last to finish wins. A
+  // hidden name derived from the target would be taken by the first.
+  void twoWritersOfOneFile() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    TFileReplacement first;
+    TFileReplacement second;
+    first.Add(path).write("first");
+    second.Add(path).write("second");
+    // Both hold their finished files under hidden names at once, as two long sets would.
+    first.FinishLast();
+    second.FinishLast();
+    first.Commit();
+    QCOMPARE(ReadFile(path), QByteArray("first"));
+    second.Commit();
+    QCOMPARE(ReadFile(path), QByteArray("second"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.pdf")});
+  }
+
+  // A set whose files were each finished as they were written, then killed before its
+  // renames, leaves hidden files; the next write into that folder (by another run) removes
+  // them, but not those of a run that is still going, nor what is not a file.
+  void leftoversOfAKilledSetGo() {
+    const QTemporaryDir dir;
+    const QString front = dir.filePath(QStringLiteral("cards.png"));
+    const pid_t killed = fork();
+    QVERIFY(killed >= 0);
+    if (killed == 0) {
+      TFileReplacement replacement;
+      replacement.Add(front).write("front");
+      replacement.FinishLast();
+      replacement.Add(dir.filePath(QStringLiteral("cards-back.png"))).write("back");
+      replacement.FinishLast();
+      ::_exit(0); // as a kill would: no destructor runs
+    }
+    int status = 0;
+    QCOMPARE(waitpid(killed, &status, 0), killed);
+    const QStringList left =
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 2);
+    // What a run that still goes on (the one that started this test) has there.
+    const QString running = QStringLiteral(".stempo-%1-0123456789abcdef.new").arg(::getppid());
+    QVERIFY(WriteFile(dir.filePath(running), "running"));
+    const QString folder = QStringLiteral(".stempo-%1-0123456789abcdef.old").arg(killed);
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+
+    ReplaceFile(dir.filePath(QStringLiteral("other.pdf")), "other");
+    QStringList expected{running, folder, QStringLiteral("other.pdf")};
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             expected);
   }
 
   // A replaced file keeps its owner, group and mode: a user's file replaced by root stays

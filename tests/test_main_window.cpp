@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScriptedDialogs.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "TestSettings.h"
 #include "TestTools.h"
@@ -346,6 +347,37 @@ private Q_SLOTS:
     QVERIFY(photoFile.open(QIODevice::ReadOnly));
     QCOMPARE(photoFile.readAll(), photoBytes);
     QCOMPARE(Main->windowTitle(), QStringLiteral("copy.ini - Stempo Cards"));
+  }
+
+  // A class list picked by mistake in "Open settings" is one message: the settings in use,
+  // the title and the file stay as they were, also after the window closes (which keeps
+  // its layout and place in the settings file).
+  void openingAClassListChangesNothing() {
+    TScriptedDialogs *answers = StartScripted();
+    QVERIFY(answers);
+    QStringList shown;
+    TStempoApplication::SetErrorBox(
+        [&](const QString &text, TUserError::TKind) { shown.append(text); });
+    Select(3);
+    const TSettings before = GetSettings();
+    const QString csv = Dir.FilePath(QStringLiteral("groep5b.csv"));
+    const QByteArray names("Name;Group\r\nAnna;5b\r\nBram;5b\r\n");
+    QVERIFY(WriteFile(csv, names));
+    answers->SettingsFileAnswer = csv;
+    Trigger("actOpenSettings");
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown.first(), QStringLiteral("The file %1 is not a settings file: it has no "
+                                           "[Settings] section, and it is not empty.")
+                                .arg(csv));
+    QVERIFY(GetSettings() == before);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(Main->CurrentCard(), PresetTable()[3]);
+    Main->resize(Main->width() + 40, Main->height());
+    Main->close();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(ReadFile(csv), names);
+    QCOMPARE(GetSettings().Layout, QStringLiteral("4"));
+    QVERIFY(ReadFile(Dir.IniPath()).contains("Layout=4"));
   }
 
   // A settings file that names no layout we offer starts with the first preset, as before.

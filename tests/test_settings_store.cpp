@@ -7,6 +7,7 @@
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,6 +125,74 @@ private Q_SLOTS:
     expected.NumberFont.Name = loadedVerdana();
     expected.MachineKey = settings.MachineKey;
     QVERIFY(settings == expected);
+  }
+
+  // A file the user names (to open, to load from the command line, to save as) is a
+  // settings file when it is empty or has the section, in any encoding the file may have.
+  // Anything else, a class list or a picture picked by mistake, is neither read nor written.
+  void namedFileMustBeASettingsFile_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("settingsFile");
+    QByteArray png;
+    {
+      QBuffer buffer(&png);
+      QVERIFY(buffer.open(QIODevice::WriteOnly));
+      QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    }
+    const QString section = QStringLiteral("[Settings]\r\nOpacity=31\r\n");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("blank lines") << QByteArray("\r\n \t\n\n") << true;
+    QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << true;
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + section.toUtf8() << true;
+    QTest::newRow("UTF-8 without its mark")
+        << QByteArray("[Settings]\nImageName_Portable=M\xC3\xBCller.png\nOpacity=31\n") << true;
+    QTest::newRow("UTF-16LE") << Utf16(section) << true;
+    QTest::newRow("UTF-16BE") << Utf16(section, true) << true;
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xFF\xFE") << true;
+    QTest::newRow("Windows-1252, section in small letters")
+        << QByteArray("[Other]\nA=Caf\xE9\n[settings]\nOpacity=31\n") << true;
+    QTest::newRow("class list") << QByteArray("Name;Group\r\nAnna;5b\r\nBram;5b\r\n") << false;
+    QTest::newRow("picture") << png << false;
+    QTest::newRow("another program's INI file") << QByteArray("[Other]\nOpacity=31\n") << false;
+    QTest::newRow("UTF-16 without its mark") << Utf16(section).mid(2) << false;
+  }
+  void namedFileMustBeASettingsFile() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, settingsFile);
+    const QString path = Dir.filePath(QStringLiteral("named.ini"));
+    QVERIFY(WriteFile(path, file));
+    TSettings::TEnvironment named = environment();
+    named.IniPath = path;
+    named.Strict = true;
+    TSettings opened(named);
+    const QString notSettings =
+        QStringLiteral("The file %1 is not a settings file: it has no [Settings] section, and it "
+                       "is not empty.")
+            .arg(path);
+    try {
+      opened.Load();
+      QVERIFY2(settingsFile, "read as settings");
+      QCOMPARE(opened.Opacity, TIniFile::Decode(file).contains(u"Opacity=31") ? 31 : 20);
+    } catch (const TUserError &error) {
+      QVERIFY2(!settingsFile, qPrintable(error.Message));
+      QCOMPARE(error.Message, notSettings);
+    }
+    // Saving into it: the same file, or any settings saved as it.
+    TSettings saving = loaded("[Settings]\nOpacity=45\n");
+    try {
+      saving.SaveAs(path);
+      QVERIFY2(settingsFile, "saved into a file that is no settings file");
+      TSettings again(named);
+      again.Load();
+      QCOMPARE(again.Opacity, 45);
+    } catch (const TUserError &error) {
+      QVERIFY2(!settingsFile, qPrintable(error.Message));
+      QCOMPARE(error.Message, notSettings.chopped(1) +
+                                  QStringLiteral("; nothing was written.\nThe changes are kept "
+                                                 "until the program closes."));
+      QCOMPARE(ReadFile(path), file);
+      QCOMPARE(saving.IniPath(), iniPath());
+    }
   }
 
   void values_data() {

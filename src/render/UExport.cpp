@@ -201,9 +201,13 @@ void WritePngs(const QStringList &fileNames, const std::function<TPageRecord(qsi
   // Every name is checked before a page is drawn.
   TFileReplacement replacement;
   replacement.Check(fileNames);
-  for (qsizetype i = 0; i < fileNames.size(); ++i)
+  for (qsizetype i = 0; i < fileNames.size(); ++i) {
     if (!WritePng(replacement.Add(fileNames[i]), page(i), dpi))
       replacement.ThrowWriteFailure(fileNames[i]);
+    // A class list makes a file per page: each is closed once written, or a few hundred
+    // sheets would reach the limit of open files.
+    replacement.FinishLast();
+  }
   replacement.Commit();
 }
 

@@ -70,6 +70,28 @@ void CheckNamedFile(const TIniFile &ini, const QString &path) {
   }
 }
 
+// A class list or a picture chosen by mistake is neither read as settings (every value would
+// be a default) nor written into: saving would add a section to the user's file.
+bool IsOtherFile(const TIniFile &ini) {
+  return ini.ReadState() == TIniFile::TReadState::Read && !ini.IsSectionFile();
+}
+
+void RefuseOtherFileRead(const TIniFile &ini, const QString &path) {
+  if (IsOtherFile(ini))
+    throw TUserError(FormatText(
+        Translate(QStringLiteral("The file %s is not a settings file: it has no [Settings] "
+                                 "section, and it is not empty.")),
+        {QDir::toNativeSeparators(path)}));
+}
+
+void RefuseOtherFileWritten(const TIniFile &ini, const QString &path) {
+  if (IsOtherFile(ini))
+    throw TUserError(FormatText(
+        Translate(QStringLiteral("The file %s is not a settings file: it has no [Settings] "
+                                 "section, and it is not empty; nothing was written.")),
+        {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
+}
+
 // Makes the folder and those above it that are missing, each readable by its owner alone, as
 // the XDG base directory rules ask of folders made for a user's files: the settings name the
 // pictures and the computer. Folders that exist are left as they are.
@@ -217,8 +239,10 @@ void TSettings::Load() {
     return;
   const QString machineKey = GetMachineKey();
   const TIniFile ini(path, Section, FileKeys(machineKey));
-  if (Env.Strict)
+  if (Env.Strict) {
     CheckNamedFile(ini, path);
+    RefuseOtherFileRead(ini, path);
+  }
   for (auto [key, font] : {std::pair{&KeyHeaderFont, &HeaderFont}, {&KeyNumberFont, &NumberFont}})
     TextToFont(ini.ReadString(*key, FontToText(*font)), *font);
   if (const std::optional<QString> header = ini.Value(KeyHeaderText))
@@ -259,6 +283,8 @@ void TSettings::WriteFile() const {
   const QString machineKey = MachineKeyNow();
   // Read again now, so that what others wrote since our Load is kept.
   TIniFile ini(path, Section, FileKeys(machineKey));
+  if (Env.Strict)
+    RefuseOtherFileWritten(ini, path);
   ini.WriteString(KeyHeaderFont, FontToText(HeaderFont));
   ini.WriteString(KeyNumberFont, FontToText(NumberFont));
   ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
@@ -287,6 +313,8 @@ void TSettings::SaveWindowState() const {
     return;
   const QString machineKey = MachineKeyNow();
   TIniFile ini(path, Section, FileKeys(machineKey));
+  if (Env.Strict)
+    RefuseOtherFileWritten(ini, path);
   if (!Layout.isEmpty())
     ini.WriteString(KeyLayout, Layout);
   if (!WindowPlace.isEmpty())
@@ -298,10 +326,14 @@ void TSettings::SaveWindowState() const {
 void TSettings::SaveAs(const QString &path) {
   RefuseInputAsOutput(path, ImageName, TReadFile::BackgroundPicture);
   RefuseInputAsOutput(path, ProgramPath(), TReadFile::Program);
+  // The user named the file: it is a settings file from now on, and only a settings file
+  // (or a new or empty one) is saved into.
   TSettings saved = *this;
   saved.Env.IniPath = path;
+  saved.Env.Strict = true;
   saved.Save();
   Env.IniPath = path;
+  Env.Strict = true;
 }
 
 void TSettings::ReloadBackground() {

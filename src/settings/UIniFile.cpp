@@ -489,6 +489,11 @@ QByteArray TIniFile::Contents() const {
   return bytes;
 }
 
+bool TIniFile::IsSectionFile() const {
+  return SectionFound ||
+         std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return IsBlank(c) || c == u'\n'; });
+}
+
 QString TIniFile::TooLargeText(const QString &shownPath) {
   return FormatText(
       Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "

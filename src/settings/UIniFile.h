@@ -71,6 +71,10 @@ public:
     return State == TReadState::Unreadable || State == TReadState::TooLarge;
   }
 
+  // The file holds the section, or nothing but blanks and line ends (an empty file too): a
+  // file that a user may mean as this section's file. A class list or a picture is not.
+  bool IsSectionFile() const;
+
   // "The settings file %s is larger than %s MiB, too large to be a settings file."
   static QString TooLargeText(const QString &shownPath);
 

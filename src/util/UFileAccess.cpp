@@ -99,6 +99,9 @@ QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
   case TWriteProblem::ForeignLink:
     return refusal(Translate(
         QStringLiteral("%s is a link of another user in a shared folder; nothing was written.")));
+  case TWriteProblem::ForeignFile:
+    return refusal(Translate(
+        QStringLiteral("%s is a file of another user in a shared folder; nothing was written.")));
   case TWriteProblem::DanglingLink:
     return refusal(Translate(
         QStringLiteral("%s is a link to a file that does not exist; nothing was written.")));
@@ -119,6 +122,10 @@ QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
     break;
   case TWriteProblem::TooLarge:
     reason = Translate(QStringLiteral("The file is larger than this disk or this user may make."));
+    break;
+  case TWriteProblem::Busy:
+    reason = Translate(QStringLiteral(
+        "Another program is writing files in this folder; try again in a moment."));
     break;
   case TWriteProblem::None:
   case TWriteProblem::Other:
@@ -148,6 +155,15 @@ public:
   QString Path;
   platform::TReplacement File;
   platform::TWriteProblem Problem = platform::TWriteProblem::None;
+  bool Finished = false;
+
+  void Finish() {
+    if (Finished)
+      return;
+    ThrowIfProblem(Path, Problem);
+    ThrowIfProblem(Path, File.Finish());
+    Finished = true;
+  }
 
 protected:
   qint64 readData(char *, qint64) override { return -1; }
@@ -176,16 +192,24 @@ QIODevice &TFileReplacement::Add(const QString &path) {
   return *Files.back();
 }
 
+void TFileReplacement::FinishLast() {
+  if (!Files.empty())
+    Files.back()->Finish();
+}
+
 void TFileReplacement::Commit() {
   // Every file is complete and on the disk before any takes its target's place, so that a
   // power cut leaves the old file or the new one.
-  for (const auto &file : Files) {
-    ThrowIfProblem(file->Path, file->Problem);
-    ThrowIfProblem(file->Path, file->File.Finish());
-  }
+  for (const auto &file : Files)
+    file->Finish();
   // With several files, each target's old contents are kept aside until all are in place,
-  // so that a rename that fails takes back the ones before it.
+  // so that a rename that fails takes back the ones before it; and two sets of the same
+  // files put in place at once would mix them, so a set waits for its folder's turn. One
+  // file alone needs no turn: its rename is whole, and the last one wins.
   const bool set = Files.size() > 1;
+  if (set)
+    for (const auto &file : Files)
+      ThrowIfProblem(file->Path, file->File.TakeTurn());
   for (size_t i = 0; i < Files.size(); ++i) {
     platform::TReplacement &file = Files[i]->File;
     if (set)

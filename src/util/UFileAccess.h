@@ -35,10 +35,12 @@ QString UnableToWriteText(const QString &path);
 // beside its target with every write checked, synced to the disk, and only then renamed over
 // its target; should a later rename fail, the files already replaced get their old contents
 // back. Only a regular file is replaced or a new one made: a folder, device, pipe or socket
-// is refused before anything is written, and a link is followed only where the system's
-// protected-symlinks rule allows (never a link to nothing). The replaced file keeps its
-// owner, group and mode as far as the user may set them. Replacements of one folder by
-// several programs at once take turns.
+// is refused before anything is written, a link (also one to a folder on the way) is
+// followed only where the system's protected-symlinks rule allows (never a link to nothing),
+// and in a shared sticky folder such as /tmp a file of another user is left alone. The
+// replaced file keeps its owner, group and mode as far as the user may set them. Two sets of
+// files put in place in one folder at once take turns; a set that another program keeps
+// waiting for more than a few seconds fails as busy.
 // A failure throws TUserError naming the file and the reason, and leaves every target byte
 // for byte as it was.
 class TFileReplacement {
@@ -53,6 +55,9 @@ public:
   // The device to write path's new contents to. Write errors need not be checked there,
   // short writes on a full disk included: Commit finds them.
   QIODevice &Add(const QString &path);
+  // The file added last is complete: it is synced and closed now instead of at Commit, so
+  // that a set of thousands of files holds one open file at a time. Throws as Commit would.
+  void FinishLast();
   void Commit();
   // For a writer that gave up on the device added for path: throws with the reason the
   // device met, or "Unable to write to %s" alone when it met none.

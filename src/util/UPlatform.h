@@ -57,6 +57,7 @@ enum class TWriteProblem {
   None,
   NotRegular,   // the name is a folder, device, pipe or socket
   ForeignLink,  // a link in a shared sticky folder that neither the user nor the folder owns
+  ForeignFile,  // a file in such a folder that neither the user nor the folder owns
   DanglingLink, // a link to nothing
   NameTooLong,
   NoFolder,
@@ -64,13 +65,15 @@ enum class TWriteProblem {
   ReadOnly,
   DiskFull,
   TooLarge, // larger than the file system or the process may make a file
+  Busy,     // another program holds the folder or the file, and did not let go in time
   Other,
 };
 
 // The new contents of one file, being written beside it. The file has no name until it is
-// complete where the file system allows that, and a short hidden name otherwise, which the
-// next replacement of the same target removes should this one be cut short. A replacement
-// keeps the target's owner, group and mode as far as the user may set them.
+// complete where the file system allows that, and a hidden name chosen at random otherwise;
+// what a replacement cut short by a kill leaves behind, the next replacement in that folder
+// removes. A replacement keeps the target's owner, group and mode as far as the user may set
+// them.
 class TReplacement {
 public:
   TReplacement() = default;
@@ -78,14 +81,21 @@ public:
   TReplacement(const TReplacement &) = delete;
   TReplacement &operator=(const TReplacement &) = delete;
 
-  // Resolves target (links are followed as the system's protected-symlinks rule allows),
-  // checks that it is a regular file or missing, and opens the file to write to. The
-  // replacements of one process that share a folder take its lock once.
+  // Resolves target (links, those on the way included, are followed as the system's
+  // protected-symlinks rule allows), checks that it is a regular file or missing, and opens
+  // the file to write to. In a shared sticky folder a file of another user is refused, as the
+  // system's protected-regular rule refuses to open it.
   TWriteProblem Begin(const std::string &target);
   // Writes all of it or reports why not.
   TWriteProblem Write(const char *data, size_t size);
-  // Syncs the data and gives the file its name beside the target.
+  // Syncs the data, gives the file its hidden name beside the target and closes it, so that
+  // a long set of files holds one open file at a time.
   TWriteProblem Finish();
+  // For the files of a set: waits a few seconds at most for the other programs that are
+  // putting files in place in the target's folder, and from then on keeps them waiting
+  // until the replacement ends; Busy when they did not let go. The replacements of one
+  // process that share a folder take its turn once.
+  TWriteProblem TakeTurn();
   // Keeps the target's present contents under a second hidden name, so that Restore can put
   // them back after PutInPlace; without a target there is nothing to keep.
   TWriteProblem KeepOld();
@@ -103,7 +113,7 @@ private:
   void Close();
   int Descriptor = -1;
   int Folder = -1;
-  int Lock = -1;
+  bool Turn = false;
   std::string Resolved; // the file's path, links followed
   std::string Name;     // its name in Folder
   std::string Temporary;

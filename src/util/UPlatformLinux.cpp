@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,13 +17,17 @@
 #include <map>
 #include <mutex>
 #include <pwd.h>
+#include <set>
+#include <signal.h>
 #include <sstream>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -368,59 +374,253 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// A short hidden name beside the target, the same for every replacement of it, so that one
-// cut short is cleared away by the next; short, so that any target name leaves room for it.
-std::string HiddenName(const std::string &name, const char *suffix) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : name) {
-    hash ^= c;
-    hash *= 1099511628211ull;
+// A folder that everyone may write to and that has the sticky bit, as /tmp: others may put
+// links and files there under any name, and the kernel follows such a link, or opens such a
+// file for writing, only when it is the user's own or the folder owner's.
+bool IsShared(const struct stat &folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+bool IsForeign(const struct stat &entry, const struct stat &folder) {
+  return IsShared(folder) && entry.st_uid != ::geteuid() && entry.st_uid != folder.st_uid;
+}
+
+constexpr int MaxLinkHops = 40;
+
+// Opens folder as an O_PATH descriptor one name at a time, so that a link on the way is
+// followed only as the kernel's protected-symlinks rule would follow it for an open: a
+// rename never follows the target's own name, but the folders before it are followed by the
+// kernel without that rule when they are opened in one call.
+int OpenFolder(const std::string &folder, int &hops, platform::TWriteProblem &problem) {
+  std::vector<std::string> rest; // the names still to walk, the next one last
+  const auto push = [&rest](const std::string &path) {
+    std::vector<std::string> names;
+    for (size_t start = 0; start <= path.size();) {
+      const size_t slash = std::min(path.find('/', start), path.size());
+      names.push_back(path.substr(start, slash - start));
+      start = slash + 1;
+    }
+    rest.insert(rest.end(), names.rbegin(), names.rend());
+  };
+  push(folder);
+  int current = ::open(folder.front() == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const auto fail = [&](platform::TWriteProblem why) {
+    if (current >= 0)
+      ::close(current);
+    problem = why;
+    return -1;
+  };
+  if (current < 0)
+    return fail(ProblemOf(errno));
+  while (!rest.empty()) {
+    const std::string name = rest.back();
+    rest.pop_back();
+    if (name.empty() || name == ".")
+      continue;
+    struct stat entry {};
+    if (name != ".." && ::fstatat(current, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(entry.st_mode)) {
+      struct stat here {};
+      if (++hops > MaxLinkHops || ::fstat(current, &here) != 0)
+        return fail(platform::TWriteProblem::Other);
+      if (IsForeign(entry, here))
+        return fail(platform::TWriteProblem::ForeignLink);
+      std::vector<char> text(static_cast<size_t>(entry.st_size > 0 ? entry.st_size : 4095) + 1);
+      const ssize_t length = ::readlinkat(current, name.c_str(), text.data(), text.size());
+      if (length <= 0 || static_cast<size_t>(length) >= text.size())
+        return fail(ProblemOf(length < 0 ? errno : EINVAL));
+      const std::string link(text.data(), static_cast<size_t>(length));
+      push(link);
+      if (link.front() == '/') {
+        ::close(current);
+        current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (current < 0)
+          return fail(ProblemOf(errno));
+      }
+      continue;
+    }
+    // O_NOFOLLOW: a link put in the name's place since it was looked at is no folder.
+    const int next = ::openat(current, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (next < 0)
+      return fail(ProblemOf(errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? ENOENT : errno));
+    ::close(current);
+    current = next;
   }
-  char text[40];
-  std::snprintf(text, sizeof text, ".%016llx.%s", static_cast<unsigned long long>(hash), suffix);
+  return current;
+}
+
+// Hidden names beside the target that nobody can foresee, so that nobody can put a file or
+// a link there first. The process number in the name tells whose a leftover is.
+constexpr char HiddenPrefix[] = ".stempo-";
+
+std::string RandomHiddenName(const char *suffix) {
+  std::uint64_t random = 0;
+  if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    // getrandom does not fail on the kernels the program runs on; should it, the clock and a
+    // counter still make a name that O_EXCL and link() refuse to share.
+    static std::uint64_t counter = 0;
+    random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             (++counter << 48);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%ld-%016llx.%s", HiddenPrefix, static_cast<long>(::getpid()),
+                static_cast<unsigned long long>(random), suffix);
   return text;
 }
 
-// Writers of one process lock a folder once: flock() locks held through two descriptors of
-// one folder would wait on each other.
-struct TFolderLock {
-  int Descriptor = -1;
-  int Users = 0;
-};
-std::mutex FolderLocksMutex;
-std::map<std::pair<dev_t, ino_t>, TFolderLock> FolderLocks;
-
-int LockFolder(int folder) {
-  struct stat info {};
-  if (::fstat(folder, &info) != 0)
-    return -1;
-  const std::lock_guard<std::mutex> guard(FolderLocksMutex);
-  TFolderLock &lock = FolderLocks[{info.st_dev, info.st_ino}];
-  if (lock.Users == 0) {
-    lock.Descriptor = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    // Without a lock (a folder that cannot be read, a file system without locks) the write
-    // goes on: the lock only keeps two writers of one set of files from mixing them.
-    if (lock.Descriptor >= 0)
-      while (::flock(lock.Descriptor, LOCK_EX) != 0 && errno == EINTR) {
-      }
+// Links a file under a fresh hidden name in folder; link(fn) makes the link, or fails with
+// EEXIST when the name was taken meanwhile.
+template <typename TLink>
+platform::TWriteProblem LinkHidden(const char *suffix, std::string &name, TLink link) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    name = RandomHiddenName(suffix);
+    if (link(name) == 0)
+      return platform::TWriteProblem::None;
+    if (errno != EEXIST)
+      return ProblemOf(errno);
   }
-  ++lock.Users;
-  return lock.Descriptor;
+  name.clear();
+  return ProblemOf(EEXIST);
 }
 
-void UnlockFolder(int descriptor) {
-  if (descriptor < 0)
+// A leftover of a replacement of the user's own whose process is gone: a regular file of the
+// user, under a name this process never made.
+bool IsLeftover(int folder, const char *name) {
+  const std::string_view text(name);
+  if (text.rfind(HiddenPrefix, 0) != 0 ||
+      !(text.size() > 4 && (text.substr(text.size() - 4) == ".new" ||
+                            text.substr(text.size() - 4) == ".old")))
+    return false;
+  char *end = nullptr;
+  const long pid = std::strtol(name + sizeof HiddenPrefix - 1, &end, 10);
+  if (pid <= 0 || end == nullptr || *end != '-' || pid == static_cast<long>(::getpid()))
+    return false;
+  // A process that still runs may be writing it; one that cannot be asked (another user's,
+  // as far as the user is concerned) runs.
+  if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+    return false;
+  struct stat info {};
+  return ::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+         info.st_uid == ::geteuid();
+}
+
+// The folders of one process's replacements: one descriptor for each, however many files
+// are written there (a class list of 10,000 sheets is 10,000 files), and one lock, since
+// flock() locks held through two descriptors of one folder would wait on each other.
+struct TSharedFolder {
+  int Descriptor = -1;
+  int Users = 0;
+  int Lock = -1;
+  int LockUsers = 0;
+};
+std::mutex FoldersMutex;
+std::map<std::pair<dev_t, ino_t>, TSharedFolder> Folders;
+std::set<std::pair<dev_t, ino_t>> SweptFolders;
+
+std::pair<dev_t, ino_t> FolderKey(int folder) {
+  struct stat info {};
+  if (::fstat(folder, &info) != 0)
+    return {0, 0};
+  return {info.st_dev, info.st_ino};
+}
+
+// Takes the descriptor of an opened folder and gives the process's one descriptor of it.
+// The first time the process writes into a folder, the leftovers of its own killed
+// replacements there go.
+int ShareFolder(int folder) {
+  const std::pair<dev_t, ino_t> key = FolderKey(folder);
+  const std::lock_guard<std::mutex> guard(FoldersMutex);
+  if (SweptFolders.insert(key).second) {
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
+      std::vector<std::string> leftovers;
+      while (const dirent *entry = ::readdir(entries))
+        if (IsLeftover(folder, entry->d_name))
+          leftovers.emplace_back(entry->d_name);
+      ::closedir(entries);
+      for (const std::string &name : leftovers)
+        ::unlinkat(folder, name.c_str(), 0);
+    } else if (listing >= 0) {
+      ::close(listing);
+    }
+  }
+  TSharedFolder &shared = Folders[key];
+  if (shared.Users++ == 0) {
+    shared.Descriptor = folder;
+    return folder;
+  }
+  ::close(folder);
+  return shared.Descriptor;
+}
+
+void ReleaseFolder(int folder, bool turn) {
+  if (folder < 0)
     return;
-  const std::lock_guard<std::mutex> guard(FolderLocksMutex);
-  for (auto it = FolderLocks.begin(); it != FolderLocks.end(); ++it) {
-    if (it->second.Descriptor != descriptor)
+  const std::lock_guard<std::mutex> guard(FoldersMutex);
+  for (auto it = Folders.begin(); it != Folders.end(); ++it) {
+    TSharedFolder &shared = it->second;
+    if (shared.Descriptor != folder)
       continue;
-    if (--it->second.Users == 0) {
-      ::close(descriptor); // releases the flock
-      FolderLocks.erase(it);
+    if (turn && --shared.LockUsers == 0) {
+      ::close(shared.Lock); // releases the flock
+      shared.Lock = -1;
+    }
+    if (--shared.Users == 0) {
+      ::close(folder);
+      Folders.erase(it);
     }
     return;
   }
+}
+
+// A rename is durable once its folder is synced; Folder is an O_PATH descriptor, which
+// cannot be synced itself.
+void SyncFolderAt(int folder) {
+  const int synced = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (synced >= 0) {
+    ::fsync(synced);
+    ::close(synced);
+  }
+}
+
+// How long a set waits for another program's set in the same folder. Ours hold the lock
+// only while they rename, which takes milliseconds; a program that holds it longer is not
+// one of ours, and the user hears of it instead of waiting for ever.
+constexpr auto TurnWait = std::chrono::seconds(3);
+
+platform::TWriteProblem TakeFolderTurn(int folder) {
+  const std::lock_guard<std::mutex> guard(FoldersMutex);
+  for (auto &[key, shared] : Folders) {
+    if (shared.Descriptor != folder)
+      continue;
+    if (shared.LockUsers > 0) {
+      ++shared.LockUsers;
+      return platform::TWriteProblem::None;
+    }
+    const int lock = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Without a lock (a folder that cannot be read, a file system without locks) the set
+    // goes on: the lock only keeps two sets of the same files from mixing.
+    if (lock >= 0) {
+      const auto until = std::chrono::steady_clock::now() + TurnWait;
+      auto pause = std::chrono::milliseconds(1);
+      for (;;) {
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+          break;
+        const int error = errno;
+        if (error != EWOULDBLOCK && error != EINTR)
+          break;
+        if (std::chrono::steady_clock::now() >= until) {
+          ::close(lock);
+          return platform::TWriteProblem::Busy;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+      }
+    }
+    shared.Lock = lock;
+    ++shared.LockUsers;
+    return platform::TWriteProblem::None;
+  }
+  return platform::TWriteProblem::Other;
 }
 
 } // namespace
@@ -437,11 +637,9 @@ void TReplacement::Close() {
   if (Descriptor >= 0)
     ::close(Descriptor);
   Descriptor = -1;
-  UnlockFolder(Lock);
-  Lock = -1;
-  if (Folder >= 0)
-    ::close(Folder);
+  ReleaseFolder(Folder, Turn);
   Folder = -1;
+  Turn = false;
 }
 
 TWriteProblem TReplacement::Begin(const std::string &target) {
@@ -452,67 +650,78 @@ TWriteProblem TReplacement::Begin(const std::string &target) {
   // a sticky world-writable folder, only a link of the user's own or of the folder's owner.
   std::string path = target;
   struct stat info {};
+  struct stat dir {};
   bool linked = false;
-  for (int hops = 0;; ++hops) {
-    if (hops > 40)
-      return TWriteProblem::Other;
+  int hops = 0;
+  int folder = -1;
+  const auto fail = [&folder](TWriteProblem problem) {
+    if (folder >= 0)
+      ::close(folder);
+    return problem;
+  };
+  for (;;) {
+    if (hops > MaxLinkHops)
+      return fail(TWriteProblem::Other);
     const size_t slash = path.find_last_of('/');
-    const std::string folder =
+    const std::string folderPath =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     Name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (Name.empty() || Name == "." || Name == "..")
-      return TWriteProblem::NotRegular;
-    if (Folder >= 0)
-      ::close(Folder);
-    Folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (Folder < 0)
-      return ProblemOf(errno == ENOENT || errno == ENOTDIR ? ENOENT : errno);
-    if (::fstatat(Folder, Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      return fail(TWriteProblem::NotRegular);
+    if (folder >= 0)
+      ::close(folder);
+    TWriteProblem problem = TWriteProblem::None;
+    folder = OpenFolder(folderPath, hops, problem);
+    if (folder < 0)
+      return problem;
+    if (::fstat(folder, &dir) != 0)
+      return fail(ProblemOf(errno));
+    if (::fstatat(folder, Name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT)
-        return ProblemOf(errno);
+        return fail(ProblemOf(errno));
       if (linked)
-        return TWriteProblem::DanglingLink;
+        return fail(TWriteProblem::DanglingLink);
       Existed = false;
       Resolved = path;
       break;
     }
     if (S_ISLNK(info.st_mode)) {
-      struct stat dir {};
-      if (::fstat(Folder, &dir) != 0)
-        return ProblemOf(errno);
-      const bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
-      if (shared && info.st_uid != ::geteuid() && info.st_uid != dir.st_uid)
-        return TWriteProblem::ForeignLink;
+      if (IsForeign(info, dir))
+        return fail(TWriteProblem::ForeignLink);
       std::vector<char> text(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4095) + 1);
-      const ssize_t length = ::readlinkat(Folder, Name.c_str(), text.data(), text.size());
+      const ssize_t length = ::readlinkat(folder, Name.c_str(), text.data(), text.size());
       if (length <= 0 || static_cast<size_t>(length) >= text.size())
-        return ProblemOf(length < 0 ? errno : EINVAL);
+        return fail(ProblemOf(length < 0 ? errno : EINVAL));
       const std::string link(text.data(), static_cast<size_t>(length));
-      path = link.front() == '/' ? link : folder + "/" + link;
+      path = link.front() == '/' ? link : folderPath + "/" + link;
       linked = true;
+      ++hops;
       continue;
     }
     if (!S_ISREG(info.st_mode))
-      return TWriteProblem::NotRegular;
+      return fail(TWriteProblem::NotRegular);
+    // The kernel's protected-regular rule, whatever the system's setting: another user's
+    // file in a shared folder may be a trap laid for the user, and is theirs to keep.
+    if (IsForeign(info, dir))
+      return fail(TWriteProblem::ForeignFile);
     Existed = true;
     Resolved = path;
     break;
   }
 
-  Lock = LockFolder(Folder);
-  const std::string temporary = HiddenName(Name, "new");
-  ::unlinkat(Folder, temporary.c_str(), 0);
-  ::unlinkat(Folder, HiddenName(Name, "old").c_str(), 0);
+  Folder = ShareFolder(folder);
   Descriptor = ::openat(Folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (Descriptor < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
       return ProblemOf(errno);
-    // A file system without nameless files: the short hidden name from the start.
-    Descriptor = ::openat(Folder, temporary.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (Descriptor < 0)
-      return ProblemOf(errno);
-    Temporary = temporary;
+    // A file system without nameless files: a hidden name from the start.
+    const TWriteProblem problem = LinkHidden("new", Temporary, [this](const std::string &name) {
+      Descriptor = ::openat(Folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      return Descriptor >= 0 ? 0 : -1;
+    });
+    if (problem != TWriteProblem::None)
+      return problem;
   }
   if (Existed) {
     // As root the file stays its owner's; a user keeps the group where they belong to it,
@@ -552,12 +761,16 @@ TWriteProblem TReplacement::Finish() {
   if (::fsync(Descriptor) != 0)
     return ProblemOf(errno);
   if (Temporary.empty()) {
-    const std::string temporary = HiddenName(Name, "new");
     const std::string self = "/proc/self/fd/" + std::to_string(Descriptor);
-    if (::linkat(AT_FDCWD, self.c_str(), Folder, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
-        ::linkat(Descriptor, "", Folder, temporary.c_str(), AT_EMPTY_PATH) != 0)
-      return ProblemOf(errno);
-    Temporary = temporary;
+    const TWriteProblem problem = LinkHidden("new", Temporary, [&](const std::string &name) {
+      if (::linkat(AT_FDCWD, self.c_str(), Folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+      if (errno == EEXIST)
+        return -1;
+      return ::linkat(Descriptor, "", Folder, name.c_str(), AT_EMPTY_PATH);
+    });
+    if (problem != TWriteProblem::None)
+      return problem;
   }
   // Some file systems (NFS) report a failed write only when the file is closed.
   const int descriptor = Descriptor;
@@ -567,14 +780,22 @@ TWriteProblem TReplacement::Finish() {
   return TWriteProblem::None;
 }
 
+TWriteProblem TReplacement::TakeTurn() {
+  if (Folder < 0)
+    return TWriteProblem::Other;
+  if (Turn)
+    return TWriteProblem::None;
+  const TWriteProblem problem = TakeFolderTurn(Folder);
+  Turn = problem == TWriteProblem::None;
+  return problem;
+}
+
 TWriteProblem TReplacement::KeepOld() {
   if (!Existed)
     return TWriteProblem::None;
-  const std::string old = HiddenName(Name, "old");
-  if (::linkat(Folder, Name.c_str(), Folder, old.c_str(), 0) != 0)
-    return ProblemOf(errno);
-  Old = old;
-  return TWriteProblem::None;
+  return LinkHidden("old", Old, [this](const std::string &name) {
+    return ::linkat(Folder, Name.c_str(), Folder, name.c_str(), 0);
+  });
 }
 
 TWriteProblem TReplacement::PutInPlace() {
@@ -584,8 +805,7 @@ TWriteProblem TReplacement::PutInPlace() {
     return ProblemOf(errno);
   Placed = true;
   Temporary.clear();
-  if (Lock >= 0)
-    ::fsync(Lock);
+  SyncFolderAt(Folder);
   return TWriteProblem::None;
 }
 
@@ -597,8 +817,7 @@ bool TReplacement::Restore() {
   if (restored) {
     Old.clear();
     Placed = false;
-    if (Lock >= 0)
-      ::fsync(Lock);
+    SyncFolderAt(Folder);
   }
   return restored;
 }

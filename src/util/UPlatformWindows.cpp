@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows side of the platform layer: Win32 and the standard library only.
+// Before any C runtime header: rand_s, the runtime's door to the system's random numbers.
+#define _CRT_RAND_S
+#include <stdlib.h>
+
 #include "UPlatform.h"
 
 #ifndef NOMINMAX
@@ -157,8 +161,10 @@ platform::TWriteProblem ProblemOf(DWORD error) {
   case ERROR_HANDLE_DISK_FULL:
     return TWriteProblem::DiskFull;
   case ERROR_ACCESS_DENIED:
-  case ERROR_SHARING_VIOLATION:
     return TWriteProblem::NoPermission;
+  case ERROR_SHARING_VIOLATION:
+  case ERROR_LOCK_VIOLATION:
+    return TWriteProblem::Busy;
   case ERROR_WRITE_PROTECT:
     return TWriteProblem::ReadOnly;
   case ERROR_FILENAME_EXCED_RANGE:
@@ -173,20 +179,18 @@ platform::TWriteProblem ProblemOf(DWORD error) {
   }
 }
 
-// A short hidden name beside the target, the same for every replacement of it, so that one
-// cut short is cleared away by the next.
+// A hidden name beside the target that nobody can foresee, so that nobody can put a file
+// there first.
 std::string HiddenName(const std::string &target, const char *suffix) {
   const size_t slash = target.find_last_of("\\/");
   const std::string folder =
       slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  unsigned long long hash = 14695981039346656037ull;
-  for (const unsigned char c : name) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  char text[40];
-  snprintf(text, sizeof text, "~%016llx.%s", hash, suffix);
+  unsigned int random[2] = {};
+  for (unsigned int &part : random)
+    if (rand_s(&part) != 0)
+      part = static_cast<unsigned int>(GetTickCount64()) ^ GetCurrentProcessId();
+  char text[48];
+  snprintf(text, sizeof text, "~stempo-%08x%08x.%s", random[0], random[1], suffix);
   return folder + text;
 }
 
@@ -219,11 +223,16 @@ TWriteProblem TReplacement::Begin(const std::string &target) {
     Existed = true;
   }
   Resolved = target;
-  Temporary = HiddenName(target, "new");
-  HANDLE handle = CreateFileW(fromUtf8(Temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD error = ERROR_FILE_EXISTS;
+  // CREATE_NEW: a name taken meanwhile is never opened, another is chosen.
+  for (int attempt = 0; attempt < 8 && error == ERROR_FILE_EXISTS; ++attempt) {
+    Temporary = HiddenName(target, "new");
+    handle = CreateFileW(fromUtf8(Temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_HIDDEN, nullptr);
+    error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  }
   if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
     Temporary.clear();
     return ProblemOf(error);
   }
@@ -258,11 +267,18 @@ TWriteProblem TReplacement::Finish() {
   return synced ? TWriteProblem::None : TWriteProblem::Other;
 }
 
+// No folder lock on Windows: another program's file that is open there cannot be renamed
+// over (the rename fails as busy), and two sets of the same files at once may mix, as they
+// always could there.
+TWriteProblem TReplacement::TakeTurn() {
+  return TWriteProblem::None;
+}
+
 TWriteProblem TReplacement::KeepOld() {
   if (!Existed)
     return TWriteProblem::None;
   const std::string old = HiddenName(Resolved, "old");
-  if (!CopyFileW(fromUtf8(Resolved).c_str(), fromUtf8(old).c_str(), FALSE))
+  if (!CopyFileW(fromUtf8(Resolved).c_str(), fromUtf8(old).c_str(), TRUE))
     return ProblemOf(GetLastError());
   Old = old;
   return TWriteProblem::None;
