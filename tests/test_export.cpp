@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -692,7 +693,7 @@ private Q_SLOTS:
                             << "cannot be read";
     QTest::newRow("pipe") << "fifo.ini"
                           << "cannot be read";
-    QTest::newRow("device") << "/dev/zero"
+    QTest::newRow("device") << "device.ini"
                             << "cannot be read";
     QTest::newRow("/proc file") << "/proc/self/status"
                                 << "cannot be read";
@@ -703,6 +704,13 @@ private Q_SLOTS:
     QFETCH(QString, settings);
     QFETCH(QString, says);
     QTemporaryDir dir;
+    if (settings == u"device.ini") {
+      // A device of the test's own: the null device's numbers, in the test's folder.
+      STEMPO_REQUIRE_ROOT("making a device node");
+      QCOMPARE(::mknod(QFile::encodeName(dir.filePath(settings)).constData(), S_IFCHR | 0600,
+                       makedev(1, 3)),
+               0);
+    }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
     QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600) ==
             0);

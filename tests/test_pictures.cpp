@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -531,7 +532,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("target"); // what the name links to; empty: a pipe
     QTest::newRow("pipe") << "fifo.png" << QString();
     QTest::newRow("device") << "zero.png"
-                            << "/dev/zero";
+                            << "device";
     QTest::newRow("/proc file") << "status.jpg"
                                 << "/proc/self/status";
   }
@@ -539,6 +540,12 @@ private Q_SLOTS:
     QFETCH(QString, name);
     QFETCH(QString, target);
     const QString path = Dir.filePath(name);
+    if (target == u"device") {
+      // A device of the test's own, linked to: the null device's numbers, in the test's folder.
+      STEMPO_REQUIRE_ROOT("making a device node");
+      target = Dir.filePath(QStringLiteral("device"));
+      QCOMPARE(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    }
     if (target.isEmpty())
       QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     else
