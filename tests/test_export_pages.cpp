@@ -63,15 +63,15 @@ class TestExportPages : public QObject {
   TSettings Style = TestSettings();
 
 private Q_SLOTS:
-  // A class list of hundreds of one-card sheets goes to as many PNG files under the usual
-  // limit of 1,024 open files: each file is closed once written, and all still take their
-  // names together at the end.
+  // A class list of hundreds of one-card sheets goes to as many PNG files under a limit of
+  // open files well below the usual 1,024 and below the count of files: each file is closed
+  // once written, and all still take their names together at the end.
   void manyPngsStayUnderTheOpenFileLimit() {
     constexpr int Sheets = 600;
     rlimit before{};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &before), 0);
     rlimit lowered = before;
-    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 256);
     QCOMPARE(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
     const auto restore = qScopeGuard([&before] { ::setrlimit(RLIMIT_NOFILE, &before); });
     QTemporaryDir dir;

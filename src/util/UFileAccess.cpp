@@ -223,6 +223,15 @@ void TFileReplacement::Commit() {
   }
   for (const auto &file : Files)
     file->File.DropOld();
+  // What an earlier run that was killed left in the folders written to goes now, once for
+  // each folder: a set's files are usually all in one.
+  QString swept;
+  for (const auto &file : Files) {
+    const QString folder = QFileInfo(file->Path).absolutePath();
+    if (folder != swept)
+      file->File.SweepLeftovers();
+    swept = folder;
+  }
   Files.clear();
 }
 

@@ -70,9 +70,8 @@ enum class TWriteProblem {
 };
 
 // The new contents of one file, being written beside it. The file has no name until it is
-// complete where the file system allows that, and a hidden name chosen at random otherwise;
-// what a replacement cut short by a kill leaves behind, the next replacement in that folder
-// removes. A replacement keeps the target's owner, group and mode as far as the user may set
+// complete where the file system allows that, and a hidden name chosen at random otherwise.
+// A replacement keeps the target's owner, group and mode as far as the user may set
 // them.
 class TReplacement {
 public:
@@ -106,6 +105,9 @@ public:
   bool Restore();
   // Forgets the kept old contents once every file of a set is in place.
   void DropOld();
+  // Removes from the target's folder what replacements of the user's own left there when
+  // they were killed before their files took their places (Linux; elsewhere nothing).
+  void SweepLeftovers() const;
   // The target after its links were followed.
   const std::string &Target() const { return Resolved; }
 

@@ -17,7 +17,6 @@
 #include <map>
 #include <mutex>
 #include <pwd.h>
-#include <set>
 #include <signal.h>
 #include <sstream>
 #include <string_view>
@@ -514,7 +513,6 @@ struct TSharedFolder {
 };
 std::mutex FoldersMutex;
 std::map<std::pair<dev_t, ino_t>, TSharedFolder> Folders;
-std::set<std::pair<dev_t, ino_t>> SweptFolders;
 
 std::pair<dev_t, ino_t> FolderKey(int folder) {
   struct stat info {};
@@ -524,25 +522,9 @@ std::pair<dev_t, ino_t> FolderKey(int folder) {
 }
 
 // Takes the descriptor of an opened folder and gives the process's one descriptor of it.
-// The first time the process writes into a folder, the leftovers of its own killed
-// replacements there go.
 int ShareFolder(int folder) {
   const std::pair<dev_t, ino_t> key = FolderKey(folder);
   const std::lock_guard<std::mutex> guard(FoldersMutex);
-  if (SweptFolders.insert(key).second) {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr) {
-      std::vector<std::string> leftovers;
-      while (const dirent *entry = ::readdir(entries))
-        if (IsLeftover(folder, entry->d_name))
-          leftovers.emplace_back(entry->d_name);
-      ::closedir(entries);
-      for (const std::string &name : leftovers)
-        ::unlinkat(folder, name.c_str(), 0);
-    } else if (listing >= 0) {
-      ::close(listing);
-    }
-  }
   TSharedFolder &shared = Folders[key];
   if (shared.Users++ == 0) {
     shared.Descriptor = folder;
@@ -788,6 +770,25 @@ TWriteProblem TReplacement::TakeTurn() {
   const TWriteProblem problem = TakeFolderTurn(Folder);
   Turn = problem == TWriteProblem::None;
   return problem;
+}
+
+void TReplacement::SweepLeftovers() const {
+  if (Folder < 0)
+    return;
+  const int listing = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR *entries = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (entries == nullptr) {
+    if (listing >= 0)
+      ::close(listing);
+    return;
+  }
+  std::vector<std::string> leftovers;
+  while (const dirent *entry = ::readdir(entries))
+    if (IsLeftover(Folder, entry->d_name))
+      leftovers.emplace_back(entry->d_name);
+  ::closedir(entries);
+  for (const std::string &name : leftovers)
+    ::unlinkat(Folder, name.c_str(), 0);
 }
 
 TWriteProblem TReplacement::KeepOld() {

@@ -310,6 +310,9 @@ bool TReplacement::Restore() {
   return restored;
 }
 
+// The random names say nothing of the program that made them; a leftover stays.
+void TReplacement::SweepLeftovers() const {}
+
 void TReplacement::DropOld() {
   if (!Old.empty())
     DeleteFileW(fromUtf8(Old).c_str());
