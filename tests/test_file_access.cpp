@@ -64,7 +64,6 @@ QString Describe(const QString &path) {
   return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
 }
 
-
 // Runs write in a child process as the ordinary user nobody, and gives what it threw ("" when
 // it went through). Root's pass of the suite runs this; the child has no root left.
 QString WriteAsNobody(const std::function<void()> &write) {
@@ -288,8 +287,7 @@ private Q_SLOTS:
       QVERIFY(kind == u"device link" ? MakeDeviceNode(node)
                                      : ::mkfifo(Native(node).constData(), 0600) == 0);
       QVERIFY(QFile::link(node, target));
-    }
-    else if (kind == u"dangling")
+    } else if (kind == u"dangling")
       QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
     else if (kind != u"new")
       QVERIFY(QFile::link(protectedFile, target));
@@ -359,7 +357,9 @@ private Q_SLOTS:
     QVERIFY(QDir().mkdir(shared));
     QCOMPARE(::chmod(Native(shared).constData(), kind.endsWith(u"not sticky") ? 0777 : 01777), 0);
     const uid_t writer = asNobody ? Nobody : 0;
-    const uid_t owner = kind.startsWith(u"foreign") ? Stranger : kind.startsWith(u"own") ? writer : 0;
+    const uid_t owner = kind.startsWith(u"foreign") ? Stranger
+                        : kind.startsWith(u"own")   ? writer
+                                                    : 0;
     // A folder link leads to a folder the writer may write in; the file is below it.
     QString target = shared + QStringLiteral("/cards.pdf");
     QString written = target;

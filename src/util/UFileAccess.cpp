@@ -124,8 +124,8 @@ QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
     reason = Translate(QStringLiteral("The file is larger than this disk or this user may make."));
     break;
   case TWriteProblem::Busy:
-    reason = Translate(QStringLiteral(
-        "Another program is writing files in this folder; try again in a moment."));
+    reason = Translate(
+        QStringLiteral("Another program is writing files in this folder; try again in a moment."));
     break;
   case TWriteProblem::None:
   case TWriteProblem::Other:

@@ -440,7 +440,8 @@ int OpenFolder(const std::string &folder, int &hops, platform::TWriteProblem &pr
     // O_NOFOLLOW: a link put in the name's place since it was looked at is no folder.
     const int next = ::openat(current, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (next < 0)
-      return fail(ProblemOf(errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? ENOENT : errno));
+      return fail(
+          ProblemOf(errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? ENOENT : errno));
     ::close(current);
     current = next;
   }
@@ -457,8 +458,9 @@ std::string RandomHiddenName(const char *suffix) {
     // getrandom does not fail on the kernels the program runs on; should it, the clock and a
     // counter still make a name that O_EXCL and link() refuse to share.
     static std::uint64_t counter = 0;
-    random = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-             (++counter << 48);
+    random =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (++counter << 48);
   }
   char text[64];
   std::snprintf(text, sizeof text, "%s%ld-%016llx.%s", HiddenPrefix, static_cast<long>(::getpid()),
@@ -486,8 +488,8 @@ platform::TWriteProblem LinkHidden(const char *suffix, std::string &name, TLink 
 bool IsLeftover(int folder, const char *name) {
   const std::string_view text(name);
   if (text.rfind(HiddenPrefix, 0) != 0 ||
-      !(text.size() > 4 && (text.substr(text.size() - 4) == ".new" ||
-                            text.substr(text.size() - 4) == ".old")))
+      !(text.size() > 4 &&
+        (text.substr(text.size() - 4) == ".new" || text.substr(text.size() - 4) == ".old")))
     return false;
   char *end = nullptr;
   const long pid = std::strtol(name + sizeof HiddenPrefix - 1, &end, 10);
