@@ -457,10 +457,10 @@ std::string RandomHiddenName(const char *suffix) {
   if (::getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
     // getrandom does not fail on the kernels the program runs on; should it, the clock and a
     // counter still make a name that O_EXCL and link() refuse to share.
-    static std::uint64_t counter = 0;
+    static std::uint64_t Counter = 0;
     random =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (++counter << 48);
+        (++Counter << 48);
   }
   char text[64];
   std::snprintf(text, sizeof text, "%s%ld-%016llx.%s", HiddenPrefix, static_cast<long>(::getpid()),
@@ -476,8 +476,11 @@ platform::TWriteProblem LinkHidden(const char *suffix, std::string &name, TLink 
     name = RandomHiddenName(suffix);
     if (link(name) == 0)
       return platform::TWriteProblem::None;
-    if (errno != EEXIST)
-      return ProblemOf(errno);
+    if (errno != EEXIST) {
+      const int error = errno;
+      name.clear(); // not ours: nothing there to remove or rename later
+      return ProblemOf(error);
+    }
   }
   name.clear();
   return ProblemOf(EEXIST);
