@@ -45,8 +45,12 @@ template <typename Text> QList<Text> splitLines(const Text &text) {
   return lines;
 }
 
+const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The lines of an 8-bit file without its UTF-8 mark, which is no part of its first line: a
+// file of the mark alone has one empty line, and after a save the section follows the mark.
 QList<QByteArray> byteLines(const QByteArray &bytes) {
-  return splitLines(bytes);
+  return splitLines(bytes.startsWith(Utf8Mark) ? bytes.mid(Utf8Mark.size()) : bytes);
 }
 
 QStringList textLines(const QByteArray &bytes) {
@@ -139,6 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const QByteArray before(reinterpret_cast<const char *>(data), qsizetype(size));
   const QByteArray after = readAll(environment(portable).IniPath);
   const bool sameEncoding = isUtf16(before) == isUtf16(after);
+  // An 8-bit file keeps its mark, or its lack of one.
+  if (sameEncoding && !isUtf16(before) && before.startsWith(Utf8Mark) != after.startsWith(Utf8Mark))
+    std::abort();
   // A line of an 8-bit file must come back as its bytes; in UTF-16 the lines are compared
   // as text, and an odd last byte of a UTF-16 file is no line.
   if (sameEncoding && !isUtf16(before) && !keepsForeignLines(byteLines(before), byteLines(after)))

@@ -242,6 +242,13 @@ private Q_SLOTS:
     QTest::newRow("byte-order mark kept")
         << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=1\n")
         << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=35\nName=new\n");
+    QTest::newRow("byte-order mark alone")
+        << QByteArray("\xEF\xBB\xBF")
+        << QByteArray("\xEF\xBB\xBF[Settings]\nOpacity=35\nName=new\n");
+    QTest::newRow("UTF-16BE mark and a lone high surrogate")
+        << QByteArray("\xFE\xFF\xD8\x2D")
+        << QByteArray("\xFE\xFF\xD8\x2D") +
+               Utf16(QStringLiteral("\n\n[Settings]\nOpacity=35\nName=new\n"), true).mid(2);
     QTest::newRow("Windows-1252 kept")
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=1\n")
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=35\nName=new\n");
