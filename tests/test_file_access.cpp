@@ -418,8 +418,8 @@ private Q_SLOTS:
         writePair();
         QFAIL("written while another program held the folder");
       } catch (const TUserError &error) {
-        QCOMPARE(error.Message, QStringLiteral("Unable to write to %1\nAnother program is writing "
-                                               "files in this folder; try again in a moment.")
+        QCOMPARE(error.Message, QStringLiteral("Unable to write to %1\nAnother program is using "
+                                               "the file or its folder; try again in a moment.")
                                     .arg(front));
       }
       QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));

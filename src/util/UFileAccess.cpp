@@ -125,7 +125,7 @@ QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
     break;
   case TWriteProblem::Busy:
     reason = Translate(
-        QStringLiteral("Another program is writing files in this folder; try again in a moment."));
+        QStringLiteral("Another program is using the file or its folder; try again in a moment."));
     break;
   case TWriteProblem::None:
   case TWriteProblem::Other:
