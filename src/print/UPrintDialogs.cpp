@@ -215,7 +215,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Qt's own button texts stay English without its catalogues; these follow ours.
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
   buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
