@@ -34,8 +34,18 @@ catalogue "Stempo Cards" "Stempo Cards" "&Header Size" "Anzahl &Kopfzeilen" \
   "Kopfgrößen" "Kopfgrößen" >"$work/good.po"
 "$check" "$work/glossary.txt" "$work/good.po" || fail "a catalogue that keeps to the glossary failed"
 
+printf '# Hilfe\n\nDie Kopfzeilen\nund die Kopfgröße.\n' >"$work/help.md"
+"$check" "$work/glossary.txt" "$work/help.md" 2>"$work/err" && fail "a forbidden word in a help passed"
+grep -q 'help.md:4: "Kopfgröße" is not used' "$work/err" ||
+  fail "the help's line is not named: $(cat "$work/err")"
+printf '# Hilfe\n\nDie Kopfzeilen.\n' >"$work/help.md"
+"$check" "$work/glossary.txt" "$work/help.md" || fail "a help that keeps to the glossary failed"
+
 for glossary in "$root"/po/glossary/*.txt; do
   code=$(basename "$glossary" .txt)
   "$check" "$glossary" "$root/po/$code.po" || fail "po/$code.po breaks its glossary"
+  if [[ -f $root/README.$code.md ]]; then
+    "$check" "$glossary" "$root/README.$code.md" || fail "README.$code.md breaks its glossary"
+  fi
 done
-echo "PASS: forbidden words and the product name caught, the shipped catalogues keep to their glossaries"
+echo "PASS: forbidden words and the product name caught, the shipped catalogues and helps keep to their glossaries"

@@ -14,11 +14,13 @@ prefix=$work/own-prefix # a minus sign, which the page must escape
 cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 || fail "cmake --install: $(tail -3 "$work/log")"
 page=$prefix/share/man/man1/StempoCards.1.gz
 [[ -f $page ]] || fail "no $page"
-# The lower-case command and its page are links; the help is there with its pictures.
+# The lower-case command and its page are links; the help is there in every language, with its
+# pictures.
 [[ $(readlink "$prefix/bin/stempocards") == StempoCards ]] || fail "no link bin/stempocards"
 [[ $(readlink "$prefix/share/man/man1/stempocards.1.gz") == StempoCards.1.gz ]] ||
   fail "no link share/man/man1/stempocards.1.gz"
-for file in README.md docs/screenshot-main.png docs/stack-turns.png; do
+for file in README.md README.nl.md README.de.md README.fr.md docs/screenshot-main.png \
+  docs/stack-turns.png; do
   [[ -f $prefix/share/stempocards/help/$file ]] || fail "no share/stempocards/help/$file"
 done
 shown() { MANWIDTH=$1 man -l "$page" 2>/dev/null; }

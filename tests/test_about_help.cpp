@@ -8,6 +8,7 @@
 #include "app/UProgram.h"
 #include "app/UStempoApplication.h"
 #include "i18n/UHelpFiles.h"
+#include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "windows/UAboutBox.h"
 #include "windows/UMessageBox.h"
@@ -17,15 +18,18 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFormat>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -251,6 +255,79 @@ private Q_SLOTS:
     QTRY_COMPARE(help->size(), SmallScreen);
     help->resize(400, 300);
     QTRY_COMPARE(help->size(), QSize(400, 300));
+  }
+
+  // Every picture of every language's help is shown no wider than the window's page, in its
+  // proportions and never enlarged, as the window opens and made smaller: the help never
+  // scrolls sideways for a picture.
+  void picturesFitTheWindow_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("readme");
+    QTest::addColumn<QSize>("size"); // empty: as the window opens
+    const QList<std::pair<const char *, const char *>> helps{
+        {"C", "README.md"}, {"nl", "README.nl.md"}, {"de", "README.de.md"}, {"fr", "README.fr.md"}};
+    for (const auto &[language, readme] : helps) {
+      QTest::addRow("%s, as it opens", language)
+          << QString::fromLatin1(language) << QString::fromLatin1(readme) << QSize();
+      QTest::addRow("%s, made smaller", language)
+          << QString::fromLatin1(language) << QString::fromLatin1(readme) << QSize(400, 300);
+    }
+  }
+  void picturesFitTheWindow() {
+    QFETCH(QString, language);
+    QFETCH(QString, readme);
+    QFETCH(QSize, size);
+    SelectLanguage(language);
+    const auto english = qScopeGuard([] { SelectLanguage(QStringLiteral("C")); });
+    QCOMPARE(QFileInfo(HelpFile(HelpFolder(), CurrentLanguage())).fileName(), readme);
+    QWidget parent;
+    ShowHelp(&parent, HelpFolder());
+    auto *help = Child<QDialog>(&parent, "dlgHelp");
+    if (size.isValid())
+      help->resize(size);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    auto *browser = Child<QTextBrowser>(help, "txtHelp");
+    if (size.isValid())
+      QTRY_COMPARE(help->size(), size);
+    // At its size the whole help fits the width; made smaller, a line of code may not, but
+    // never a picture.
+    if (!size.isValid())
+      QTRY_COMPARE(browser->horizontalScrollBar()->maximum(), 0);
+
+    // Each picture shown as wide as it fits, in its proportions; the pictures that do not fit.
+    int pictures = 0;
+    int scaled = 0;
+    const auto misfits = [&] {
+      QStringList found;
+      pictures = 0;
+      scaled = 0;
+      const qreal room = browser->viewport()->width() - 2 * browser->document()->documentMargin();
+      for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+          if (!it.fragment().charFormat().isImageFormat())
+            continue;
+          const QTextImageFormat shown = it.fragment().charFormat().toImageFormat();
+          const QImage picture(QFileInfo(HelpFolder(), shown.name()).filePath());
+          ++pictures;
+          scaled += shown.width() < picture.width();
+          const bool fits = !picture.isNull() && shown.width() > 0 &&
+                            shown.width() <= std::min<qreal>(room, picture.width()) &&
+                            qAbs(shown.height() * picture.width() -
+                                 shown.width() * picture.height()) < picture.width();
+          if (!fits)
+            found << QStringLiteral("%1: %2 × %3 shown of %4 × %5, room %6")
+                         .arg(shown.name())
+                         .arg(shown.width())
+                         .arg(shown.height())
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(room);
+        }
+      return found;
+    };
+    QTRY_VERIFY2(misfits().isEmpty(), qPrintable(misfits().join(QStringLiteral("; "))));
+    QVERIFY2(pictures >= 5, qPrintable(QString::number(pictures)));
+    QVERIFY(scaled > 0);
   }
 
   // A help folder without the README says where it looked.

@@ -7,6 +7,7 @@
 #include "UTmpfs.h"
 #include "UVersion.h"
 #include "app/UCommandLine.h"
+#include "app/UDisplayProbe.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UExport.h"
@@ -19,14 +20,21 @@
 #include <QDir>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +83,56 @@ QByteArray SettingsWithPicture(const QString &picture) {
 
 QStringList LastLine(const QString &text) {
   return {text.trimmed().split(u'\n').last()};
+}
+
+// An environment variable set (or, empty, unset) for as long as the object lives.
+class TVariable {
+public:
+  TVariable(const char *name, const QByteArray &value)
+      : Name(name)
+      , Was(qEnvironmentVariableIsSet(name))
+      , Old(qgetenv(name)) {
+    if (value.isEmpty())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  ~TVariable() {
+    if (Was)
+      qputenv(Name, Old);
+    else
+      qunsetenv(Name);
+  }
+  TVariable(const TVariable &) = delete;
+  TVariable &operator=(const TVariable &) = delete;
+
+private:
+  const char *Name;
+  bool Was;
+  QByteArray Old;
+};
+
+// A Unix socket at path, listening as a compositor's does while listening is true; closed, its
+// name stays behind with nobody answering. -1 when it could not be made.
+int CompositorSocket(const QByteArray &path, bool listening) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= qsizetype(sizeof address.sun_path))
+    return -1;
+  std::copy(path.begin(), path.end(), address.sun_path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0)
+    return -1;
+  if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+      ::listen(fd, 4) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  if (!listening) {
+    ::close(fd);
+    return 0;
+  }
+  return fd;
 }
 
 } // namespace
@@ -888,6 +946,60 @@ private Q_SLOTS:
     errorLines.replaceInStrings(QStringLiteral("<dir>"), QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(lines, errorLines);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
+  }
+
+  // A Wayland session without X11 is a display when its compositor's socket answers: the
+  // window is not refused for want of DISPLAY. A socket nobody listens on is none.
+  void waylandDisplay_data() {
+    QTest::addColumn<QString>("platform");      // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<QString>("socket");        // live, closed or missing
+    QTest::addColumn<bool>("byFullPath");       // WAYLAND_DISPLAY names the whole path
+    QTest::addColumn<bool>("runtimeDirectory"); // XDG_RUNTIME_DIR is set
+    QTest::addColumn<bool>("display");
+    QTest::newRow("live socket, no platform named") << ""
+                                                    << "live" << false << true << true;
+    QTest::newRow("live socket, Wayland named") << "wayland"
+                                                << "live" << false << true << true;
+    QTest::newRow("live socket, Wayland then X11 named") << "wayland;xcb"
+                                                         << "live" << false << true << true;
+    QTest::newRow("live socket by its full path") << ""
+                                                  << "live" << true << false << true;
+    QTest::newRow("live socket, X11 named") << "xcb"
+                                            << "live" << false << true << false;
+    QTest::newRow("nobody listening") << ""
+                                      << "closed" << false << true << false;
+    QTest::newRow("no socket of that name") << "wayland"
+                                            << "missing" << false << true << false;
+    QTest::newRow("no runtime folder") << ""
+                                       << "live" << false << false << false;
+  }
+  void waylandDisplay() {
+    QFETCH(QString, platform);
+    QFETCH(QString, socket);
+    QFETCH(bool, byFullPath);
+    QFETCH(bool, runtimeDirectory);
+    QFETCH(bool, display);
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+    const QByteArray name = "wayland-stempo";
+    const QByteArray path = QFile::encodeName(runtime.filePath(QString::fromLatin1(name)));
+    int fd = 0;
+    if (socket != QLatin1String("missing"))
+      fd = CompositorSocket(path, socket == QLatin1String("live"));
+    QVERIFY2(fd >= 0, strerror(errno));
+    const auto closeSocket = qScopeGuard([fd] {
+      if (fd > 0)
+        ::close(fd);
+    });
+    const TVariable x11("DISPLAY", QByteArray());
+    const TVariable named("WAYLAND_DISPLAY", byFullPath ? path : name);
+    const TVariable folder("XDG_RUNTIME_DIR",
+                           runtimeDirectory ? QFile::encodeName(runtime.path()) : QByteArray());
+    const TVariable chosen("QT_QPA_PLATFORM", platform.toLatin1());
+    char program[] = "StempoCards";
+    char *argv[] = {program, nullptr};
+    QCOMPARE(HasDisplay(1, argv), display);
   }
 
   // The window takes --settings FILE as its settings file, for reading and for saving.

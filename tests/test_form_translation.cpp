@@ -349,7 +349,8 @@ private Q_SLOTS:
       QVERIFY2(it.value() != QStringLiteral("TRANSLATED BY QT"), qPrintable(it.key()));
 
     // Every text with a letter in it has a translation in each shipped language, but for the
-    // product name, which stays itself.
+    // product name, which stays itself, and OK, which is the same word in each of them.
+    const QStringList same{QStringLiteral("Stempo Cards"), QStringLiteral("&OK")};
     SelectLanguage(QStringLiteral("nl_NL"));
     TranslateComponent(form.get());
     const QMap<QString, QString> dutch = FormTexts(form.get());
@@ -359,7 +360,7 @@ private Q_SLOTS:
     QCOMPARE(dutch.keys(), english.keys());
     QCOMPARE(german.keys(), english.keys());
     for (auto it = english.cbegin(); it != english.cend(); ++it) {
-      if (!HasLetter(it.value()) || it.value() == QStringLiteral("Stempo Cards")) {
+      if (!HasLetter(it.value()) || same.contains(it.value())) {
         QCOMPARE(dutch[it.key()], it.value());
         QCOMPARE(german[it.key()], it.value());
         continue;

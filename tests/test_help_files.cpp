@@ -4,8 +4,58 @@
 #include "i18n/UHelpFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+struct TSection {
+  QString Heading; // as written, for the report
+  int Level = 0;
+  QStringList Pictures;
+  QStringList Code; // the code blocks, each whole
+  int TableRows = 0;
+};
+
+// What a translation of the help keeps as the English has it, section by section: the level of
+// each heading and, under it, the pictures, the code blocks and the number of table rows.
+QList<TSection> Outline(const QString &markdown) {
+  static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)\\s]+)"));
+  QList<TSection> sections;
+  bool fence = false;
+  QString code;
+  for (const QString &line : UserSections(markdown).split(u'\n')) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1String("```"))) {
+      if (fence && !sections.isEmpty())
+        sections.last().Code.append(code);
+      fence = !fence;
+      code.clear();
+      continue;
+    }
+    if (fence) {
+      code += line + u'\n';
+      continue;
+    }
+    if (line.startsWith(u'#')) {
+      TSection section;
+      section.Heading = line;
+      section.Level = int(line.indexOf(u' '));
+      sections.append(section);
+      continue;
+    }
+    if (sections.isEmpty())
+      continue;
+    if (trimmed.startsWith(u'|'))
+      ++sections.last().TableRows;
+    for (auto match = picture.globalMatch(line); match.hasNext();)
+      sections.last().Pictures.append(match.next().captured(1));
+  }
+  return sections;
+}
+
+} // namespace
 
 class TestHelpFiles : public QObject {
   Q_OBJECT
@@ -80,6 +130,47 @@ private Q_SLOTS:
     QFETCH(QString, markdown);
     QFETCH(QString, shown);
     QCOMPARE(UserSections(markdown), shown);
+  }
+
+  // Each translated help has the user sections of the English one, in the same order and at
+  // the same levels, each with the same pictures, code and number of table rows: a section
+  // added to README.md, or a picture, fails here until the translations have it too.
+  void translationsFollowTheEnglish_data() {
+    QTest::addColumn<QString>("readme");
+    for (const char *code : {"nl", "de", "fr"})
+      QTest::newRow(code) << QStringLiteral("README.%1.md").arg(QLatin1String(code));
+  }
+  void translationsFollowTheEnglish() {
+    QFETCH(QString, readme);
+    const QDir source(qEnvironmentVariable("STEMPO_SOURCE_DIR"));
+    const QList<TSection> english =
+        Outline(QString::fromUtf8(ReadFile(source.filePath(QStringLiteral("README.md")))));
+    const QList<TSection> translated =
+        Outline(QString::fromUtf8(ReadFile(source.filePath(readme))));
+    QVERIFY2(english.size() >= 10, qPrintable(QString::number(english.size())));
+    for (qsizetype i = 0; i < std::max(english.size(), translated.size()); ++i) {
+      QVERIFY2(i < english.size(),
+               qPrintable(
+                   QStringLiteral("%1 has a section more: %2").arg(readme, translated[i].Heading)));
+      const TSection &want = english[i];
+      QVERIFY2(i < translated.size(),
+               qPrintable(QStringLiteral("%1 lacks \"%2\"").arg(readme, want.Heading)));
+      const TSection &got = translated[i];
+      const QString where = QStringLiteral("%1, section %2 (\"%3\" in English), is \"%4\"")
+                                .arg(readme)
+                                .arg(i + 1)
+                                .arg(want.Heading, got.Heading);
+      QVERIFY2(got.Level == want.Level, qPrintable(where + QStringLiteral(": another level")));
+      QVERIFY2(got.Pictures == want.Pictures,
+               qPrintable(where + QStringLiteral(": pictures ") + got.Pictures.join(u' ') +
+                          QStringLiteral(", not ") + want.Pictures.join(u' ')));
+      QVERIFY2(got.Code == want.Code, qPrintable(where + QStringLiteral(": other code")));
+      QVERIFY2(
+          got.TableRows == want.TableRows,
+          qPrintable(
+              where +
+              QStringLiteral(": %1 table rows, not %2").arg(got.TableRows).arg(want.TableRows)));
+    }
   }
 
   // Beside the program first (a build tree), then the data of an installed copy.

@@ -269,6 +269,41 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(path()), after);
   }
 
+  // A key taken out loses every line it has in the section, a second one too, and nothing
+  // else; a key written with it goes where it would have gone.
+  void removeKey_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("between others, CRLF kept")
+        << QByteArray("[Settings]\r\nA=1\r\n Name = x \r\nB=2\r\n")
+        << QByteArray("[Settings]\r\nA=1\r\nB=2\r\nOpacity=35\r\n");
+    QTest::newRow("a second line of it") << QByteArray("[Settings]\nName=x\n; note\nName=y\nB=2\n")
+                                         << QByteArray("[Settings]\n; note\nB=2\nOpacity=35\n");
+    QTest::newRow("the last line, no line end")
+        << QByteArray("[Settings]\nA=1\nName=x") << QByteArray("[Settings]\nA=1\nOpacity=35\n");
+    QTest::newRow("other sections keep theirs")
+        << QByteArray("[Other]\nName=o\n[Settings]\nname=x\nOpacity=1\n[Tail]\nName=t\n")
+        << QByteArray("[Other]\nName=o\n[Settings]\nOpacity=35\n[Tail]\nName=t\n");
+    QTest::newRow("not there") << QByteArray("[Settings]\nA=1\n")
+                               << QByteArray("[Settings]\nA=1\nOpacity=35\n");
+    QTest::newRow("UTF-16LE") << Utf16(QStringLiteral("[Settings]\r\nName=\u0424\r\nA=\u00E9\r\n"))
+                              << Utf16(QStringLiteral("[Settings]\r\nA=\u00E9\r\nOpacity=35\r\n"));
+  }
+  void removeKey() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QString name = QStringLiteral("Name");
+    const QString opacity = QStringLiteral("Opacity");
+    TIniFile ini = iniWith(before, {name, opacity});
+    ini.WriteString(name, QStringLiteral("written, then taken out"));
+    ini.RemoveKey(name);
+    ini.WriteInteger(opacity, 35);
+    QCOMPARE(ini.Contents(), after);
+    ini.Save();
+    QCOMPARE(ReadFile(path()), after);
+    QCOMPARE(TIniFile(path(), Section, {name}).Value(name), std::nullopt);
+  }
+
   // The file keeps its encoding and every line it does not own; what an 8-bit file cannot
   // carry turns the whole file into UTF-16LE.
   void encodings_data() {

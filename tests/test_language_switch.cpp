@@ -11,6 +11,7 @@
 #include "print/UPrintDialogs.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
+#include "settings/UIniFile.h"
 #include "ui_UfrmCustomStempoCard.h"
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -546,6 +548,72 @@ private Q_SLOTS:
       QVERIFY(texts.size() >= 6);
       for (const QString &text : std::as_const(texts))
         QVERIFY2(translations.contains(text), qPrintable(text));
+    }
+  }
+
+  // The header lines stay the program's own until the user changes them: OK in the settings
+  // dialog without an edit (also after a language switch) keeps them out of the file, so the
+  // next start shows them in its language; lines the user wrote stay as written in every
+  // language.
+  void defaultHeaderFollowsTheNextStart_data() {
+    QTest::addColumn<QStringList>("languages"); // the start, and a switch before OK, if any
+    QTest::addColumn<QString>("typed");         // empty: OK without an edit
+    QTest::addColumn<QStringList>("restarts");
+    QTest::addColumn<QStringList>("firstLines"); // the first header line after each restart
+    QTest::newRow("English, OK, German and French")
+        << QStringList{QStringLiteral("C")} << QString()
+        << QStringList{QStringLiteral("de"), QStringLiteral("fr")}
+        << QStringList{QStringLiteral("Stempelkarte"), QStringLiteral("Carte à tampons")};
+    QTest::newRow("German switched to Dutch, OK, English")
+        << QStringList{QStringLiteral("de"), QStringLiteral("nl")} << QString()
+        << QStringList{QStringLiteral("C")} << QStringList{QStringLiteral("Stempo Card")};
+    QTest::newRow("written in English, German and French")
+        << QStringList{QStringLiteral("C")} << QStringLiteral("Groep 5b\nJuf Anna")
+        << QStringList{QStringLiteral("de"), QStringLiteral("fr")}
+        << QStringList{QStringLiteral("Groep 5b"), QStringLiteral("Groep 5b")};
+    // Only the defaults of the language in use are the program's own.
+    QTest::newRow("German defaults typed in English, Dutch")
+        << QStringList{QStringLiteral("C")}
+        << QStringLiteral("Stempelkarte\nSchulname\n\nName:\n\n____________")
+        << QStringList{QStringLiteral("nl")} << QStringList{QStringLiteral("Stempelkarte")};
+  }
+  void defaultHeaderFollowsTheNextStart() {
+    QFETCH(QStringList, languages);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, restarts);
+    QFETCH(QStringList, firstLines);
+    const QString locale = Path(QStringLiteral("shipped"));
+    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
+      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+        QVERIFY(InstallLanguage(locale, code));
+    QFile::remove(IniPath());
+    const auto removeFile = qScopeGuard([this] { QFile::remove(IniPath()); });
+    Start(locale, languages.first());
+    for (const QString &code : languages.mid(1))
+      ChooseLanguage(code);
+    bool confirmed = false;
+    QTimer::singleShot(0, SettingsDialog(Main), [&] {
+      if (!typed.isEmpty())
+        Child<QPlainTextEdit>(SettingsDialog(Main), "mmoHeaderText")->setPlainText(typed);
+      confirmed = true;
+      Child<QPushButton>(SettingsDialog(Main), "btnOk")->click();
+    });
+    Child<QPushButton>(Main, "btnSettings")->click();
+    QVERIFY(confirmed);
+    QVERIFY(QFile::exists(IniPath()));
+    QCOMPARE(TIniFile(IniPath(), QStringLiteral("Settings"), {QStringLiteral("HeaderText")})
+                 .Value(QStringLiteral("HeaderText"))
+                 .has_value(),
+             !typed.isEmpty());
+
+    for (qsizetype i = 0; i < restarts.size(); ++i) {
+      FreeSettings();
+      Start(locale, restarts[i]);
+      QCOMPARE(GetSettings().HeaderText.first(), firstLines[i]);
+      if (typed.isEmpty())
+        QCOMPARE(GetSettings().HeaderText, DefaultHeaderText());
+      else
+        QCOMPARE(GetSettings().HeaderText, typed.split(u'\n'));
     }
   }
 

@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -58,6 +60,34 @@ QSet<int> Range(int from, int to) {
 }
 
 // Left edges of the outermost frames (pen width w) on a page.
+// The screens of the offscreen platform for this test: the platform's own 800 × 600 first, as
+// every case but one has it, and beside it a screen whose height is the designed window's plus
+// less than a title bar, and a tall one.
+constexpr int ShortScreenHeight = 604 + 2;
+void UseTestScreens() {
+  if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+    return;
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("screens.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    qFatal("cannot write %s", qPrintable(path));
+  const auto screen = [](const char *name, int x, int width, int height) {
+    return QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4,
+                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
+        .arg(QLatin1String(name))
+        .arg(x)
+        .arg(width)
+        .arg(height);
+  };
+  file.write(QStringLiteral(R"({"screens": [%1, %2, %3]})")
+                 .arg(screen("main", 0, 800, 600), screen("short", 800, 1024, ShortScreenHeight),
+                      screen("tall", 1824, 1024, 900))
+                 .toUtf8());
+  file.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
+}
+
 QList<int> ColumnLefts(const TPageRecord &page, int penWidth) {
   QList<int> lefts;
   for (const TRectangleOp *r : page.OpsOf<TRectangleOp>())
@@ -215,6 +245,46 @@ private Q_SLOTS:
                             .arg(Main->height())
                             .arg(titleBar)
                             .arg(available.height())));
+    QCOMPARE(Main->width(), 784);
+  }
+
+  // Without a kept place the first size fits the screen the window opens on with its title
+  // bar: on a screen whose free height lies between the window's height and that plus a title
+  // bar the window is made shorter, on a tall one it keeps its design.
+  void firstSizeFitsItsScreen_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("shorter");
+    QTest::newRow("just taller than the window") << "short" << true;
+    QTest::newRow("tall") << "tall" << false;
+  }
+  void firstSizeFitsItsScreen() {
+    QFETCH(QString, screen);
+    QFETCH(bool, shorter);
+    QScreen *target = nullptr;
+    for (QScreen *each : QGuiApplication::screens())
+      if (each->name() == screen)
+        target = each;
+    QVERIFY2(target, "the offscreen platform has no screens of the test's own");
+    Forms.reset();
+    FreeSettings();
+    Forms = std::make_unique<TForms>();
+    Main = Forms->Main.get();
+    Main->setScreen(target);
+    Main->move(target->availableGeometry().topLeft() + QPoint(10, 10));
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main));
+    QCOMPARE(Main->screen(), target);
+    const int available = target->availableGeometry().height();
+    const int titleBar = Main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Main);
+    if (shorter) {
+      QVERIFY(available >= 604 && available < 604 + titleBar);
+      QVERIFY2(
+          Main->height() + titleBar <= available,
+          qPrintable(
+              QStringLiteral("%1 + %2 > %3").arg(Main->height()).arg(titleBar).arg(available)));
+    } else {
+      QCOMPARE(Main->height(), 604);
+    }
     QCOMPARE(Main->width(), 784);
   }
 
@@ -532,6 +602,7 @@ private Q_SLOTS:
 };
 
 STEMPO_TEST_MAIN_WITH(TestMainWindow,
-                      {.MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
+                      {.BeforeApplication = UseTestScreens,
+                       .MakeApplication = StempoTest::MakeApplication<TStempoApplication>})
 
 #include "test_main_window.moc"

@@ -12,9 +12,13 @@
 #include "windows/UFontDialog.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QPrinter>
+#include <QPushButton>
 #include <functional>
 #include <memory>
 
@@ -157,6 +161,60 @@ private Q_SLOTS:
     }
     // A window whose controls were not found would pass for want of anything to check.
     QVERIFY2(keyed.size() >= 2, qPrintable(QString::number(keyed.size())));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+  }
+
+  // Every menu of the main window (the More button's, and any other) gives each of its
+  // commands one letter of its own in every language, as a language switch leaves them too.
+  void menusOneLetterEachNoneTwice_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("language"); // switched to after the start; empty: none
+    for (const char *language : {"C", "nl", "de", "fr"}) {
+      QTest::addRow("%s", language) << QString::fromLatin1(language) << QString();
+      QTest::addRow("%s after a switch", language)
+          << QStringLiteral("C") << QString::fromLatin1(language);
+    }
+  }
+  void menusOneLetterEachNoneTwice() {
+    QFETCH(QString, start);
+    QFETCH(QString, language);
+    Dir.Use();
+    SetLocaleDirectory(ShippedLocaleDir());
+    SelectLanguage(start);
+    Forms = std::make_unique<TForms>();
+    TfrmStempoCard *main = Forms->Main.get();
+    if (!language.isEmpty()) {
+      auto *languages = Child<QComboBox>(main, "cmbLanguage");
+      const int index = int(LanguageCodes(main).indexOf(
+          language == QLatin1String("C") ? QStringLiteral("en") : language));
+      QVERIFY(index >= 0);
+      languages->setCurrentIndex(index);
+      Q_EMIT languages->activated(index);
+    }
+    const QList<QMenu *> menus = main->findChildren<QMenu *>();
+    QVERIFY(!menus.isEmpty());
+    QVERIFY(menus.contains(Child<QPushButton>(main, "btnMore")->menu()));
+    QStringList faults;
+    int commands = 0;
+    for (const QMenu *menu : menus) {
+      QMap<QString, QStringList> users;
+      for (const QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+          continue;
+        ++commands;
+        const QStringList marks = Mnemonics(action->text());
+        if (marks.size() != 1)
+          faults.append(
+              QStringLiteral("\"%1\" marks %2 letters").arg(action->text()).arg(marks.size()));
+        else
+          users[marks.first()].append(QLatin1Char('"') + action->text() + QLatin1Char('"'));
+      }
+      for (auto it = users.cbegin(); it != users.cend(); ++it)
+        if (it.value().size() > 1)
+          faults.append(it.key() + QStringLiteral(" is taken by ") +
+                        it.value().join(QStringLiteral(", ")));
+    }
+    QVERIFY2(commands >= 5, qPrintable(QString::number(commands)));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
   }
 };

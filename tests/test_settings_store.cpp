@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestTools.h"
 #include "i18n/UInstallLayout.h"
+#include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
 #include "settings/UIniFile.h"
 #include "util/UErrors.h"
@@ -13,6 +15,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <pwd.h>
@@ -245,6 +248,47 @@ private Q_SLOTS:
     QCOMPARE(again.HeaderText, QStringList());
   }
 
+  // Header lines that are the defaults of the language in use are saved as no key, so that
+  // the next start shows its own; a file's lines mean what they say, also when they are the
+  // defaults of another language (as every file written before had them).
+  void defaultHeaderLines_data() {
+    QTest::addColumn<QByteArray>("header"); // the file's HeaderText line; empty: none
+    QTest::addColumn<QString>("language");  // of the load and the save
+    QTest::addColumn<QString>("firstLine"); // the first line loaded
+    QTest::addColumn<bool>("keyKept");
+    const QByteArray english =
+        "HeaderText=" +
+        EncodeHeaderText({QStringLiteral("Stempo Card"), QStringLiteral("Schoolname"), QString(),
+                          QStringLiteral("Name:"), QString(), QStringLiteral("____________")})
+            .toUtf8();
+    QTest::newRow("no key, German") << QByteArray() << "de"
+                                    << "Stempelkarte" << false;
+    QTest::newRow("English defaults of an older save, English") << english << "C"
+                                                                << "Stempo Card" << false;
+    QTest::newRow("English defaults of an older save, German") << english << "de"
+                                                               << "Stempo Card" << true;
+    QTest::newRow("lines of the user's")
+        << "HeaderText=" + EncodeHeaderText({QStringLiteral("Groep 5b")}).toUtf8() << "de"
+        << "Groep 5b" << true;
+  }
+  void defaultHeaderLines() {
+    QFETCH(QByteArray, header);
+    QFETCH(QString, language);
+    QFETCH(QString, firstLine);
+    QFETCH(bool, keyKept);
+    SetLocaleDirectory(ShippedLocaleDir());
+    SelectLanguage(language);
+    const auto english = qScopeGuard([] { SelectLanguage(QStringLiteral("C")); });
+    TSettings settings = loaded("[Settings]\n" + header + "\nOpacity=30\n");
+    QCOMPARE(settings.HeaderText.first(), firstLine);
+    settings.Save();
+    const TIniFile file(iniPath(), QStringLiteral("Settings"), {QStringLiteral("HeaderText")});
+    QCOMPARE(file.Value(QStringLiteral("HeaderText")).has_value(), keyKept);
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.HeaderText, settings.HeaderText);
+  }
+
   void headerLinesSurvive_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("Unicode") << QStringList{QStringLiteral("Карточка"), QStringLiteral("Σχολείο"),
@@ -387,7 +431,6 @@ private Q_SLOTS:
     QCOMPARE(settings.Opacity, 40);
     settings.Save();
     const QByteArray added = "NumberFont=" + FontToText(settings.NumberFont).toUtf8() +
-                             "\r\nHeaderText=" + EncodeHeaderText(settings.HeaderText).toUtf8() +
                              "\r\nFrontMoveX=0\r\nFrontMoveY=0\r\nBackMoveX=0\r\nBackMoveY=0\r\n"
                              "ImageName_Portable=\r\n";
     QCOMPARE(ReadFile(iniPath()), head + added + tail);

@@ -14,6 +14,7 @@
 #include "windows/UfrmStempoCard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionViewItem>
 #include <QTextDocument>
 #include <functional>
 #include <memory>
@@ -103,6 +105,21 @@ QStringList CutTexts(QWidget *window) {
                                                          QStyle::SC_ComboBoxEditField, combo);
       for (int i = 0; i < combo->count(); ++i)
         check(combo, combo->itemText(i), TextWidth(metrics, combo->itemText(i)), field.width());
+      // And every item as the open list shows it, with the margins and the mark of an item
+      // there: the list's delegate sizes an item from its text's size.
+      if (combo->count() > 0) {
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        const int room = view->viewport()->width();
+        for (int i = 0; i < combo->count(); ++i) {
+          QStyleOptionViewItem item;
+          item.initFrom(view);
+          item.rect = QRect(QPoint(), metrics.size(0, combo->itemText(i)));
+          check(combo, QStringLiteral("open list: ") + combo->itemText(i),
+                view->itemDelegate()->sizeHint(item, combo->model()->index(i, 0)).width(), room);
+        }
+        combo->hidePopup();
+      }
     }
   }
   return cut;

@@ -5,6 +5,7 @@
 #include "print/UPrinterPaperSource.h"
 #include "print/UTurnStackDialogs.h"
 #include "settings/TSettings.h"
+#include "windows/UFitTexts.h"
 #include "windows/UTempActions.h"
 
 #include <QComboBox>
@@ -195,6 +196,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
   const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
   const int current = pdf ? cmbPrinter->count() - 1 : cmbPrinter->findData(printer.printerName());
   cmbPrinter->setCurrentIndex(current >= 0 ? current : 0);
+  FitList(cmbPrinter);
   FillPapers(printer.pageLayout().pageSize().key());
   // Another printer starts on its own default paper, as the program does at start.
   connect(cmbPrinter, &QComboBox::currentIndexChanged, this, [this] {
@@ -215,7 +217,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Qt's own button texts stay English without its catalogues; these follow ours.
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
   buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -251,6 +253,7 @@ void TfrmPrinterSetup::FillPapers(const QString &keepPaper) {
     cmbPaper->addItem(paper.name(), QVariant::fromValue(paper));
   }
   cmbPaper->setCurrentIndex(keep);
+  FitList(cmbPaper);
 }
 
 void TfrmPrinterSetup::Apply(QPrinter &printer) const {

@@ -287,7 +287,14 @@ void TSettings::WriteFile() const {
     RefuseOtherFileWritten(ini, path);
   ini.WriteString(KeyHeaderFont, FontToText(HeaderFont));
   ini.WriteString(KeyNumberFont, FontToText(NumberFont));
-  ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
+  // Header lines that are the program's own in the language in use are no choice of the
+  // user: the file keeps no key for them, so that the next start shows them in its own
+  // language (a file without the key reads as the defaults, here and in older copies). Lines
+  // the user wrote, none at all among them, are kept as written.
+  if (HeaderText == DefaultHeaderText())
+    ini.RemoveKey(KeyHeaderText);
+  else
+    ini.WriteString(KeyHeaderText, EncodeHeaderText(HeaderText));
   // A file that never had a class list gets no key for it, and reads as it did before.
   if (!ClassList.isEmpty() || ini.Value(KeyClassList))
     ini.WriteString(KeyClassList, ClassList.isEmpty() ? QString() : EncodeHeaderText(ClassList));

@@ -78,7 +78,9 @@ private:
 // one fewer when the cut would split a surrogate pair.
 QString MachineKeyOf(const QString &computerName, const QString &userName);
 
-// The header lines of a first start, in the language of the moment.
+// The header lines of a first start, in the language of the moment. Header lines equal to
+// them are saved as no lines of the user's (no key in the file), so that they follow the
+// language of the next start; a file's lines are read as written.
 QStringList DefaultHeaderText();
 
 // "-portable" or "/portable" in any case: the switch that keeps the settings file beside the

@@ -180,7 +180,7 @@ TIniFile::TIniFile(const QString &path, const QString &section, const QStringLis
     , Section(section) {
   Entries.reserve(keys.size());
   for (const QString &key : keys)
-    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt});
+    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt, {}, false});
 
   QByteArray bytes;
   QFile file;
@@ -207,7 +207,7 @@ TIniFile::TIniFile(const QByteArray &bytes, const QString &section, const QStrin
     : Section(section)
     , State(TReadState::Read) {
   for (const QString &key : keys)
-    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt});
+    Entries.push_back(TEntry{key, std::nullopt, -1, -1, std::nullopt, {}, false});
   ReadText(bytes);
   Parse();
 }
@@ -304,7 +304,10 @@ void TIniFile::Parse() {
       if (equals >= 0) {
         const QStringView key = Trimmed(line.first(equals));
         for (TEntry &e : Entries) {
-          if (e.ValueStart < 0 && EqualNoCase(key, e.Key)) {
+          if (!EqualNoCase(key, e.Key))
+            continue;
+          e.Lines.emplace_back(pos, next);
+          if (e.ValueStart < 0) {
             const qsizetype lineStart = line.data() - Text.constData();
             qsizetype valueStart = lineStart + equals + 1;
             while (valueStart < end && IsBlank(Text[valueStart]))
@@ -364,8 +367,19 @@ qint32 TIniFile::ReadInteger(const QString &key, qint32 defaultValue) const {
 void TIniFile::WriteString(const QString &key, const QString &value) {
   TEntry *e = Entry(key);
   Q_ASSERT(e);
-  if (e)
+  if (e) {
     e->Written = value;
+    e->Removed = false;
+  }
+}
+
+void TIniFile::RemoveKey(const QString &key) {
+  TEntry *e = Entry(key);
+  Q_ASSERT(e);
+  if (e) {
+    e->Written.reset();
+    e->Removed = true;
+  }
 }
 
 void TIniFile::WriteInteger(const QString &key, qint32 value) {
@@ -373,27 +387,47 @@ void TIniFile::WriteInteger(const QString &key, qint32 value) {
 }
 
 std::vector<TIniFile::TPiece> TIniFile::Pieces() const {
-  std::vector<const TEntry *> replaced;
+  // The changes to the section's lines, in the order of the text: a value replaced, or a
+  // line taken out (Removed); they never overlap, since each line is one key's.
+  struct TChange {
+    qsizetype From;
+    qsizetype To;
+    std::optional<QString> Value;
+  };
+  std::vector<TChange> changes;
   std::vector<const TEntry *> added;
   for (const TEntry &e : Entries) {
-    if (!e.Written)
-      continue;
-    (e.ValueStart >= 0 ? replaced : added).push_back(&e);
+    if (e.Removed)
+      for (const auto &[from, to] : e.Lines)
+        changes.push_back(TChange{from, to, std::nullopt});
+    else if (e.Written && e.ValueStart >= 0)
+      changes.push_back(TChange{e.ValueStart, e.LineEnd, Stored(*e.Written)});
+    else if (e.Written)
+      added.push_back(&e);
   }
-  std::sort(replaced.begin(), replaced.end(),
-            [](const TEntry *a, const TEntry *b) { return a->ValueStart < b->ValueStart; });
+  std::sort(changes.begin(), changes.end(),
+            [](const TChange &a, const TChange &b) { return a.From < b.From; });
 
   std::vector<TPiece> out;
-  const auto original = [&out](qsizetype from, qsizetype to) {
-    if (to > from)
-      out.push_back(TPiece{from, to, {}});
+  // Whether what is out so far ends a line, so that lines added start on a line of their own.
+  bool atLineStart = true;
+  const auto original = [&](qsizetype from, qsizetype to) {
+    if (to <= from)
+      return;
+    out.push_back(TPiece{from, to, {}});
+    atLineStart = EndsWithLineEnd(QStringView(Text).sliced(from, to - from));
   };
-  const auto fresh = [&out](const QString &text) { out.push_back(TPiece{0, 0, text}); };
+  const auto fresh = [&](const QString &text) {
+    out.push_back(TPiece{0, 0, text});
+    if (!text.isEmpty())
+      atLineStart = EndsWithLineEnd(text);
+  };
   qsizetype pos = 0;
-  for (const TEntry *e : replaced) {
-    original(pos, e->ValueStart);
-    fresh(Stored(*e->Written));
-    pos = e->LineEnd;
+  for (const TChange &change : changes) {
+    original(pos, change.From);
+    if (change.Value)
+      fresh(*change.Value);
+    pos = change.To;
   }
   QString lines;
   for (const TEntry *e : added)
@@ -401,7 +435,6 @@ std::vector<TIniFile::TPiece> TIniFile::Pieces() const {
   if (SectionFound && !added.empty()) {
     // The lines go after the section's last entry; when that is a value just written, it
     // was the file's last line and has no line end yet.
-    const bool atLineStart = InsertAt > pos && EndsWithLineEnd(QStringView(Text).first(InsertAt));
     original(pos, InsertAt);
     pos = std::max(pos, InsertAt);
     fresh((atLineStart ? QString() : NewLine) + lines);
@@ -466,9 +499,9 @@ bool TIniFile::ReadsBack(const QByteArray &bytes) const {
     keys.append(e.Key);
   const TIniFile again(bytes, Section, keys);
   for (const TEntry &e : Entries) {
-    if (!e.Written)
-      continue;
-    if (again.Value(e.Key) != OneLine(*e.Written))
+    if (e.Removed && again.Value(e.Key))
+      return false;
+    if (e.Written && again.Value(e.Key) != OneLine(*e.Written))
       return false;
   }
   return true;

@@ -53,6 +53,9 @@ public:
   // The key must be one of those named when the object was made.
   void WriteString(const QString &key, const QString &value);
   void WriteInteger(const QString &key, qint32 value);
+  // Takes every line of the key out of the section, so that the file reads as if it had never
+  // held the key (no second line of it comes to light); the other lines stay as they are.
+  void RemoveKey(const QString &key);
 
   // The file as Save writes it, in its own encoding: the written keys changed in place or
   // added at the end of the section (which is added at the end of the file when missing),
@@ -113,6 +116,9 @@ private:
     qsizetype ValueStart = -1;    // where the text after "=" and its blanks begins
     qsizetype LineEnd = -1;       // where the line's terminator begins
     std::optional<QString> Written;
+    // Every line of the key in the section, its terminator included, from..to.
+    std::vector<std::pair<qsizetype, qsizetype>> Lines;
+    bool Removed = false;
   };
 
   void Parse();

@@ -6,6 +6,7 @@
 #include "i18n/UTranslate.h"
 #include "util/UFileAccess.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -14,14 +15,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +75,114 @@ void ShowLicence(QWidget *parent) {
   dialog.resize(FittedSize(parent, LicenceSize));
   dialog.exec();
 }
+
+// Shows each picture of a text browser no wider than the browser's page: a screenshot wider
+// than the window is scaled down to its width in its proportions, so that the help never
+// scrolls sideways for a picture; a narrower one keeps its own size. Follows every resize.
+class TPictureFitter final : public QObject {
+public:
+  explicit TPictureFitter(QTextBrowser *browser)
+      : QObject(browser)
+      , Browser(browser) {
+    browser->viewport()->installEventFilter(this);
+    // The vertical scroll bar comes and goes as the text is laid out, without a resize of the
+    // page that the event filter would see; the layout's new size tells. Fitted once the
+    // layout is done, not from inside it.
+    connect(browser->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+              if (!Queued) {
+                Queued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                      Queued = false;
+                      Fit();
+                    },
+                    Qt::QueuedConnection);
+              }
+            });
+  }
+
+  void Fit() {
+    // Setting a picture's size lays the text out anew, which may show or hide the vertical
+    // scroll bar and so narrow or widen the page while this runs: then it fits once more.
+    if (Busy) {
+      Again = true;
+      return;
+    }
+    Busy = true;
+    for (int pass = 0; pass < 3; ++pass) {
+      Again = false;
+      FitTo(std::max<qreal>(1, Browser->viewport()->width() -
+                                   2 * Browser->document()->documentMargin()));
+      if (!Again)
+        break;
+    }
+    Busy = false;
+  }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == Browser->viewport() && event->type() == QEvent::Resize)
+      Fit();
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  void FitTo(qreal room) {
+    QTextDocument *document = Browser->document();
+    struct TPicture {
+      int Position;
+      int Length;
+      QTextImageFormat Format;
+    };
+    QList<TPicture> pictures;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat())
+          pictures.append({it.fragment().position(), it.fragment().length(),
+                           it.fragment().charFormat().toImageFormat()});
+    // Formats are set once the walk is over: setting one may join or split fragments.
+    QTextCursor cursor(document);
+    for (TPicture &picture : pictures) {
+      const QSize natural = NaturalSize(picture.Format.name());
+      if (natural.isEmpty())
+        continue;
+      const qreal width = std::min<qreal>(natural.width(), room);
+      const qreal height = natural.height() * width / natural.width();
+      if (picture.Format.width() == width && picture.Format.height() == height)
+        continue;
+      picture.Format.setWidth(width);
+      picture.Format.setHeight(height);
+      cursor.setPosition(picture.Position);
+      cursor.setPosition(picture.Position + picture.Length, QTextCursor::KeepAnchor);
+      cursor.setCharFormat(picture.Format);
+    }
+  }
+
+  QSize NaturalSize(const QString &name) {
+    const auto known = Sizes.constFind(name);
+    if (known != Sizes.cend())
+      return *known;
+    const QVariant resource =
+        Browser->document()->resource(QTextDocument::ImageResource, QUrl(name));
+    QSize size;
+    if (resource.typeId() == QMetaType::QImage)
+      size = resource.value<QImage>().size();
+    else if (resource.typeId() == QMetaType::QPixmap)
+      size = resource.value<QPixmap>().size();
+    else if (resource.typeId() == QMetaType::QByteArray)
+      size = QImage::fromData(resource.toByteArray()).size();
+    Sizes.insert(name, size);
+    return size;
+  }
+
+  QTextBrowser *Browser;
+  QHash<QString, QSize> Sizes;
+  bool Busy = false;
+  bool Again = false;
+  bool Queued = false;
+};
 
 QLabel *AddLabel(QWidget *dialog, QVBoxLayout *layout, const char *name, const QString &text) {
   auto *label = new QLabel(text, dialog);
@@ -165,6 +279,7 @@ void ShowHelp(QWidget *parent, const QString &helpDirectory) {
     auto *layout = new QVBoxLayout(dialog);
     browser = new QTextBrowser(dialog);
     browser->setObjectName(QStringLiteral("txtHelp"));
+    new TPictureFitter(browser);
     // The README links nothing the window could follow; web addresses are for a browser.
     browser->setOpenLinks(false);
     QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [](const QUrl &url) {
@@ -193,6 +308,9 @@ void ShowHelp(QWidget *parent, const QString &helpDirectory) {
     browser->setSearchPaths({folder});
     browser->document()->setBaseUrl(QUrl::fromLocalFile(folder + u'/'));
     browser->document()->setMarkdown(UserSections(QString::fromUtf8(readme.readAll())));
+    for (QObject *child : browser->children())
+      if (auto *fitter = dynamic_cast<TPictureFitter *>(child))
+        fitter->Fit();
   }
   // From the top, also when the window was last left further down.
   browser->moveCursor(QTextCursor::Start);

@@ -2,6 +2,7 @@
 #include "windows/UFitTexts.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionViewItem>
 #include <QTextDocument>
 #include <algorithm>
 #include <vector>
@@ -283,4 +285,29 @@ void FitTexts(QWidget *form) {
     if (change.Widget)
       change.Fitted = PlaceOf(change.Widget);
   record->Busy = false;
+}
+
+void FitList(QComboBox *combo) {
+  if (!combo)
+    return;
+  QAbstractItemView *view = combo->view();
+  const QFontMetrics metrics = combo->fontMetrics();
+  int widest = 0;
+  for (int i = 0; i < combo->count(); ++i) {
+    // The list's delegate sizes an item from the size of its text.
+    QStyleOptionViewItem item;
+    item.initFrom(view);
+    item.rect = QRect(QPoint(), metrics.size(0, combo->itemText(i)));
+    const QModelIndex index =
+        combo->model()->index(i, combo->modelColumn(), combo->rootModelIndex());
+    widest = std::max(widest, view->itemDelegate()->sizeHint(item, index).width());
+  }
+  // A style that shows the list as a menu shows every item; another scrolls past the most
+  // it shows, beside a scroll bar.
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  const bool scrolls = combo->count() > combo->maxVisibleItems() &&
+                       !combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, combo);
+  view->setMinimumWidth(widest + 2 * view->frameWidth() +
+                        (scrolls ? view->verticalScrollBar()->sizeHint().width() : 0));
 }

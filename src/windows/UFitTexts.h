@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls placed by hand grow to their texts, which translations make longer than the design.
+class QComboBox;
 class QWidget;
 
 // Gives every hand-placed control of the form (labels, buttons, check boxes, group box
@@ -12,3 +13,8 @@ class QWidget;
 // What an earlier call grew and the program has not placed anew since is first put back,
 // so a shorter text (after a switch of language) gets the designed geometry again.
 void FitTexts(QWidget *form);
+
+// Makes the open list of the combo box wide enough for each of its items as the style draws an
+// item there (with the margins and the mark of a menu item, wider than the closed box's field).
+// Call it whenever the items change: the closed box itself is FitTexts' business.
+void FitList(QComboBox *combo);

@@ -107,7 +107,7 @@ TFontDialog::TFontDialog(QWidget *parent)
   form->addRow(Translate(QStringLiteral("Sample:")), lblSample);
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&Ok")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
   buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

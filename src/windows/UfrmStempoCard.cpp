@@ -214,13 +214,9 @@ void TfrmStempoCard::FillCards() {
     ui->cmbCarts->addItem(CardDescription(p));
   ui->cmbCarts->addItem(Translate(QStringLiteral("Custom...")));
   ui->cmbCarts->setCurrentIndex(index);
-  // The list keeps its designed width, which cuts the longer descriptions; the open
-  // list is made wide enough to read them whole.
-  int widest = 0;
-  for (int i = 0; i < ui->cmbCarts->count(); ++i)
-    widest =
-        std::max(widest, ui->cmbCarts->fontMetrics().horizontalAdvance(ui->cmbCarts->itemText(i)));
-  ui->cmbCarts->view()->setMinimumWidth(widest + 40);
+  // The closed list grows to the longest description with the window's texts (FitTexts);
+  // the open one draws its items with wider margins.
+  FitList(ui->cmbCarts);
 }
 
 void TfrmStempoCard::FillLanguages() {
@@ -239,6 +235,7 @@ void TfrmStempoCard::FillLanguages() {
   // Codes are listed in lower case, while the start-up language reads like nl_NL.
   const int selected = int(MatchLanguage(*LanguageCodes, CurrentLanguage()));
   ui->cmbLanguage->setCurrentIndex(selected);
+  FitList(ui->cmbLanguage);
 }
 
 void TfrmStempoCard::cmbLanguageSelect() {
@@ -341,6 +338,7 @@ void TfrmStempoCard::FillSheets() {
     ui->cmbSheet->addItem(FormatText(Translate(QStringLiteral("Sheet %d of %d")),
                                      {QString::number(sheet + 1), QString::number(sheets)}));
   ui->cmbSheet->setCurrentIndex(Sheet);
+  FitList(ui->cmbSheet);
 }
 
 void TfrmStempoCard::cmbSheetSelect() {
