@@ -256,11 +256,14 @@ private Q_SLOTS:
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
     style.HeaderText = {QStringLiteral("{name}")};
-    style.ClassList = {QString(40, u'i'), QStringLiteral("WWWWWWWWWW")};
+    // A name for every card: a spare card's line to write on would be the widest.
+    style.ClassList = {QString(15, u'i'),   QString(5, u'W'),    QStringLiteral("a"),
+                       QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
     QVERIFY(style.ClassList[0].size() > style.ClassList[1].size());
     TCardRun run(card, style);
     TFixedPaperSource paper(A4Landscape);
-    const QList<const TTextOp *> headers = HeaderOps(run.Page(paper, {0, TSheetSide::Front}));
+    const TPageRecord page = run.Page(paper, {0, TSheetSide::Front});
+    const QList<const TTextOp *> headers = HeaderOps(page);
     TSettings wide = Style;
     wide.HeaderText = {style.ClassList[1]};
     const qreal wideAlone = HeaderOps(FrontOf(card, wide)).first()->PointSize;
@@ -298,9 +301,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("leftToRight");
     QTest::newRow("Hebrew name ending in a digit")
-        << QStringLiteral("Name: {name} (3b)") << QStringLiteral("שרה 2")
+        << QStringLiteral("Name: {name}, 3b") << QStringLiteral("שרה 2")
         << QStringList{QStringLiteral("Name:"), QStringLiteral("2"), QStringLiteral("שרה"),
-                       QStringLiteral("(3b)")};
+                       QStringLiteral(", 3b")};
     QTest::newRow("Arabic name ending in digits")
         << QStringLiteral("Name: {name} 4a") << QStringLiteral("مريم 12")
         << QStringList{QStringLiteral("Name:"), QStringLiteral("12"), QStringLiteral("مريم"),
