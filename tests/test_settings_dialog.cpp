@@ -181,6 +181,8 @@ class TestSettingsDialog : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    // The import's column dialog lays itself out.
+    QuietOffscreenSizeHints();
     StartWith(BaselineIni);
     TStempoApplication::SetErrorBox(
         [this](const QString &text, TUserError::TKind) { Errors.append(text); });
@@ -471,6 +473,8 @@ private Q_SLOTS:
     QString guessedColumn;
     QStringList guessedNames;
     QStringList chosenNames;
+    bool okWithoutColumns = true;
+    QString withHeadingRow;
     bool confirm = true;
     const auto shownNames = [](TfrmNameColumns *dialog) {
       QStringList names;
@@ -494,12 +498,21 @@ private Q_SLOTS:
         guessedColumn = Child<QComboBox>(dialog, "cmbWholeName")->currentText();
         guessedNames = shownNames(dialog);
         Child<QRadioButton>(dialog, "rbNameParts")->click();
-        for (const auto &[list, text] : {std::pair{"cmbFirstName", "Column 3: Roepnaam"},
-                                         {"cmbMiddleName", "(none)"},
-                                         {"cmbLastName", "Column 4: Achternaam"}}) {
+        const auto pick = [dialog](const char *list, const char *text) {
           auto *combo = Child<QComboBox>(dialog, list);
           combo->setCurrentIndex(combo->findText(QString::fromUtf8(text)));
-        }
+        };
+        // No column: no name, and nothing to confirm.
+        for (const char *list : {"cmbFirstName", "cmbMiddleName", "cmbLastName"})
+          pick(list, "(none)");
+        okWithoutColumns = Child<QPushButton>(dialog, "btnOk")->isEnabled();
+        pick("cmbFirstName", "Column 3: Roepnaam");
+        pick("cmbLastName", "Column 4: Achternaam");
+        // The heading row is a name when the user says it holds none.
+        auto *headings = Child<QCheckBox>(dialog, "chkHeadings");
+        headings->click();
+        withHeadingRow = shownNames(dialog).value(0);
+        headings->click();
         chosenNames = shownNames(dialog);
         Child<QPushButton>(dialog, confirm ? "btnOk" : "btnCancel")->click();
       });
@@ -518,6 +531,8 @@ private Q_SLOTS:
     QCOMPARE(guessedColumn, QStringLiteral("Column 2: Naam"));
     QCOMPARE(guessedNames,
              (QStringList{QStringLiteral("Jansen, Zoë"), QStringLiteral("Bakker, Ali")}));
+    QVERIFY(!okWithoutColumns);
+    QCOMPARE(withHeadingRow, QStringLiteral("Roepnaam Achternaam"));
     const QStringList chosen{QStringLiteral("Zoë Jansen"), QStringLiteral("Ali Bakker")};
     QCOMPARE(chosenNames, chosen);
     QCOMPARE(listed, chosen.join(u'\n'));
