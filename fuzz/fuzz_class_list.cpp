@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a class list, read as a text file and as a table. Either the import
 // refuses them with a message, or every name it gives is what a page may show: not blank,
-// no control character, no surrounding space, at most MaxNameLength units and no half of a
-// surrogate pair alone; and never more than MaxClassListNames names.
+// no control or format character, no surrounding space, at most MaxNameLength units and no half of
+// a surrogate pair alone; and never more than MaxClassListNames names.
 #include "classlist/UClassList.h"
 #include "util/UErrors.h"
 
@@ -22,8 +22,8 @@ void Check(const TClassListImport &import) {
       std::abort();
     for (qsizetype i = 0; i < name.size(); ++i) {
       const QChar c = name[i];
-      if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-          c == QChar::ParagraphSeparator)
+      if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+          c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
         std::abort();
       // Every half of a surrogate pair has its other half.
       if (c.isHighSurrogate() && !(i + 1 < name.size() && name[i + 1].isLowSurrogate()))

@@ -8,6 +8,10 @@
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+
 namespace {
 
 constexpr int SixCardPreset = 2; // A4 landscape, 6 cards, double-sided
@@ -27,6 +31,76 @@ QStringList L(std::initializer_list<const char *> lines) {
   for (const char *line : lines)
     result.append(QString::fromUtf8(line));
   return result;
+}
+
+// A device that keeps where the painter puts each run of text: each run is laid out in one
+// direction in one font, and the runs come in the order the painter places them. Every
+// feature is declared, so that the painter hands text to the engine rather than drawing it
+// as outlines.
+class TTextRunEngine final : public QPaintEngine {
+public:
+  struct TRun {
+    QPointF Start; // on the baseline
+    QString Text;
+  };
+  QList<TRun> Runs;
+
+  TTextRunEngine()
+      : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice *) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState &) override {}
+  void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+  void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+  void drawPath(const QPainterPath &) override {}
+  void drawTextItem(const QPointF &p, const QTextItem &item) override {
+    Runs.append({p, item.text()});
+  }
+  Type type() const override { return QPaintEngine::User; }
+};
+
+class TTextRunDevice final : public QPaintDevice {
+public:
+  explicit TTextRunDevice(QSize size)
+      : Size(size) {}
+  TTextRunEngine Engine;
+  QPaintEngine *paintEngine() const override { return const_cast<TTextRunEngine *>(&Engine); }
+
+protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+    case PdmWidth:
+      return Size.width();
+    case PdmHeight:
+      return Size.height();
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return 254;
+    case PdmDepth:
+      return 32;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return int(devicePixelRatioFScale());
+    default:
+      return 0;
+    }
+  }
+
+private:
+  QSize Size;
+};
+
+// The runs of text the page puts on paper, left to right as the painter places them.
+QList<TTextRunEngine::TRun> TextRuns(const TPageRecord &page) {
+  TTextRunDevice device(QSize(page.Width, page.Height));
+  {
+    QPainter painter(&device);
+    PaintPage(painter, page, QRectF(0, 0, page.Width, page.Height));
+  }
+  return device.Engine.Runs;
 }
 
 TPageRecord FrontOf(const TStempoCartInfo &card, const TPageStyle &style) {
@@ -91,6 +165,25 @@ private Q_SLOTS:
         << L({"Card"}) << true << QString() << L({"Card", "____________"});
     QTest::newRow("no class list: the lines as they are")
         << DefaultHeader << false << QString() << DefaultHeader;
+    // The controls a name brought with it go; where right-to-left text is on the card the
+    // name is set apart, and only there.
+    QTest::newRow("a name's format controls go")
+        << withField << true << QStringLiteral("\u202EAnna\u202C de \u200BVries")
+        << L({"Card", "Name: Anna de Vries"});
+    QTest::newRow("a right-to-left name is set apart")
+        << withField << true << QStringLiteral("\u202Bשרה 2")
+        << QStringList{QStringLiteral("Card"), QStringLiteral("Name: \u2068שרה 2\u2069")};
+    QTest::newRow("a name among right-to-left lines is set apart")
+        << L({"כרטיס", "{name}"}) << true << QStringLiteral("Anna 2")
+        << QStringList{QStringLiteral("כרטיס"), QStringLiteral("\u2068Anna 2\u2069")};
+    QTest::newRow("a right-to-left name on the line of underscores")
+        << DefaultHeader << true << QStringLiteral("مريم")
+        << QStringList{QStringLiteral("Stempo Card"),
+                       QStringLiteral("Schoolname"),
+                       QString(),
+                       QStringLiteral("Name:"),
+                       QString(),
+                       QStringLiteral("\u2068مريم\u2069")};
   }
   void cardHeaderLines() {
     QFETCH(QStringList, lines);
@@ -155,6 +248,109 @@ private Q_SLOTS:
     QCOMPARE(int(*sizes.cbegin()), smallestAlone);
     // The run's size is smaller than the default header's alone: the long name sets it.
     QVERIFY(smallestAlone < int(HeaderOps(FrontOf(card, Style)).first()->PointSize));
+  }
+
+  // The run's one size is set by the widest header, not by the one of the most characters:
+  // a short name of wide letters is measured too, and every header fits its box.
+  void widestNameIsNotTheLongest() {
+    const TStempoCartInfo card = PresetTable().at(SixCardPreset);
+    TSettings style = Style;
+    style.HeaderText = {QStringLiteral("{name}")};
+    // A name for every card: a spare card's line to write on would be the widest.
+    style.ClassList = {QString(15, u'i'),   QString(5, u'W'),    QStringLiteral("a"),
+                       QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    QVERIFY(style.ClassList[0].size() > style.ClassList[1].size());
+    TCardRun run(card, style);
+    TFixedPaperSource paper(A4Landscape);
+    const TPageRecord page = run.Page(paper, {0, TSheetSide::Front});
+    const QList<const TTextOp *> headers = HeaderOps(page);
+    TSettings wide = Style;
+    wide.HeaderText = {style.ClassList[1]};
+    const qreal wideAlone = HeaderOps(FrontOf(card, wide)).first()->PointSize;
+    for (const TTextOp *header : headers) {
+      QCOMPARE(header->PointSize, wideAlone);
+      for (const int width : header->LineWidths)
+        QVERIFY2(
+            width <= header->Clip->Width(),
+            qPrintable(
+                QStringLiteral("%1 wide in a box of %2").arg(width).arg(header->Clip->Width())));
+    }
+  }
+
+  // A run already drawn finds its size again when its class list changes, also when the
+  // number of names stays the same.
+  void classListChangedOnADrawnRun() {
+    const TStempoCartInfo card = PresetTable().at(SixCardPreset);
+    TSettings style = Style;
+    style.ClassList = {QStringLiteral("Anna"), QStringLiteral("Bram")};
+    TCardRun run(card, style);
+    TFixedPaperSource paper(A4Landscape);
+    const qreal before = HeaderOps(run.Page(paper, {0, TSheetSide::Front})).first()->PointSize;
+    style.ClassList[1] = QStringLiteral("Maximiliaan van den Berghe-Oudenaarde-Wolfskeel");
+    const qreal after = HeaderOps(run.Page(paper, {0, TSheetSide::Front})).first()->PointSize;
+    TCardRun fresh(card, style);
+    QCOMPARE(after, HeaderOps(fresh.Page(paper, {0, TSheetSide::Front})).first()->PointSize);
+    QVERIFY2(after < before, qPrintable(QStringLiteral("%1, was %2").arg(after).arg(before)));
+  }
+
+  // A right-to-left name shows right to left within its line and moves none of the line's
+  // other text: each row lists the pieces of the name's line from left to right as the
+  // painter places them when the page is replayed.
+  void rightToLeftNames_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("leftToRight");
+    QTest::newRow("Hebrew name ending in a digit")
+        << QStringLiteral("Name: {name}, 3b") << QStringLiteral("שרה 2")
+        << QStringList{QStringLiteral("Name:"), QStringLiteral("2"), QStringLiteral("שרה"),
+                       QStringLiteral(", 3b")};
+    QTest::newRow("Arabic name ending in digits")
+        << QStringLiteral("Name: {name} 4a") << QStringLiteral("مريم 12")
+        << QStringList{QStringLiteral("Name:"), QStringLiteral("12"), QStringLiteral("مريم"),
+                       QStringLiteral("4a")};
+    QTest::newRow("an override in a name does nothing")
+        << QStringLiteral("Name: {name} (3b)") << QStringLiteral("\u202Eevil\u202C 7")
+        << QStringList{QStringLiteral("Name: evil 7 (3b)")};
+  }
+  void rightToLeftNames() {
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QStringList, leftToRight);
+    const TStempoCartInfo card = PresetTable().at(SixCardPreset);
+    TSettings style = Style;
+    // A title of one long word sets the size, at which the name's line is not broken.
+    style.HeaderText = {QStringLiteral("Stempelkaartenschoolprojectweek"), line};
+    style.ClassList = {name};
+    TCardRun run(card, style);
+    TFixedPaperSource paper(A4Landscape);
+    const TPageRecord page = run.Page(paper, {0, TSheetSide::Front});
+    const TTextOp *first = HeaderOps(page).first();
+    QCOMPARE(first->Lines.size(), 2);
+    QVERIFY2(!first->Lines.at(1).contains(u'\u202E'), "the override reached the page");
+    // The runs of the name's line on the first card, left to right, one after the other: a
+    // run is text of one direction and script, so a piece of the line may span several, and
+    // the pieces must come in their order.
+    const QRectF band(first->Clip->Left, first->Position.y() + first->LineHeight,
+                      first->Clip->Width(), first->LineHeight);
+    QList<TTextRunEngine::TRun> runs;
+    for (const TTextRunEngine::TRun &r : TextRuns(page))
+      if (band.contains(r.Start))
+        runs << r;
+    std::sort(runs.begin(), runs.end(),
+              [](const auto &a, const auto &b) { return a.Start.x() < b.Start.x(); });
+    QString joined;
+    QStringList texts;
+    for (const TTextRunEngine::TRun &r : std::as_const(runs)) {
+      joined += r.Text;
+      texts << r.Text;
+    }
+    qsizetype from = 0;
+    for (const QString &piece : std::as_const(leftToRight)) {
+      const qsizetype at = joined.indexOf(piece, from);
+      QVERIFY2(at >= 0,
+               qPrintable(piece + QStringLiteral(" does not follow in ") + texts.join(u'|')));
+      from = at + piece.size();
+    }
   }
 
   // A name too wide for the box even at 1 point is cut at the box's edge: every card of the

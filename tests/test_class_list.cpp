@@ -23,6 +23,13 @@ QByteArray Utf8(const QString &text) {
   return text.toUtf8();
 }
 
+QStringList L(std::initializer_list<const char *> texts) {
+  QStringList list;
+  for (const char *text : texts)
+    list << QString::fromUtf8(text);
+  return list;
+}
+
 QStringList NumberedNames(int count) {
   QStringList names;
   for (int i = 0; i < count; ++i)
@@ -186,6 +193,123 @@ private Q_SLOTS:
     QVERIFY(QFile::remove(path));
   }
 
+  // The heading pairs of school registers give the whole name, first name first, whatever
+  // their case, accents, spaces, punctuation or a trailing colon; a whole-name column is
+  // taken as it is. Each row: the heading row, a pupil's row and the name it gives.
+  void headings_data() {
+    QTest::addColumn<QString>("headings");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("name");
+    const auto row = [](const char *tag, const char *headings, const char *cells,
+                        const char *name) {
+      QTest::newRow(tag) << QString::fromUtf8(headings) << QString::fromUtf8(cells)
+                         << QString::fromUtf8(name);
+    };
+    row("Forename, Surname", "Nr;Forename;Surname", "1;Ada;Lovelace", "Ada Lovelace");
+    row("Given name(s), Family name", "Family name;Given name(s)", "Hopper;Grace Brewster",
+        "Grace Brewster Hopper");
+    row("First, Last", "First;Last;Class", "Alan;Turing;4", "Alan Turing");
+    row("First name, Last name with colons", "FIRST NAME:;last name :", "Mary;Shelley",
+        "Mary Shelley");
+    row("written together", "Lastname;Firstname", "Curie;Marie", "Marie Curie");
+    row("Voornaam, Tussenvoegsel, Achternaam", "Voornaam;Tussenvoegsel;Achternaam", "Jan;van;Dijk",
+        "Jan van Dijk");
+    row("Roepnaam over Voornaam", "Voornaam;Roepnaam;Tussenvoegsel;Achternaam",
+        "Johannes Petrus;Jan;van;Dijk", "Jan van Dijk");
+    row("Roepnaam over Voornaam to its right", "Roepnaam;Voornaam;Achternaam",
+        "Sanne;Susanna Maria;Bakker", "Sanne Bakker");
+    row("Vorname, Nachname", "Vorname;Nachname", "Lena;Schmidt", "Lena Schmidt");
+    row("Rufname over Vorname, Familienname", "Vorname;Rufname;Familienname",
+        "Anna Maria;Mia;Schulz", "Mia Schulz");
+    row("Name beside Vorname", "Name;Vorname", "Schmidt;Lena", "Lena Schmidt");
+    row("Prénom, Nom", "Prénom;Nom", "Léa;Martin", "Léa Martin");
+    row("Prénom, Nom de famille without accents", "PRENOM;NOM DE FAMILLE", "Hugo;Bernard",
+        "Hugo Bernard");
+    row("Nom d'usage over Nom de famille", "Nom de famille;Nom d’usage;Prénom",
+        "Durand;Petit;Chloé", "Chloé Petit");
+    row("Nom d'usage alone", "Prénom :;Nom d'usage :", "Inès;Roux", "Inès Roux");
+    row("Student name", "Nr;Student name;Group", "1;Ada Lovelace;4", "Ada Lovelace");
+    row("Pupil name", "Pupil Name:;Class", "Grace Hopper;4", "Grace Hopper");
+    row("Leerling", "Groep;Leerling", "5;Jan van Dijk", "Jan van Dijk");
+    row("Schüler", "Klasse;SCHÜLER", "4b;Lena Schmidt", "Lena Schmidt");
+    row("Élève", "Classe;Eleve", "CM1;Léa Martin", "Léa Martin");
+    row("two Naam columns take the first", "Naam;Klas;Naam", "Jan de Boer;5;Piet de Boer",
+        "Jan de Boer");
+  }
+  void headings() {
+    QFETCH(QString, headings);
+    QFETCH(QString, row);
+    QFETCH(QString, name);
+    const TClassListImport parsed =
+        ParseClassList((headings + u'\n' + row + u'\n').toUtf8(), QStringLiteral("register.csv"));
+    QCOMPARE(parsed.Names, QStringList{name});
+  }
+
+  // The columns named on the command line: headings as the guess compares them, or numbers
+  // from 1; one is the whole name, two first and last, three first, middle and last.
+  void namedColumns_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("message"); // {file} stands for the file's path
+    const QByteArray dutch = "Voornaam;Roepnaam;Tussenvoegsel;Achternaam;Klas\n"
+                             "Johannes Petrus;Jan;van;Dijk;5b\n"
+                             "Susanna;Sanne;;Bakker;5b\n";
+    QTest::newRow("one heading, the whole name")
+        << dutch << QStringLiteral("Voornaam") << L({"Johannes Petrus", "Susanna"}) << QString();
+    QTest::newRow("two numbers") << dutch << QStringLiteral("2,4")
+                                 << L({"Jan Dijk", "Sanne Bakker"}) << QString();
+    QTest::newRow("three headings in another case, spaced")
+        << dutch << QStringLiteral(" voornaam , TUSSENVOEGSEL,achternaam ")
+        << L({"Johannes Petrus van Dijk", "Susanna Bakker"}) << QString();
+    QTest::newRow("numbers without a heading row")
+        << QByteArray("Anna,3b\nBram,3c\n") << QStringLiteral("2") << L({"3b", "3c"}) << QString();
+    QTest::newRow("a heading the program does not know")
+        << QByteArray("Kind;Familie\nJan;Dijk\n") << QStringLiteral("Kind,Familie")
+        << L({"Jan Dijk"}) << QString();
+    QTest::newRow("no such heading")
+        << dutch << QStringLiteral("Roepnaam,Groep") << QStringList()
+        << QStringLiteral("The file {file} has no column headed \"Groep\".");
+    QTest::newRow("number past the last column")
+        << dutch << QStringLiteral("2,6") << QStringList()
+        << QStringLiteral("The file {file} has no column 6: its last column is 5.");
+    QTest::newRow("column 0") << dutch << QStringLiteral("0") << QStringList()
+                              << QStringLiteral("The file {file} has no column 0: its last "
+                                                "column is 5.");
+  }
+  void namedColumns() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, list);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    const QString path = Dir.filePath(QStringLiteral("register.csv"));
+    QVERIFY(WriteFile(path, bytes));
+    const std::optional<QStringList> items = NameColumnItems(list);
+    QVERIFY(items);
+    try {
+      QCOMPARE(ReadClassList(path, *items).Names, names);
+      QVERIFY2(message.isEmpty(), "the columns were found");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, message.replace(QStringLiteral("{file}"), path));
+    }
+  }
+
+  void nameColumnItems_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("items"); // empty: refused
+    QTest::newRow("one") << QStringLiteral("Naam") << L({"Naam"});
+    QTest::newRow("three, spaced")
+        << QStringLiteral(" 1, Tussenvoegsel ,3") << L({"1", "Tussenvoegsel", "3"});
+    QTest::newRow("an empty item") << QStringLiteral("1,,3") << QStringList();
+    QTest::newRow("a trailing comma") << QStringLiteral("1,") << QStringList();
+    QTest::newRow("four") << QStringLiteral("1,2,3,4") << QStringList();
+  }
+  void nameColumnItems() {
+    QFETCH(QString, list);
+    QFETCH(QStringList, items);
+    QCOMPARE(NameColumnItems(list).value_or(QStringList()), items);
+  }
+
   // Each file the user may pick by mistake is refused with a sentence that names it and says
   // why; the same bytes without a file give the same reason without the name.
   void refused_data() {
@@ -327,6 +451,12 @@ private Q_SLOTS:
     QTest::newRow("white space collapses before the cut")
         << u'a' + QString(10, u' ') + QString(MaxNameLength, u'b')
         << u'a' + QStringLiteral(" ") + QString(MaxNameLength - 2, u'b');
+    QTest::newRow("format controls")
+        << QStringLiteral("\uFEFF\u202EAnna\u202C \u200Bde\u200F \u2066Bo\u00ADer\u2069\u061C")
+        << QStringLiteral("Anna de Boer");
+    QTest::newRow("a format control outside the first plane")
+        << QString(QStringLiteral("Zo") + QChar(0xDB40) + QChar(0xDC41) + u'e')
+        << QStringLiteral("Zoe");
     QTest::newRow("no space left at the cut")
         << QString(MaxNameLength - 1, u'a') + QStringLiteral(" bcd")
         << QString(MaxNameLength - 1, u'a');

@@ -247,6 +247,82 @@ private Q_SLOTS:
         QVERIFY2(!names.contains(word), qPrintable(word));
   }
 
+  // A name in the PDF is found as it was typed: no ligature stands for its letters in the
+  // text, whatever the face draws.
+  void namesSearchableInPdf() {
+    QTemporaryDir dir;
+    const QStringList names{QStringLiteral("Hoffmann"), QStringLiteral("Fiona"),
+                            QStringLiteral("Effi"), QStringLiteral("Raffl")};
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.txt")), names.join(u'\n').toUtf8()));
+    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                      QStringLiteral("--names"), QStringLiteral("class.txt"),
+                                      QStringLiteral("--settings"), WriteSettings(dir)},
+                                     dir.path());
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QStringList words =
+        Words(ToolOutput(QStringLiteral("pdftotext"),
+                         {dir.filePath(QStringLiteral("cards.pdf")), QStringLiteral("-")}));
+    for (const QString &name : names)
+      QVERIFY2(words.contains(name),
+               qPrintable(name + QStringLiteral(" not in ") + words.join(u' ')));
+  }
+
+  // --name-columns takes the names from the columns it names, by heading or number; a column
+  // the file does not have ends the command with one line and nothing written.
+  void nameColumns_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("message"); // {dir} stands for the working folder
+    QTest::newRow("the headings' guess")
+        << QString() << QStringList{QStringLiteral("Jan"), QStringLiteral("Dijk")} << QString();
+    QTest::newRow("headings") << QStringLiteral("voornaam,achternaam")
+                              << QStringList{QStringLiteral("Johannes"), QStringLiteral("Dijk")}
+                              << QString();
+    QTest::newRow("a number") << QStringLiteral("4") << QStringList{QStringLiteral("5b")}
+                              << QString();
+    QTest::newRow("no such heading")
+        << QStringLiteral("Roepnaam,Groep") << QStringList()
+        << QStringLiteral("The file {dir}/class.csv has no column headed \"Groep\".");
+    QTest::newRow("number past the last column")
+        << QStringLiteral("5") << QStringList()
+        << QStringLiteral("The file {dir}/class.csv has no column 5: its last column is 4.");
+    QTest::newRow("an empty item")
+        << QStringLiteral("1,,3") << QStringList()
+        << QStringLiteral("--name-columns takes one to three columns separated by commas, each a "
+                          "heading or a number from 1, not \"1,,3\".");
+  }
+  void nameColumns() {
+    QFETCH(QString, list);
+    QFETCH(QStringList, names);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.csv")),
+                      "Voornaam;Roepnaam;Achternaam;Klas\nJohannes;Jan;Dijk;5b\n"));
+    QStringList arguments{QStringLiteral("--export"),   QStringLiteral("cards.pdf"),
+                          QStringLiteral("--names"),    QStringLiteral("class.csv"),
+                          QStringLiteral("--settings"), WriteSettings(dir)};
+    if (!list.isEmpty())
+      arguments << QStringLiteral("--name-columns") << list;
+    const TToolRun run = RunHeadless(arguments, dir.path());
+    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
+    if (!message.isEmpty()) {
+      QCOMPARE(run.Status, 1);
+      QCOMPARE(run.Err.trimmed(), QStringLiteral("StempoCards: ") +
+                                      message.replace(QStringLiteral("{dir}"), dir.path()));
+      QVERIFY(!QFile::exists(file));
+      return;
+    }
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    const QStringList words =
+        Words(ToolOutput(QStringLiteral("pdftotext"),
+                         {QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")}));
+    const qsizetype at = words.indexOf(names.first());
+    QVERIFY2(at >= 0 && words.mid(at, names.size()) == names, qPrintable(words.join(u' ')));
+    for (const QString &other : {QStringLiteral("Johannes"), QStringLiteral("Jan"),
+                                 QStringLiteral("Dijk"), QStringLiteral("5b")})
+      QCOMPARE(words.contains(other), names.contains(other));
+  }
+
   // A PNG export of a run writes a file per page, numbered from the second sheet on.
   void classListPngs() {
     QTemporaryDir dir;
@@ -482,6 +558,10 @@ private Q_SLOTS:
     QTest::newRow("names without export")
         << QStringList{QStringLiteral("--names"), QStringLiteral("class.txt")}
         << "--names needs --export FILE or --print." << false;
+    QTest::newRow("name columns without names")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--name-columns"), QStringLiteral("2,3")}
+        << "--name-columns needs --names FILE." << false;
     QTest::newRow("names on the alignment sheet")
         << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
                        QStringLiteral("--names"), QStringLiteral("class.txt"),
@@ -595,6 +675,14 @@ private Q_SLOTS:
         << QStringList{QStringLiteral("--export"), QStringLiteral("bg.png"),
                        QStringLiteral("--settings"), QStringLiteral("back.ini")}
         << "is the background picture";
+    QTest::newRow("pdf onto the names file")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("names.pdf"),
+                       QStringLiteral("--names"), QStringLiteral("names.pdf")}
+        << "is the class list the names are read from";
+    QTest::newRow("back page onto the names file")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
+                       QStringLiteral("--names"), QStringLiteral("x-back.png")}
+        << "is the class list the names are read from";
     QTest::newRow("onto the program through a link")
         << QStringList{QStringLiteral("--export"), QStringLiteral("program.png"),
                        QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
@@ -608,6 +696,7 @@ private Q_SLOTS:
     const QByteArray settings("[Settings]\r\nFrontMoveX=0\r\n");
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("cfg.pdf")), settings));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("x-back.png")), settings));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("names.pdf")), "Anna\nBram\n"));
     QVERIFY(QFile::link(dir.filePath(QStringLiteral("cfg.pdf")),
                         dir.filePath(QStringLiteral("link.pdf"))));
     QImage photo(8, 8, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include "print/UPrintDialogs.h"
 #include "print/UTurnStackDialogs.h"
 #include "windows/UFontDialog.h"
+#include "windows/UfrmNameColumns.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -89,6 +90,12 @@ class TestMnemonics : public QObject {
       made = std::make_unique<TfrmTurnStack>(TLearnedTurn{}, false, main);
     else if (name == QLatin1String("frmCheckBacks"))
       made = std::make_unique<TfrmCheckBacks>(main);
+    else if (name == QLatin1String("frmNameColumns")) {
+      const TNameTable table =
+          ParseNameTable("Voornaam;Achternaam\nJan;Dijk\n", QStringLiteral("x.csv"));
+      made = std::make_unique<TfrmNameColumns>(table, GuessNameColumns(table),
+                                               QStringLiteral("x.csv"), main);
+    }
     return made.get();
   }
 
@@ -114,7 +121,8 @@ private Q_SLOTS:
                               QStringLiteral("frmPrinterSetup"),
                               QStringLiteral("frmFont"),
                               QStringLiteral("frmTurnStack"),
-                              QStringLiteral("frmCheckBacks")};
+                              QStringLiteral("frmCheckBacks"),
+                              QStringLiteral("frmNameColumns")};
     const QStringList languages{QStringLiteral("C"), QStringLiteral("nl"), QStringLiteral("de"),
                                 QStringLiteral("fr")};
     for (const QString &window : windows)

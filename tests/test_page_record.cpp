@@ -294,6 +294,40 @@ private Q_SLOTS:
     QTEST(canvas.LayoutText(text, width, true).Lines, "lines");
   }
 
+  // Each line is drawn as a paragraph of its own: a bidi isolate broken over lines is opened
+  // again on each line it reaches, within its paragraph, by the layout and by the lines a box
+  // shows at the smallest size alike.
+  void isolatesContinueOnTheirNextLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a name over three lines")
+        << QStringLiteral("a \u2068bb cc ee\u2069 dd")
+        << QStringList{QStringLiteral("a"), QStringLiteral("\u2068bb"), QStringLiteral("\u2068cc"),
+                       QStringLiteral("\u2068ee\u2069"), QStringLiteral("dd")};
+    QTest::newRow("closed on its line")
+        << QStringLiteral("\u2068aa\u2069 bb")
+        << QStringList{QStringLiteral("\u2068aa\u2069"), QStringLiteral("bb")};
+    QTest::newRow("not into the next paragraph")
+        << QStringLiteral("\u2067aa bb\r\ncc")
+        << QStringList{QStringLiteral("\u2067aa"), QStringLiteral("\u2067bb"),
+                       QStringLiteral("cc")};
+    QTest::newRow("nested") << QStringLiteral("\u2066aa \u2068bb cc\u2069 dd\u2069")
+                            << QStringList{QStringLiteral("\u2066aa"),
+                                           QStringLiteral("\u2066\u2068bb"),
+                                           QStringLiteral("\u2066\u2068cc\u2069"),
+                                           QStringLiteral("\u2066dd\u2069")};
+  }
+  void isolatesContinueOnTheirNextLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    TPageRecord page;
+    TPageCanvas canvas(page);
+    canvas.Font = Liberation(12);
+    // One word a line.
+    QCOMPARE(canvas.LayoutText(text, 1, true).Lines, lines);
+    QCOMPARE(canvas.ShownText(text, TPageRect{0, 0, 1, 100000}).Lines, lines);
+  }
+
   void wrappedLinesFillTheBox() {
     TPageRecord page;
     TPageCanvas canvas(page);

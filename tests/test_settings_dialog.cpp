@@ -16,6 +16,7 @@
 #include "windows/UFontDialog.h"
 #include "windows/UPictureDialog.h"
 #include "windows/USettingsDialogs.h"
+#include "windows/UfrmNameColumns.h"
 #include "windows/UfrmSettings.h"
 #include "windows/UfrmStempoCard.h"
 
@@ -25,8 +26,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -178,6 +181,8 @@ class TestSettingsDialog : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
+    // The import's column dialog lays itself out.
+    QuietOffscreenSizeHints();
     StartWith(BaselineIni);
     TStempoApplication::SetErrorBox(
         [this](const QString &text, TUserError::TKind) { Errors.append(text); });
@@ -456,6 +461,128 @@ private Q_SLOTS:
     Scripted->Messages.clear();
     QCOMPARE(count, QStringLiteral("1 name: 1 sheet"));
     QCOMPARE(GetSettings().ClassList, names);
+  }
+
+  // "Import names..." first shows the names the register's headings give, and lets the user
+  // take them from other columns before the list changes; Cancel there changes nothing.
+  void classListColumnsChosen() {
+    Scripted->NamesAnswer = MakeFile("register.csv", "Nr;Naam;Roepnaam;Achternaam\n"
+                                                     "1;Jansen, Zoë;Zoë;Jansen\n"
+                                                     "2;Bakker, Ali;Ali;Bakker\n");
+    bool guessedWhole = false;
+    QString guessedColumn;
+    QStringList guessedNames;
+    QStringList chosenNames;
+    bool okWithoutColumns = true;
+    QString withHeadingRow;
+    bool confirm = true;
+    const auto shownNames = [](TfrmNameColumns *dialog) {
+      QStringList names;
+      const auto *list = Child<QListWidget>(dialog, "lbNames");
+      for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+      return names;
+    };
+    Scripted->NameColumnsAnswer = [&](QWidget *parent, const TNameTable &table,
+                                      const TNameColumns &guess, const QString &file) {
+      QTimer::singleShot(0, parent, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<TfrmNameColumns *>(modal);
+        if (!dialog) {
+          // Not the column dialog: closed, so that the test fails instead of waiting.
+          if (auto *other = qobject_cast<QDialog *>(modal))
+            other->reject();
+          return;
+        }
+        guessedWhole = Child<QRadioButton>(dialog, "rbWholeName")->isChecked();
+        guessedColumn = Child<QComboBox>(dialog, "cmbWholeName")->currentText();
+        guessedNames = shownNames(dialog);
+        Child<QRadioButton>(dialog, "rbNameParts")->click();
+        const auto pick = [dialog](const char *list, const char *text) {
+          auto *combo = Child<QComboBox>(dialog, list);
+          combo->setCurrentIndex(combo->findText(QString::fromUtf8(text)));
+        };
+        // No column: no name, and nothing to confirm.
+        for (const char *list : {"cmbFirstName", "cmbMiddleName", "cmbLastName"})
+          pick(list, "(none)");
+        okWithoutColumns = Child<QPushButton>(dialog, "btnOk")->isEnabled();
+        pick("cmbFirstName", "Column 3: Roepnaam");
+        pick("cmbLastName", "Column 4: Achternaam");
+        // The heading row is a name when the user says it holds none.
+        auto *headings = Child<QCheckBox>(dialog, "chkHeadings");
+        headings->click();
+        withHeadingRow = shownNames(dialog).value(0);
+        headings->click();
+        chosenNames = shownNames(dialog);
+        Child<QPushButton>(dialog, confirm ? "btnOk" : "btnCancel")->click();
+      });
+      return RunNameColumnsDialog(parent, table, guess, file);
+    };
+    QString listed;
+    QString source;
+    Open(
+        [&] {
+          Control<QPushButton>("btnImportNames").click();
+          listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
+          source = Control<QLabel>("lblClassListSource").text();
+        },
+        true);
+    QVERIFY(guessedWhole);
+    QCOMPARE(guessedColumn, QStringLiteral("Column 2: Naam"));
+    QCOMPARE(guessedNames,
+             (QStringList{QStringLiteral("Jansen, Zoë"), QStringLiteral("Bakker, Ali")}));
+    QVERIFY(!okWithoutColumns);
+    QCOMPARE(withHeadingRow, QStringLiteral("Roepnaam Achternaam"));
+    const QStringList chosen{QStringLiteral("Zoë Jansen"), QStringLiteral("Ali Bakker")};
+    QCOMPARE(chosenNames, chosen);
+    QCOMPARE(listed, chosen.join(u'\n'));
+    QCOMPARE(source, QStringLiteral("From register.csv: columns \"Roepnaam\" and \"Achternaam\"."));
+    QCOMPARE(GetSettings().ClassList, chosen);
+
+    confirm = false;
+    Open(
+        [&] {
+          Control<QPlainTextEdit>("mmoClassList").setPlainText(QStringLiteral("Eva"));
+          Control<QPushButton>("btnImportNames").click();
+          listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
+          source = Control<QLabel>("lblClassListSource").text();
+        },
+        false);
+    QCOMPARE(listed, QStringLiteral("Eva"));
+    QCOMPARE(source, QString());
+    QCOMPARE(Scripted->Messages, QStringList());
+    QCOMPARE(GetSettings().ClassList, chosen);
+  }
+
+  // A class list longer than the settings keep is refused on OK with a message, and the
+  // dialog stays open with the text as typed; the longest list they keep is kept whole.
+  void classListOverTheLimitIsRefused() {
+    QString names;
+    for (int i = 0; i <= MaxClassListNames; ++i)
+      names += QStringLiteral("Pupil %1\n").arg(i);
+    bool stayed = false;
+    QString kept;
+    Open(
+        [&] {
+          auto &memo = Control<QPlainTextEdit>("mmoClassList");
+          memo.setPlainText(names);
+          Control<QPushButton>("btnOk").click();
+          stayed = SettingsDialog(MainWindow)->isVisible();
+          kept = memo.toPlainText();
+        },
+        false);
+    QVERIFY(stayed);
+    QCOMPARE(kept, names);
+    QCOMPARE(Scripted->Messages,
+             QStringList{QStringLiteral(
+                 "The class list holds 10001 names; a class list may hold at most 10000.")});
+    Scripted->Messages.clear();
+    QCOMPARE(GetSettings().ClassList, QStringList());
+
+    names.chop(QStringLiteral("Pupil 10000\n").size());
+    QCOMPARE(Open([&] { Control<QPlainTextEdit>("mmoClassList").setPlainText(names); }, true),
+             int(QDialog::Accepted));
+    QCOMPARE(GetSettings().ClassList.size(), MaxClassListNames);
   }
 
   // "Insert name field" puts the field at the cursor of the header lines.

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "TestTools.h"
+#include "classlist/UClassList.h"
 #include "i18n/UInstallLayout.h"
 #include "i18n/UTranslate.h"
 #include "settings/TSettings.h"
@@ -325,6 +326,22 @@ private Q_SLOTS:
     emptied.Load();
     QCOMPARE(emptied.ClassList, QStringList());
     QVERIFY(emptied == again);
+  }
+
+  // A settings file holds no longer class list than an import makes: of a longer one, the
+  // first MaxClassListNames names are read, cleaned as an import cleans them.
+  void classListIsBounded() {
+    QStringList names{QString(), QStringLiteral("\u202EAnna\u202C"), QStringLiteral("  ")};
+    for (int i = 0; i < MaxClassListNames + 5; ++i)
+      names << QStringLiteral("Pupil %1").arg(i);
+    TSettings settings(environment());
+    settings.ClassList = names;
+    settings.Save();
+    TSettings again(environment());
+    again.Load();
+    QCOMPARE(again.ClassList.size(), MaxClassListNames);
+    QCOMPARE(again.ClassList.first(), QStringLiteral("Anna"));
+    QCOMPARE(again.ClassList.last(), QStringLiteral("Pupil %1").arg(MaxClassListNames - 2));
   }
 
   // The printers' ways of taking the stack back are kept with the other settings.

@@ -6,6 +6,7 @@
 #include "app/UCommandLineOptions.h"
 #include "app/UDisplayProbe.h"
 #include "app/UTerminal.h"
+#include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
@@ -149,6 +150,8 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
         "--by-hand on a printer that prints one side.")));
   if (!printing && !exporting && parser.isSet(option::Names))
     return Fail(Translate(QStringLiteral("--names needs --export FILE or --print.")));
+  if (!parser.isSet(option::Names) && parser.isSet(option::NameColumns))
+    return Fail(Translate(QStringLiteral("--name-columns needs --names FILE.")));
   if (parser.isSet(option::Names) && parser.isSet(option::AlignmentSheet))
     return Fail(Translate(QStringLiteral(
         "--names and --alignment-sheet cannot be used together: the alignment sheet has no "
@@ -253,9 +256,18 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     customCard = custom.Card;
   }
 
-  TSettingsChoice settings{SettingsFileOption(parser), arguments, {}};
+  TSettingsChoice settings{SettingsFileOption(parser), arguments, {}, {}};
   if (parser.isSet(option::Names))
     settings.NamesFile = QFileInfo(parser.value(option::Names)).absoluteFilePath();
+  if (parser.isSet(option::NameColumns)) {
+    const std::optional<QStringList> items = NameColumnItems(parser.value(option::NameColumns));
+    if (!items)
+      return Fail(FormatText(
+          Translate(QStringLiteral("--name-columns takes one to three columns separated by "
+                                   "commas, each a heading or a number from 1, not \"%s\".")),
+          {parser.value(option::NameColumns)}));
+    settings.NameColumns = *items;
+  }
   const TStempoCartInfo card = customCard ? *customCard : PresetTable().at(layout - 1);
 
   const std::optional<QPageSize::PageSizeId> paper =

@@ -63,7 +63,7 @@ int RunWithSettings(const TSettingsChoice &choice,
     } else {
       // Read before anything is drawn, so that a bad file prints and writes nothing.
       TSettings named = settings;
-      named.ClassList = ReadClassList(choice.NamesFile).Names;
+      named.ClassList = ReadClassList(choice.NamesFile, choice.NameColumns).Names;
       job(named);
     }
   } catch (const std::exception &error) {

@@ -18,6 +18,9 @@ struct TSettingsChoice {
   QStringList Arguments;
   // --names FILE: the class list the pages are drawn with instead of the settings' own.
   QString NamesFile;
+  // --name-columns LIST: the columns of NamesFile its names come from (headings or numbers
+  // from 1); empty: those its headings name.
+  QStringList NameColumns;
 };
 
 // request's settings file and background picture are those of the settings loaded.

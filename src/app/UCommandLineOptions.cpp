@@ -64,6 +64,15 @@ QList<QCommandLineOption> OwnOptions() {
            "file with a name per line, or a CSV or tab-separated table), instead of the class "
            "list of the settings; the settings file is left as it is.")),
        QStringLiteral("FILE")},
+      {option::NameColumns,
+       // TRANSLATORS: LIST stays as it is; the headings of the example are a Dutch register's.
+       Translate(QStringLiteral(
+           "With --names: the columns of the class list the names come from, by heading or by "
+           "number from 1, separated by commas: one column with the whole name, two for the "
+           "first and the last name, or three for the first, middle and last name; for example "
+           "Roepnaam,Tussenvoegsel,Achternaam or 2,4. A heading makes the first row the "
+           "headings. Without it, the headings decide.")),
+       QStringLiteral("LIST")},
       {option::FrontsOnly,
        Translate(QStringLiteral("With --print: only the front pages of every copy and sheet."))},
       {option::BacksOnly,

@@ -27,6 +27,7 @@ inline const QString Collate = QStringLiteral("collate");
 inline const QString AlignmentSheet = QStringLiteral("alignment-sheet");
 inline const QString Duplex = QStringLiteral("duplex");
 inline const QString Names = QStringLiteral("names");
+inline const QString NameColumns = QStringLiteral("name-columns");
 inline const QString FrontsOnly = QStringLiteral("fronts-only");
 inline const QString BacksOnly = QStringLiteral("backs-only");
 inline const QString ByHand = QStringLiteral("by-hand");

@@ -5,12 +5,14 @@
 #include "settings/UIniFile.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "util/UUtilsStrings.h"
 
 #include <csv.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -21,58 +23,122 @@
 
 namespace {
 
-enum class THeading { FullName, FirstName, Infix, LastName };
+enum class THeading { FullName, BareName, FirstName, Middle, LastName };
 
 struct TKnownHeading {
-  std::u16string_view Text; // case-folded, composed
+  std::u16string_view Text;
   THeading Kind;
+  // Of two columns of one kind the lower rank wins: the name a pupil is called by over the
+  // names in the passport, the surname in use over the one of birth.
+  int Rank = 1;
 };
 
 // The headings that the exports of school systems and the spreadsheets of teachers use, in
-// the program's languages.
+// the program's languages; they are compared by HeadingKey, so each is written once.
 constexpr TKnownHeading KnownHeadings[] = {
-    {u"name", THeading::FullName},
-    {u"naam", THeading::FullName},
-    {u"nom", THeading::FullName},
-    {u"full name", THeading::FullName},
-    {u"volledige naam", THeading::FullName},
-    {u"nom complet", THeading::FullName},
-    {u"vollständiger name", THeading::FullName},
-    {u"leerling", THeading::FullName},
-    {u"schüler", THeading::FullName},
-    {u"élève", THeading::FullName},
-    {u"pupil", THeading::FullName},
-    {u"student", THeading::FullName},
-    {u"first name", THeading::FirstName},
-    {u"firstname", THeading::FirstName},
-    {u"given name", THeading::FirstName},
-    {u"voornaam", THeading::FirstName},
-    {u"roepnaam", THeading::FirstName},
-    {u"vorname", THeading::FirstName},
-    {u"prénom", THeading::FirstName},
-    {u"prenom", THeading::FirstName},
-    {u"last name", THeading::LastName},
-    {u"lastname", THeading::LastName},
-    {u"surname", THeading::LastName},
-    {u"family name", THeading::LastName},
-    {u"achternaam", THeading::LastName},
-    {u"nachname", THeading::LastName},
-    {u"familienname", THeading::LastName},
-    {u"nom de famille", THeading::LastName},
-    {u"tussenvoegsel", THeading::Infix},
-    {u"tussenv", THeading::Infix},
-    {u"tussenv.", THeading::Infix},
+    // "Name", "Naam" and "Nom" alone head the whole name in some registers and the surname in
+    // others ("Nom", "Prénom"; "Name", "Vorname").
+    {u"Name", THeading::BareName},
+    {u"Naam", THeading::BareName},
+    {u"Nom", THeading::BareName},
+
+    {u"Full name", THeading::FullName},
+    {u"Student name", THeading::FullName},
+    {u"Pupil name", THeading::FullName},
+    {u"Name of pupil", THeading::FullName},
+    {u"Student", THeading::FullName},
+    {u"Pupil", THeading::FullName},
+    {u"Volledige naam", THeading::FullName},
+    {u"Naam leerling", THeading::FullName},
+    {u"Leerlingnaam", THeading::FullName},
+    {u"Leerling", THeading::FullName},
+    {u"Vollständiger Name", THeading::FullName},
+    {u"Schülername", THeading::FullName},
+    {u"Name des Schülers", THeading::FullName},
+    {u"Schüler", THeading::FullName},
+    {u"Schueler", THeading::FullName},
+    {u"Schülerin", THeading::FullName},
+    {u"Schüler/in", THeading::FullName},
+    {u"Nom complet", THeading::FullName},
+    {u"Nom et prénom", THeading::FullName},
+    {u"Prénom et nom", THeading::FullName},
+    {u"Nom de l'élève", THeading::FullName},
+    {u"Élève", THeading::FullName},
+
+    {u"Preferred name", THeading::FirstName, 0},
+    {u"Preferred first name", THeading::FirstName, 0},
+    {u"Known as", THeading::FirstName, 0},
+    {u"Roepnaam", THeading::FirstName, 0},
+    {u"Rufname", THeading::FirstName, 0},
+    {u"Prénom usuel", THeading::FirstName, 0},
+    {u"First", THeading::FirstName},
+    {u"First name", THeading::FirstName},
+    {u"First names", THeading::FirstName},
+    {u"Forename", THeading::FirstName},
+    {u"Forenames", THeading::FirstName},
+    {u"Given name", THeading::FirstName},
+    {u"Given names", THeading::FirstName},
+    {u"Voornaam", THeading::FirstName},
+    {u"Voornamen", THeading::FirstName},
+    {u"Vorname", THeading::FirstName},
+    {u"Vornamen", THeading::FirstName},
+    {u"Prénom", THeading::FirstName},
+    {u"Prénoms", THeading::FirstName},
+
+    {u"Middle", THeading::Middle},
+    {u"Middle name", THeading::Middle},
+    {u"Middle names", THeading::Middle},
+    {u"Tussenvoegsel", THeading::Middle},
+    {u"Tussenvoegsels", THeading::Middle},
+    {u"Tussenv.", THeading::Middle},
+    {u"Voorvoegsel", THeading::Middle},
+    {u"Namenszusatz", THeading::Middle},
+
+    {u"Nom d'usage", THeading::LastName, 0},
+    {u"Last", THeading::LastName},
+    {u"Last name", THeading::LastName},
+    {u"Surname", THeading::LastName},
+    {u"Family name", THeading::LastName},
+    {u"Achternaam", THeading::LastName},
+    {u"Geslachtsnaam", THeading::LastName},
+    {u"Familienaam", THeading::LastName},
+    {u"Nachname", THeading::LastName},
+    {u"Familienname", THeading::LastName},
+    {u"Zuname", THeading::LastName},
+    {u"Nom de famille", THeading::LastName},
+    {u"Nom de naissance", THeading::LastName},
 };
 
-// Whatever its case; and an accent typed as a combining mark, as macOS and some editors write
-// "é", is the accented letter.
-std::optional<THeading> HeadingOf(const QString &cell) {
-  const QString folded = CleanName(cell).normalized(QString::NormalizationForm_C).toCaseFolded();
-  for (const TKnownHeading &known : KnownHeadings) {
-    if (QStringView(folded) == QStringView(known.Text.data(), qsizetype(known.Text.size())))
-      return known.Kind;
+// A heading as it is compared: its letters and digits alone, without their accents, case
+// folded. "PRÉNOM :", "prenom", "Pre\u0301nom" and "Given name(s)" against "Given names"
+// are alike; an accent typed as a combining mark, as macOS and some editors write it, is
+// dropped with the others.
+QString HeadingKey(QStringView heading) {
+  const QString decomposed = heading.toString().normalized(QString::NormalizationForm_KD);
+  QString key;
+  key.reserve(decomposed.size());
+  for (const QChar c : decomposed) {
+    if (c.isLetterOrNumber() || c.isSurrogate())
+      key += c;
   }
-  return std::nullopt;
+  return key.toCaseFolded();
+}
+
+std::optional<TKnownHeading> KnownHeadingOf(const QString &cell) {
+  static const QHash<QString, TKnownHeading> known = [] {
+    QHash<QString, TKnownHeading> table;
+    for (const TKnownHeading &heading : KnownHeadings)
+      table.insert(HeadingKey(QStringView(heading.Text.data(), qsizetype(heading.Text.size()))),
+                   heading);
+    return table;
+  }();
+  // A cell longer than any heading is a name or a note; its key is not worth making.
+  if (cell.size() > 64)
+    return std::nullopt;
+  const auto found = known.constFind(HeadingKey(cell));
+  if (found == known.cend())
+    return std::nullopt;
+  return *found;
 }
 
 // The reasons the bytes give no class list.
@@ -205,124 +271,102 @@ std::vector<TRow> ParseTable(const QString &text, char delimiter, const QString 
   return std::move(reader.Rows);
 }
 
-// "Name", "Naam" or "Nom" alone, which a register may use for the whole name or the surname.
-bool IsBareNameHeading(const QString &heading) {
-  const QString key = CleanName(heading).normalized(QString::NormalizationForm_C).toLower();
-  return key == u"name" || key == u"naam" || key == u"nom";
-}
-
 // The cell of a row, empty where the row is short.
 QString Cell(const TRow &row, qsizetype column) {
   return column >= 0 && column < row.size() ? row[column] : QString();
 }
 
-TClassListImport NamesOfTable(const std::vector<TRow> &rows) {
-  // Rows of empty cells before the first row of text say nothing.
-  const auto blank = [](const TRow &row) {
-    return std::all_of(row.begin(), row.end(),
-                       [](const QString &c) { return CleanName(c).isEmpty(); });
-  };
-  const auto first = std::find_if_not(rows.begin(), rows.end(), blank);
-  if (first == rows.end())
-    return {};
-
-  // The leftmost column of each kind counts.
-  std::array<std::optional<qsizetype>, 4> columns;
-  bool header = false;
-  for (qsizetype i = 0; i < first->size(); ++i) {
-    if (const std::optional<THeading> kind = HeadingOf((*first)[i])) {
-      header = true;
-      std::optional<qsizetype> &column = columns[int(*kind)];
-      if (!column)
-        column = i;
-    }
-  }
-  std::optional<qsizetype> fullName = columns[int(THeading::FullName)];
-  const std::optional<qsizetype> firstName = columns[int(THeading::FirstName)];
-  const std::optional<qsizetype> infix = columns[int(THeading::Infix)];
-  std::optional<qsizetype> lastName = columns[int(THeading::LastName)];
-  // Beside a first-name column, a bare "Nom", "Name" or "Naam" is the surname, as French and
-  // German registers have it ("Prénom", "Nom"): taken as the full name, it would give every
-  // pupil's surname alone.
-  if (fullName && firstName && !lastName && IsBareNameHeading((*first)[*fullName])) {
-    lastName = fullName;
-    fullName.reset();
-  }
-
-  TClassListImport result;
-  const auto body = header ? first + 1 : first;
-  if (fullName || firstName || lastName) {
-    // "van" belongs before a surname; without one it is no name.
-    std::vector<qsizetype> parts;
-    if (fullName) {
-      parts = {*fullName};
-    } else {
-      if (firstName)
-        parts.push_back(*firstName);
-      if (infix && lastName)
-        parts.push_back(*infix);
-      if (lastName)
-        parts.push_back(*lastName);
-    }
-    for (auto row = body; row != rows.end(); ++row) {
-      QStringList pieces;
-      for (const qsizetype column : parts)
-        pieces << CleanName(Cell(*row, column));
-      pieces.removeAll(QString());
-      result.Names << pieces.join(u' ');
-    }
-    QStringList headings;
-    for (const qsizetype column : parts)
-      headings << CleanName((*first)[column]);
-    switch (headings.size()) {
-    case 1:
-      result.Source = FormatText(Translate(QStringLiteral("column \"%s\"")), headings);
-      break;
-    case 2:
-      result.Source = FormatText(Translate(QStringLiteral("columns \"%s\" and \"%s\"")), headings);
-      break;
-    default:
-      result.Source =
-          FormatText(Translate(QStringLiteral("columns \"%s\", \"%s\" and \"%s\"")), headings);
-      break;
-    }
-    return result;
-  }
-  for (auto row = body; row != rows.end(); ++row)
-    result.Names << Cell(*row, 0);
-  result.Source = Translate(QStringLiteral("the first column"));
-  return result;
+bool IsBlankRow(const TRow &row) {
+  return std::all_of(row.begin(), row.end(),
+                     [](const QString &c) { return CleanName(c).isEmpty(); });
 }
 
-TClassListImport Parse(const QByteArray &bytes, const QString &fileName, const QString &shown) {
+TNameTable TableOf(const QByteArray &bytes, const QString &fileName, const QString &shown) {
   const QString text = TIniFile::Decode(bytes);
   if (LooksBinary(bytes, text))
     ThrowProblem(TProblem::NotText, shown);
 
-  TClassListImport result;
+  TNameTable table;
   const QString firstLine = FirstNonBlankLine(text);
   if (firstLine.contains(u'\t')) {
-    result = NamesOfTable(ParseTable(text, '\t', shown));
+    table.Rows = ParseTable(text, '\t', shown);
   } else if (QFileInfo(fileName).suffix().compare(u"csv", Qt::CaseInsensitive) == 0) {
     // Spreadsheets in countries with a decimal comma write CSV with semicolons.
     const char delimiter = firstLine.count(u';') > firstLine.count(u',') ? ';' : ',';
-    result = NamesOfTable(ParseTable(text, delimiter, shown));
+    table.Rows = ParseTable(text, delimiter, shown);
   } else {
-    result.Names = Lines(text);
-    result.Source = Translate(QStringLiteral("one name per line"));
+    const QStringList lines = Lines(text);
+    table.Rows.reserve(size_t(lines.size()));
+    for (const QString &line : lines)
+      table.Rows.push_back(TRow{line});
+    table.OneNamePerLine = true;
   }
-  result.Names = CleanNames(result.Names);
-  if (result.Names.isEmpty())
+  // Rows of empty cells before the first row of text say nothing; without one there is
+  // nothing to choose from.
+  const auto first = std::find_if_not(table.Rows.begin(), table.Rows.end(), IsBlankRow);
+  if (first == table.Rows.end())
     ThrowProblem(TProblem::NoNames, shown);
-  if (result.Names.size() > MaxClassListNames)
-    ThrowProblem(TProblem::TooMany, shown, result.Names.size());
-  return result;
+  table.Rows.erase(table.Rows.begin(), first);
+  return table;
+}
+
+// The columns the names are made of, in their order on the card.
+std::vector<qsizetype> NameParts(const TNameColumns &columns) {
+  if (columns.Full)
+    return {*columns.Full};
+  std::vector<qsizetype> parts;
+  for (const std::optional<qsizetype> &part : {columns.First, columns.Middle, columns.Last})
+    if (part)
+      parts.push_back(*part);
+  return parts;
+}
+
+QString SourceOf(const TNameTable &table, const TNameColumns &columns) {
+  if (table.OneNamePerLine)
+    return Translate(QStringLiteral("one name per line"));
+  const std::vector<qsizetype> parts = NameParts(columns);
+  QStringList headings;
+  for (const qsizetype column : parts)
+    headings << (columns.Headed ? CleanName(Cell(table.Rows.front(), column)) : QString());
+  if (!headings.contains(QString())) {
+    switch (headings.size()) {
+    case 1:
+      return FormatText(Translate(QStringLiteral("column \"%s\"")), headings);
+    case 2:
+      return FormatText(Translate(QStringLiteral("columns \"%s\" and \"%s\"")), headings);
+    case 3:
+      return FormatText(Translate(QStringLiteral("columns \"%s\", \"%s\" and \"%s\"")), headings);
+    default:
+      break;
+    }
+  }
+  if (parts == std::vector<qsizetype>{0})
+    return Translate(QStringLiteral("the first column"));
+  // Columns without headings go by their numbers, as the user counts them.
+  QStringList numbers;
+  for (const qsizetype column : parts)
+    numbers << QString::number(column + 1);
+  switch (numbers.size()) {
+  case 1:
+    return FormatText(Translate(QStringLiteral("column %s")), numbers);
+  case 2:
+    return FormatText(Translate(QStringLiteral("columns %s and %s")), numbers);
+  default:
+    return FormatText(Translate(QStringLiteral("columns %s, %s and %s")), numbers);
+  }
+}
+
+bool IsColumnNumber(const QString &item) {
+  return !item.isEmpty() &&
+         std::all_of(item.cbegin(), item.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
 
 QString CleanName(const QString &name) {
-  QString clean = name;
+  // A format control shows nothing by itself; what it does is change how the text around it
+  // is ordered or joined, and a name must not reorder the header line it stands in.
+  QString clean = WithoutFormatControls(name);
   for (qsizetype i = 0; i < clean.size(); ++i) {
     QChar &c = clean[i];
     // Half of a surrogate pair alone is no character: a damaged UTF-16 file has it, and a
@@ -347,10 +391,12 @@ QString CleanName(const QString &name) {
   return clean;
 }
 
-QStringList CleanNames(const QStringList &names) {
+QStringList CleanNames(const QStringList &names, qsizetype limit) {
   QStringList clean;
-  clean.reserve(names.size());
+  clean.reserve(std::min(names.size(), limit));
   for (const QString &name : names) {
+    if (clean.size() >= limit)
+      break;
     QString one = CleanName(name);
     if (!one.isEmpty())
       clean << std::move(one);
@@ -358,11 +404,11 @@ QStringList CleanNames(const QStringList &names) {
   return clean;
 }
 
-TClassListImport ParseClassList(const QByteArray &bytes, const QString &fileName) {
-  return Parse(bytes, fileName, QString());
+TNameTable ParseNameTable(const QByteArray &bytes, const QString &fileName) {
+  return TableOf(bytes, fileName, QString());
 }
 
-TClassListImport ReadClassList(const QString &path) {
+TNameTable ReadNameTable(const QString &path) {
   const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
   const auto error = [&](const QString &text) { return TUserError(FormatText(text, {shown})); };
   const auto tooLarge = [&] {
@@ -392,5 +438,171 @@ TClassListImport ReadClassList(const QString &path) {
     throw error(Translate(QStringLiteral("The file %s cannot be read.")));
   if (bytes.size() > MaxClassListBytes)
     throw tooLarge();
-  return Parse(bytes, path, shown);
+  return TableOf(bytes, path, shown);
+}
+
+qsizetype ColumnCount(const TNameTable &table) {
+  qsizetype count = 0;
+  for (const TRow &row : table.Rows)
+    count = std::max(count, row.size());
+  return count;
+}
+
+TNameColumns GuessNameColumns(const TNameTable &table) {
+  TNameColumns guess;
+  guess.Full = 0;
+  if (table.OneNamePerLine || table.Rows.empty())
+    return guess;
+  const TRow &headings = table.Rows.front();
+  struct TFound {
+    qsizetype Column = 0;
+    int Rank = 0;
+  };
+  std::array<std::optional<TFound>, 5> found;
+  for (qsizetype i = 0; i < headings.size(); ++i) {
+    const std::optional<TKnownHeading> known = KnownHeadingOf(headings[i]);
+    if (!known)
+      continue;
+    std::optional<TFound> &best = found[size_t(known->Kind)];
+    // Of two alike the leftmost: a second "Naam" is a parent's or a teacher's.
+    if (!best || known->Rank < best->Rank)
+      best = TFound{i, known->Rank};
+  }
+  const auto column = [&found](THeading kind) -> std::optional<qsizetype> {
+    const std::optional<TFound> &best = found[size_t(kind)];
+    return best ? std::optional(best->Column) : std::nullopt;
+  };
+  if (std::none_of(found.cbegin(), found.cend(),
+                   [](const std::optional<TFound> &f) { return f.has_value(); }))
+    return guess;
+  guess.Headed = true;
+  std::optional<qsizetype> full = column(THeading::FullName);
+  const std::optional<qsizetype> first = column(THeading::FirstName);
+  std::optional<qsizetype> last = column(THeading::LastName);
+  if (const std::optional<qsizetype> bare = column(THeading::BareName); bare && !full) {
+    // Beside a first-name column, a bare "Nom", "Name" or "Naam" is the surname, as French
+    // and German registers have it ("Prénom", "Nom"): taken as the whole name, it would give
+    // every pupil's surname alone.
+    if (first && !last)
+      last = bare;
+    else
+      full = bare;
+  }
+  if (full) {
+    guess.Full = full;
+    return guess;
+  }
+  if (!first && !last)
+    return guess; // headings, but none of a name: the first column below them
+  guess.Full.reset();
+  guess.First = first;
+  guess.Last = last;
+  // "van" belongs before a surname; without one it is no name.
+  if (last)
+    guess.Middle = column(THeading::Middle);
+  return guess;
+}
+
+QStringList NamesOfColumns(const TNameTable &table, const TNameColumns &columns, qsizetype limit) {
+  const std::vector<qsizetype> parts = NameParts(columns);
+  QStringList names;
+  const auto body = table.Rows.begin() + (columns.Headed && !table.Rows.empty() ? 1 : 0);
+  for (auto row = body; row != table.Rows.end() && names.size() < limit; ++row) {
+    QStringList pieces;
+    for (const qsizetype column : parts) {
+      QString piece = CleanName(Cell(*row, column));
+      if (!piece.isEmpty())
+        pieces << std::move(piece);
+    }
+    QString name = CleanName(pieces.join(u' '));
+    if (!name.isEmpty())
+      names << std::move(name);
+  }
+  return names;
+}
+
+TClassListImport ClassListOf(const TNameTable &table, const TNameColumns &columns,
+                             const QString &shownFile) {
+  TClassListImport result;
+  result.Names = NamesOfColumns(table, columns);
+  if (result.Names.isEmpty())
+    ThrowProblem(TProblem::NoNames, shownFile);
+  if (result.Names.size() > MaxClassListNames)
+    ThrowProblem(TProblem::TooMany, shownFile, result.Names.size());
+  result.Source = SourceOf(table, columns);
+  return result;
+}
+
+std::optional<QStringList> NameColumnItems(const QString &list) {
+  QStringList items = list.split(u',');
+  for (QString &item : items) {
+    item = item.trimmed();
+    if (item.isEmpty())
+      return std::nullopt;
+  }
+  if (items.size() > 3)
+    return std::nullopt;
+  return items;
+}
+
+TNameColumns NameColumnsOf(const TNameTable &table, const QStringList &items,
+                           const QString &shownFile) {
+  const qsizetype count = ColumnCount(table);
+  const TRow headings = table.Rows.empty() ? TRow() : table.Rows.front();
+  std::vector<qsizetype> picked;
+  bool byHeading = false;
+  for (const QString &item : items) {
+    if (IsColumnNumber(item)) {
+      bool ok = false;
+      const qsizetype number = item.toLongLong(&ok);
+      if (!ok || number < 1 || number > count)
+        throw TUserError(FormatText(
+            Translate(QStringLiteral("The file %s has no column %s: its last column is %d.")),
+            {shownFile, item, QString::number(count)}));
+      picked.push_back(number - 1);
+      continue;
+    }
+    const QString key = HeadingKey(item);
+    const auto found = std::find_if(headings.cbegin(), headings.cend(), [&key](const QString &h) {
+      return !key.isEmpty() && HeadingKey(h) == key;
+    });
+    if (found == headings.cend())
+      throw TUserError(
+          FormatText(Translate(QStringLiteral("The file %s has no column headed \"%s\".")),
+                     {shownFile, item}));
+    picked.push_back(found - headings.cbegin());
+    byHeading = true;
+  }
+  TNameColumns columns;
+  // Columns named by their number leave the heading row as the headings made it.
+  columns.Headed = byHeading || GuessNameColumns(table).Headed;
+  switch (picked.size()) {
+  case 1:
+    columns.Full = picked[0];
+    break;
+  case 2:
+    columns.First = picked[0];
+    columns.Last = picked[1];
+    break;
+  case 3:
+    columns.First = picked[0];
+    columns.Middle = picked[1];
+    columns.Last = picked[2];
+    break;
+  default:
+    return GuessNameColumns(table);
+  }
+  return columns;
+}
+
+TClassListImport ParseClassList(const QByteArray &bytes, const QString &fileName) {
+  const TNameTable table = ParseNameTable(bytes, fileName);
+  return ClassListOf(table, GuessNameColumns(table));
+}
+
+TClassListImport ReadClassList(const QString &path, const QStringList &items) {
+  const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  const TNameTable table = ReadNameTable(path);
+  return ClassListOf(
+      table, items.isEmpty() ? GuessNameColumns(table) : NameColumnsOf(table, items, shown), shown);
 }

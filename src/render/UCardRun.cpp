@@ -2,6 +2,7 @@
 #include "render/UCardRun.h"
 
 #include "render/UPageRenderers.h"
+#include "util/UUtilsStrings.h"
 
 #include <algorithm>
 
@@ -20,10 +21,44 @@ bool FitsAt(TPageCanvas &canvas, const TPageRect &box, const QString &text, int 
   return measured.Bottom <= box.Bottom && measured.Right <= box.Right;
 }
 
+// Whether text holds a letter or digit of a right-to-left script, or a control that starts
+// right-to-left text.
+bool HasRightToLeft(const QString &text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char32_t code = text[i].unicode();
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      ++i;
+    }
+    switch (QChar::direction(code)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirRLI:
+      return true;
+    default:
+      break;
+    }
+  }
+  return false;
+}
+
 } // namespace
 
-QStringList CardHeaderLines(const QStringList &lines, bool classList, const QString &name) {
-  const QString shown = name.isEmpty() ? NameBlank : name;
+QStringList CardHeaderLines(const QStringList &lines, bool classList, const QString &rawName) {
+  const QString name = WithoutFormatControls(rawName);
+  const bool isolated =
+      !name.isEmpty() &&
+      (HasRightToLeft(name) || std::any_of(lines.cbegin(), lines.cend(), HasRightToLeft));
+  // Where right-to-left text is on the card, the name is set apart from the rest of its line
+  // as a bidi isolate, whose direction its own first letter gives: a Hebrew name keeps
+  // "Name:" at the left, and its trailing digits or brackets do not take the header's text
+  // after it into its run. Text of one direction alone needs nothing and stays as written.
+  const QString shown = name.isEmpty() ? NameBlank
+                        : isolated     ? QChar(FirstStrongIsolate) + name + QChar(PopIsolate)
+                                       : name;
   const bool hasField = std::any_of(lines.cbegin(), lines.cend(),
                                     [](const QString &line) { return line.contains(NameField); });
   QStringList result = lines;
@@ -38,7 +73,7 @@ QStringList CardHeaderLines(const QStringList &lines, bool classList, const QStr
   if (underscores != result.end()) {
     // A spare card keeps the line as the user drew it.
     if (!name.isEmpty())
-      *underscores = name;
+      *underscores = shown;
     return result;
   }
   result.append(shown);

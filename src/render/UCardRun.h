@@ -19,11 +19,17 @@ inline const QString NameField = QStringLiteral("{name}");
 // What a card without a name shows for the field: a line to write the name on by hand.
 inline const QString NameBlank = QStringLiteral("____________");
 
+// The bidi controls that set a name apart from the rest of its line.
+inline constexpr char16_t FirstStrongIsolate = u'\u2068';
+inline constexpr char16_t PopIsolate = u'\u2069';
+
 // The header lines of one card. name is the card's name, empty for a card without one (no
 // class list, or a spare card after the last name). The field stands for the name wherever
 // it is; with a class list and no field, the first line of underscores alone stands for it,
 // and when there is none either the name is an extra last line. Without a class list and
-// without the field, the lines are returned as they are.
+// without the field, the lines are returned as they are. The name's format controls are
+// dropped; where the name or the lines hold right-to-left text, the name stands between
+// FirstStrongIsolate and PopIsolate.
 QStringList CardHeaderLines(const QStringList &lines, bool classList, const QString &name);
 
 // ceil(names / cardCount), and one sheet without a class list.

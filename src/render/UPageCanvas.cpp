@@ -51,6 +51,29 @@ QImage Opaque(const QImage &bitmap) {
   }
 }
 
+bool IsIsolateInitiator(QChar c) {
+  return c == u'\u2066' || c == u'\u2067' || c == u'\u2068';
+}
+
+// The painter lays each line out as a paragraph of its own, where a bidi isolate ends with
+// the line: one opened on a line of a paragraph and not closed there is opened again at the
+// start of the paragraph's next line, so that a name broken over two lines is set apart on
+// both. The controls take no room, so the measured widths stay as they are.
+void ContinueIsolates(QStringList &lines, qsizetype first) {
+  QString open;
+  for (qsizetype i = first; i < lines.size(); ++i) {
+    const QString carried = open;
+    for (const QChar c : std::as_const(lines[i])) {
+      if (IsIsolateInitiator(c))
+        open += c;
+      else if (c == u'\u2069' && !open.isEmpty())
+        open.chop(1);
+    }
+    if (!carried.isEmpty())
+      lines[i].prepend(carried);
+  }
+}
+
 } // namespace
 
 TPageCanvas::TPageCanvas(TPageRecord &page)
@@ -67,6 +90,13 @@ QFont TPageCanvas::RecordedFont() const {
   font.setPointSizeF(Font.Size > 0 ? Font.Size : 1);
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::PreferOutline);
+  // No ligatures: a PDF's text would hold the "ff" of "Hoffmann" as one sign, which a search
+  // for the name as typed does not find. Qt shapes without them when a letter spacing is
+  // set, and a spacing of 100 % adds nothing to any advance, so text without such pairs is
+  // measured and drawn as before. Kerning stays, and so do the joins a script cannot be
+  // written without (Arabic's lam-alef, the Indic conjuncts), which are no optional
+  // ligatures. The record carries the font to every device that replays it.
+  font.setLetterSpacing(QFont::PercentageSpacing, 100);
   return font;
 }
 
@@ -248,10 +278,12 @@ TTextLayout TPageCanvas::BreakText(const QString &text, int boxWidth, bool wordB
     while (end < size && text[end] != u'\r' && text[end] != u'\n')
       ++end;
     const QString paragraph = text.mid(start, end - start);
+    const qsizetype firstLine = layout.Lines.size();
     if (wordBreak)
       breakParagraph(paragraph);
     else
       emitLine(paragraph);
+    ContinueIsolates(layout.Lines, firstLine);
     if (end >= size)
       break;
     end += (text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ? 2 : 1;
@@ -283,7 +315,10 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
   const qsizetype size = all.size();
   const QChar space(u' ');
   qsizetype i = 0;
+  qsizetype paragraphStart = 0;
   while (i < size) {
+    ContinueIsolates(shown.Lines, paragraphStart);
+    paragraphStart = shown.Lines.size();
     if (qsizetype(shown.Lines.size()) >= wanted) {
       shown.Complete = false;
       break;
@@ -330,6 +365,7 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
       line = shownWord;
       if (qsizetype(shown.Lines.size()) >= wanted) {
         shown.Complete = false;
+        ContinueIsolates(shown.Lines, paragraphStart);
         return shown;
       }
     }
@@ -337,6 +373,7 @@ TShownText TPageCanvas::ShownText(const QString &text, const TPageRect &rect) co
     if (i < size)
       i += (all[i] == u'\r' && i + 1 < size && all[i + 1] == u'\n') ? 2 : 1;
   }
+  ContinueIsolates(shown.Lines, paragraphStart);
   return shown;
 }
 

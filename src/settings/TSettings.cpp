@@ -248,9 +248,10 @@ void TSettings::Load() {
   if (const std::optional<QString> header = ini.Value(KeyHeaderText))
     HeaderText = DecodeHeaderText(*header);
   // Encoded as the header lines are, so that every name comes back as it was written, in
-  // any script; a name that would not reach a page as written is cleaned as an import does.
+  // any script; a name that would not reach a page as written is cleaned as an import does,
+  // and a list longer than an import may make is cut to the names an import keeps.
   if (const std::optional<QString> names = ini.Value(KeyClassList))
-    ClassList = CleanNames(DecodeHeaderText(*names));
+    ClassList = CleanNames(DecodeHeaderText(*names), MaxClassListNames);
   if (const std::optional<QString> turns = ini.Value(KeyStackTurns))
     StackTurns = DecodeStackTurns(*turns);
   FrontMoveX = ini.ReadInteger(KeyFrontMoveX, FrontMoveX);

@@ -205,3 +205,20 @@ QString EncodeHeaderText(const QStringList &lines) {
 QStringList DecodeHeaderText(const QString &value) {
   return DelimitedTextToLines(DecodeRadix64(value));
 }
+
+QString WithoutFormatControls(const QString &text) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      // A format control outside the first plane (a tag character) goes as one.
+      if (QChar::category(QChar::surrogateToUcs4(c, text[i + 1])) != QChar::Other_Format)
+        kept.append(c).append(text[i + 1]);
+      ++i;
+    } else if (c.category() != QChar::Other_Format) {
+      kept += c;
+    }
+  }
+  return kept;
+}

@@ -29,5 +29,10 @@ QStringList DelimitedTextToLines(const QString &text);
 QString EncodeHeaderText(const QStringList &lines);
 QStringList DecodeHeaderText(const QString &value);
 
+// The text without its format controls (general category Cf: bidi embeddings, overrides,
+// isolates and marks, zero-width characters, the byte-order mark), which show nothing
+// themselves but change how the text around them is ordered or joined.
+QString WithoutFormatControls(const QString &text);
+
 // A signed decimal 32-bit integer and nothing else: no blanks, no other base.
 std::optional<qint32> ParseInteger(QStringView text);

@@ -5,6 +5,7 @@
 #include "windows/UFontDialog.h"
 #include "windows/UMessageBox.h"
 #include "windows/UPictureDialog.h"
+#include "windows/UfrmNameColumns.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,12 @@ public:
     dialog.setNameFilters({Translate(QStringLiteral("Class lists (*.csv *.tsv *.txt)")),
                            Translate(QStringLiteral("All files (*)"))});
     return ChosenFile(dialog);
+  }
+
+  std::optional<TNameColumns> ChooseNameColumns(QWidget *parent, const TNameTable &table,
+                                                const TNameColumns &guess,
+                                                const QString &fileName) override {
+    return RunNameColumnsDialog(parent, table, guess, fileName);
   }
 
   std::optional<QString> ChooseExportFile(QWidget *parent) override {

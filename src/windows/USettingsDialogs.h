@@ -3,6 +3,7 @@
 // The modal dialogs that the settings dialog and the main window's file commands open. A
 // test replaces them
 // with scripted answers; the program uses the real ones from MakeSettingsDialogs.
+#include "classlist/UClassList.h"
 #include "util/UUtils.h"
 
 #include <QString>
@@ -22,6 +23,11 @@ public:
   // The full name of the class list file (text or table) the user confirmed; none when the
   // user cancelled.
   virtual std::optional<QString> ChooseNamesFile(QWidget *parent) = 0;
+  // The columns of the register table (read from fileName) that the class list takes its
+  // names from, starting at guess; none when the user cancelled.
+  virtual std::optional<TNameColumns> ChooseNameColumns(QWidget *parent, const TNameTable &table,
+                                                        const TNameColumns &guess,
+                                                        const QString &fileName) = 0;
   // The PDF or PNG file the user named for the pages, with the extension of the type chosen
   // when the name had none; none when the user cancelled.
   virtual std::optional<QString> ChooseExportFile(QWidget *parent) = 0;

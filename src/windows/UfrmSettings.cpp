@@ -13,6 +13,7 @@
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontInfo>
@@ -20,15 +21,18 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr char FontValueProperty[] = "stempoFontValue";
 constexpr char DesignedWidthProperty[] = "stempoDesignedWidth";
 
-// The class list as the editor holds it: a name a line, cleaned as an import cleans it.
-QStringList ClassListOf(const QPlainTextEdit &editor) {
-  return CleanNames(editor.toPlainText().split(u'\n')).mid(0, MaxClassListNames);
+// The class list as the editor holds it: a name a line, cleaned as an import cleans it; at
+// most limit names.
+QStringList ClassListOf(const QPlainTextEdit &editor,
+                        qsizetype limit = std::numeric_limits<qsizetype>::max()) {
+  return CleanNames(editor.toPlainText().split(u'\n'), limit);
 }
 
 // A text that is not a plain integer leaves the field as it was.
@@ -118,6 +122,10 @@ void TfrmSettings::FormCreate() {
   connect(ui->btnSelectImage, &QPushButton::clicked, this, [this] { btnSelectImageClick(); });
   connect(ui->tbOpacity, &QSlider::valueChanged, this, [this] { tbOpacityChange(); });
   connect(ui->btnOk, &QPushButton::clicked, this, [this] {
+    // A list the settings could not keep whole is the user's to shorten; the dialog stays
+    // open with the text as typed.
+    if (!ClassListFits())
+      return;
     // Confirmed before the handler runs: when saving fails, the application shows
     // the error, and the dialog still closes with the new settings in effect.
     accept();
@@ -183,7 +191,7 @@ void TfrmSettings::ControlsToSettings() {
   settings.NumberFont = LabelFont(*ui->lblSelectFontNumbers);
   // The raw text keeps no-break spaces, which the plain text turns into blanks.
   settings.HeaderText = MemoTextToLines(ui->mmoHeaderText->document()->toRawText());
-  settings.ClassList = ClassListOf(*ui->mmoClassList);
+  settings.ClassList = ClassListOf(*ui->mmoClassList, MaxClassListNames);
   ReadOffset(*ui->edtMoveFrontX, settings.FrontMoveX);
   ReadOffset(*ui->edtMoveFrontY, settings.FrontMoveY);
   ReadOffset(*ui->edtMoveBackX, settings.BackMoveX);
@@ -277,7 +285,13 @@ void TfrmSettings::btnImportNamesClick() {
     return;
   TClassListImport import;
   try {
-    import = ReadClassList(*file);
+    const TNameTable table = ReadNameTable(*file);
+    const std::optional<TNameColumns> columns = Dialogs->ChooseNameColumns(
+        this, table, GuessNameColumns(table), QFileInfo(*file).fileName());
+    if (!columns)
+      return;
+    import =
+        ClassListOf(table, *columns, QDir::toNativeSeparators(QFileInfo(*file).absoluteFilePath()));
   } catch (const TUserError &error) {
     Dialogs->ShowMessage(this, error.Message);
     return;
@@ -285,6 +299,17 @@ void TfrmSettings::btnImportNamesClick() {
   ui->mmoClassList->setPlainText(import.Names.join(u'\n'));
   ui->lblClassListSource->setText(FormatText(Translate(QStringLiteral("From %s: %s.")),
                                              {QFileInfo(*file).fileName(), import.Source}));
+}
+
+bool TfrmSettings::ClassListFits() {
+  const qsizetype names = ClassListOf(*ui->mmoClassList).size();
+  if (names <= MaxClassListNames)
+    return true;
+  Dialogs->ShowMessage(
+      this, FormatText(Translate(QStringLiteral(
+                           "The class list holds %d names; a class list may hold at most %d.")),
+                       {QString::number(names), QString::number(MaxClassListNames)}));
+  return false;
 }
 
 void TfrmSettings::SetCardCount(int cardCount) {

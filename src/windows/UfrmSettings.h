@@ -44,9 +44,13 @@ public:
   void btnOkClick();
   // Puts the name field at the cursor of the header lines.
   void btnInsertNameFieldClick();
-  // Replaces the class list in the dialog with the names of a file the user picks; a file
-  // that gives none leaves the list as it was and says why.
+  // Replaces the class list in the dialog with the names of a file the user picks, from the
+  // columns the user confirms (the headings' guess first); a file that gives none leaves the
+  // list as it was and says why, and a cancel leaves it as it was.
   void btnImportNamesClick();
+  // Whether the class list in the editor is short enough to be kept; when it is not, the
+  // user is told so.
+  bool ClassListFits();
   // The cards per sheet of the main window's layout, for the sheets the class list makes.
   void SetCardCount(int cardCount);
   // How many names the list holds and how many sheets they make.

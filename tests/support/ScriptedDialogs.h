@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // Answers the file, font and picture dialogs and the message box as the test says.
 class TScriptedDialogs final : public TSettingsDialogs {
@@ -28,6 +29,18 @@ public:
     return PictureAnswer;
   }
   std::optional<QString> ChooseNamesFile(QWidget *) override { return NamesAnswer; }
+  // The columns of an import: the guess unless the test answers otherwise (it may run the
+  // real dialog, RunNameColumnsDialog).
+  std::function<std::optional<TNameColumns>(QWidget *, const TNameTable &, const TNameColumns &,
+                                            const QString &)>
+      NameColumnsAnswer;
+  std::optional<TNameColumns> ChooseNameColumns(QWidget *parent, const TNameTable &table,
+                                                const TNameColumns &guess,
+                                                const QString &fileName) override {
+    if (NameColumnsAnswer)
+      return NameColumnsAnswer(parent, table, guess, fileName);
+    return guess;
+  }
   std::optional<QString> ChooseExportFile(QWidget *) override { return ExportAnswer; }
   std::optional<QString> ChooseSettingsFile(QWidget *, bool) override { return SettingsFileAnswer; }
   void ShowMessage(QWidget *, const QString &text) override { Messages.append(text); }
