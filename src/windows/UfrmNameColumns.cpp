@@ -86,7 +86,7 @@ TfrmNameColumns::TfrmNameColumns(const TNameTable &table, const TNameColumns &gu
       cell = cell.left(ShownCellLength - 1) + QChar(0x2026);
     const QString number = QString::number(column + 1);
     const QString text =
-        cell.isEmpty() ? FormatText(Translate(QStringLiteral("Column %s")), {number})
+        cell.isEmpty() ? FormatText(Translate(QStringLiteral("Column %s (no heading)")), {number})
                        : FormatText(Translate(QStringLiteral("Column %s: %s")), {number, cell});
     for (QComboBox *list : {cmbWholeName, cmbFirstName, cmbMiddleName, cmbLastName})
       list->addItem(text, qlonglong(column));
