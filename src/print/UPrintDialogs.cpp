@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -23,9 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Qt's key for the options its print dialog hands to CUPS with each job.
-const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The options tab of Qt's dialog offers a page set (odd or even), page ranges and
 // reverse order whatever the dialog's options say. Every job is one sheet: "even
@@ -49,36 +45,9 @@ public:
 void PrintEveryPageInOrder(QPrinter &printer) {
   printer.setPrintRange(QPrinter::AllPages);
   printer.setPageOrder(QPrinter::FirstPageFirst);
-  QPrintEngine *engine = printer.printEngine();
-  if (!engine)
-    return;
-  // Nor may a job be laid out or scaled by the print system: pages per sheet (offered in
-  // the dialog's printer properties) would turn the sheet and shrink it onto part of the
-  // paper. The recorded page already has the sheet's size; one page per sheet is said
-  // explicitly, since a queue may have another default.
-  static const QStringList dropped{QStringLiteral("page-set"),
-                                   QStringLiteral("page-ranges"),
-                                   QStringLiteral("outputorder"),
-                                   QStringLiteral("number-up"),
-                                   QStringLiteral("number-up-layout"),
-                                   QStringLiteral("page-border"),
-                                   QStringLiteral("fit-to-page"),
-                                   QStringLiteral("scaling"),
-                                   QStringLiteral("print-scaling"),
-                                   QStringLiteral("natural-scaling"),
-                                   QStringLiteral("ppi"),
-                                   QStringLiteral("mirror")};
-  const QStringList options = engine->property(CupsOptionsKey).toStringList();
-  QStringList kept;
-  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-    const QString &key = options.at(i);
-    if (dropped.contains(key))
-      continue;
-    kept << key << options.at(i + 1);
-  }
-  kept << QStringLiteral("number-up") << QStringLiteral("1");
-  if (kept != options)
-    engine->setProperty(CupsOptionsKey, kept);
+  // What the dialog's printer properties chose of pages per sheet or scaling goes too (every
+  // job says so again as it goes out).
+  PrintSheetsAsRecorded(printer);
 }
 
 } // namespace
@@ -118,7 +87,6 @@ bool TQtPrintDialogs::TurnStack(const QString &printer, bool landscape) {
 }
 
 void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
-  Q_UNUSED(landscape);
   TSettings &settings = Settings();
   const TLearnedTurn learned = settings.StackTurns.value(printer);
   if (learned.Confirmed)
@@ -127,12 +95,8 @@ void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
   TfrmCheckBacks dialog(Parent);
   if (dialog.exec() != QDialog::Accepted)
     return;
-  const bool right = dialog.BacksOnTheOtherSide() && dialog.BacksUpright();
-  settings.StackTurns.insert(
-      printer,
-      TLearnedTurn{CorrectedTurn(learned.Turn, dialog.BacksOnTheOtherSide(), dialog.BacksUpright()),
-                   right});
-  settings.Save();
+  settings.KeepLearnedTurn(printer, CheckedTurn(learned, landscape, dialog.BacksOnTheOtherSide(),
+                                                dialog.BacksUpright()));
 }
 
 bool TQtPrintDialogs::JobProgress(int job, int total) {
