@@ -998,12 +998,14 @@ private Q_SLOTS:
     QTest::addColumn<int>("stopBeforeJob");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("jobs");
-    QTest::newRow("before the first job") << 1 << "The printer \"StempoTest\" is stopped."
-                                          << "";
+    // "Paused" is the print system's own word for a queue stopped with cupsdisable.
+    QTest::newRow("before the first job")
+        << 1 << "The printer \"StempoTest\" is stopped.\n\nThe print system says: Paused"
+        << "";
     QTest::newRow("after the first job")
         << 2
         << "The printer \"StempoTest\" is stopped; the last print job waits in its queue.\n\n"
-           "Print jobs already sent, which stay in the queue: 2."
+           "The print system says: Paused\n\nPrint jobs already sent, which stay in the queue: 2."
         << "FF";
   }
   void stoppedPrinterSentence() {

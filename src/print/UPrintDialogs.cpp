@@ -63,6 +63,8 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   // default, and the user may switch it off. The program picks the edge itself.
   printer.setDuplex(DuplexOffered && CanPrintTwoSided(printer) ? QPrinter::DuplexLongSide
                                                                : QPrinter::DuplexNone);
+  // Whether the user chose a side setting in the dialog; outlives the dialog's connections.
+  bool sidesChosen = false;
   TPrintDialog dialog(&printer, Parent);
   // All pages only; printing to a PDF file stays, for a user without a printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
@@ -71,6 +73,23 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   // disables its choices itself.
   if (auto *duplex = dialog.findChild<QWidget *>(QStringLiteral("duplex")))
     duplex->setVisible(DuplexOffered);
+  // Another printer chosen in the dialog gets the side setting Qt keeps (one side, as set
+  // above for a printer without a duplex unit) or the queue's default: a printer with a duplex
+  // unit gets two-sided, as when it is the current one, unless the user chose a setting in
+  // the dialog. Qt's own handler of the choice has run by then, as it was connected first.
+  auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+  auto *longSide = dialog.findChild<QRadioButton *>(QStringLiteral("duplexLong"));
+  if (DuplexOffered && printers && longSide) {
+    for (const char *name : {"noDuplex", "duplexLong", "duplexShort"})
+      if (auto *choice = dialog.findChild<QRadioButton *>(QLatin1String(name)))
+        QObject::connect(choice, &QAbstractButton::clicked, &dialog,
+                         [&sidesChosen] { sidesChosen = true; });
+    QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog,
+                     [&printer, &sidesChosen, longSide] {
+      if (!sidesChosen && CanPrintTwoSided(printer))
+        longSide->setChecked(true);
+    });
+  }
   if (dialog.exec() != QDialog::Accepted)
     return {};
   PrintEveryPageInOrder(printer);
