@@ -66,8 +66,8 @@ TMovement Inverse(const TMovement &m) {
 }
 
 const TMovement Still{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-const TMovement HalfTurnFlat{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}; // end to end on the table
-const TMovement OverLongEdge{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}; // about the y axis
+const TMovement HalfTurnFlat{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};  // end to end on the table
+const TMovement OverLongEdge{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}};  // about the y axis
 const TMovement OverShortEdge{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}; // about the x axis
 
 // A printer: the movement of a sheet from the paper tray to the output tray, the side of the
@@ -76,7 +76,7 @@ const TMovement OverShortEdge{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}; // about the
 struct TPrinterModel {
   QString Name;
   TMovement Path;
-  int PrintedFace; // +1: the side facing up in the tray, -1: the side facing down
+  int PrintedFace;   // +1: the side facing up in the tray, -1: the side facing down
   int LandscapeTurn; // +1 or -1: a landscape page's top towards +x or -x
 };
 
@@ -115,20 +115,17 @@ std::pair<bool, bool> PrintByHand(const TPrinterModel &printer, const TStackTurn
 
 QList<TPrinterModel> EveryPrinter() {
   QList<TPrinterModel> printers;
-  const QList<std::pair<QString, TMovement>> paths{{QStringLiteral("stack as it was"), Still},
-                                                   {QStringLiteral("end to end"), HalfTurnFlat},
-                                                   {QStringLiteral("over long edge"),
-                                                    OverLongEdge},
-                                                   {QStringLiteral("over short edge"),
-                                                    OverShortEdge}};
+  const QList<std::pair<QString, TMovement>> paths{
+      {QStringLiteral("stack as it was"), Still},
+      {QStringLiteral("end to end"), HalfTurnFlat},
+      {QStringLiteral("over long edge"), OverLongEdge},
+      {QStringLiteral("over short edge"), OverShortEdge}};
   for (const auto &[name, path] : paths)
     for (const int face : {1, -1})
       for (const int turn : {1, -1})
-        printers.append({QStringLiteral("%1, prints face %2, landscape top %3")
-                             .arg(name)
-                             .arg(face)
-                             .arg(turn),
-                         path, face, turn});
+        printers.append(
+            {QStringLiteral("%1, prints face %2, landscape top %3").arg(name).arg(face).arg(turn),
+             path, face, turn});
   return printers;
 }
 
@@ -165,9 +162,8 @@ TMarkSeen MarkOf(const QImage &picture) {
           // shows when the mark is mirrored (x), upside down (both), or both (y).
           const QPointF at(std::floor(right.x()) + dx + 0.5, std::floor(right.y()) + dy + 0.5);
           const QPointF from = at - right;
-          const QPointF source =
-              left + QPointF(mirrored != upsideDown ? -from.x() : from.x(),
-                             upsideDown ? -from.y() : from.y());
+          const QPointF source = left + QPointF(mirrored != upsideDown ? -from.x() : from.x(),
+                                                upsideDown ? -from.y() : from.y());
           mismatches += ink(at) != ink(source);
         }
       scores.append({mismatches, int(mirrored) * 2 + int(upsideDown)});
@@ -402,8 +398,8 @@ private Q_SLOTS:
       return answers.first && answers.second;
     };
     for (const TPrinterModel &printer : EveryPrinter()) {
-      const QString where = printer.Name + QStringLiteral(", learned on ") +
-                            Stance(learnedLandscape);
+      const QString where =
+          printer.Name + QStringLiteral(", learned on ") + Stance(learnedLandscape);
       // The first time: the first guess, corrected by what the user saw, until a sheet comes
       // out right.
       TLearnedTurn learned;

@@ -231,15 +231,15 @@ class TestPrinting : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    Server.StartWith({{PrinterName, {}},
-                      {PrinterName + QStringLiteral("Other"), {}},
-                      {CheckQueue, {}},
-                      {LetterQueue, {QStringLiteral("PageSize=Letter")}},
-                      {A4Queue, {QStringLiteral("PageSize=A4")}},
-                      {TwoUpQueue,
-                       {QStringLiteral("number-up-default=2"),
-                        QStringLiteral("fit-to-page-default=true"),
-                        QStringLiteral("print-scaling-default=fit")}}});
+    Server.StartWith(
+        {{PrinterName, {}},
+         {PrinterName + QStringLiteral("Other"), {}},
+         {CheckQueue, {}},
+         {LetterQueue, {QStringLiteral("PageSize=Letter")}},
+         {A4Queue, {QStringLiteral("PageSize=A4")}},
+         {TwoUpQueue,
+          {QStringLiteral("number-up-default=2"), QStringLiteral("fit-to-page-default=true"),
+           QStringLiteral("print-scaling-default=fit")}}});
     QVERIFY(Work.IsValid());
     Settings = std::make_unique<TSettings>(Work.Environment());
     // Digits in the header would blur which side a sheet is.
@@ -971,10 +971,10 @@ private Q_SLOTS:
     if (commandLine) {
       STEMPO_REQUIRE_PROGRAM();
       const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
-      const TToolRun run = RunProgram(
-          {QStringLiteral("--print"), QStringLiteral("--printer=") + queue,
-           QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
-           QStringLiteral("--copies=2")});
+      const TToolRun run =
+          RunProgram({QStringLiteral("--print"), QStringLiteral("--printer=") + queue,
+                      QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
+                      QStringLiteral("--copies=2")});
       QCOMPARE(run.Status, 1);
       QCOMPARE(run.Err.trimmed(), QStringLiteral("StempoCards: ") + refused);
     } else {
@@ -1035,8 +1035,7 @@ private Q_SLOTS:
     } catch (const TUserError &e) {
       error = e.Message;
     }
-    QVERIFY2(Server.Run(QStringLiteral("cupsenable"), {PrinterName}),
-             qPrintable(Server.Reason()));
+    QVERIFY2(Server.Run(QStringLiteral("cupsenable"), {PrinterName}), qPrintable(Server.Reason()));
     QCOMPARE(error, message);
     QCOMPARE(JobsSince(before), jobs);
   }
@@ -1054,17 +1053,18 @@ private Q_SLOTS:
     QTest::addColumn<QString>("summary");
     const QString noSummary;
     QTest::newRow("Ctrl+C at the pause")
-        << QStringList{QStringLiteral("\x03")} << 1 << "F" << ""
+        << QStringList{QStringLiteral("\x03")} << 1 << "F"
+        << ""
         << "StempoCards: Printing was stopped before the back pages: 1 print jobs of front pages "
            "were sent, and no back page was printed.";
     // Layout 3 is landscape; the first guess is the stack as it came out.
-    QTest::newRow("backs right")
-        << QStringList{QStringLiteral("\n"), QStringLiteral("yes\n"), QStringLiteral("y\n")}
-        << 0 << "FB"
-        << "0011" << noSummary;
+    QTest::newRow("backs right") << QStringList{QStringLiteral("\n"), QStringLiteral("yes\n"),
+                                                QStringLiteral("y\n")}
+                                 << 0 << "FB"
+                                 << "0011" << noSummary;
     QTest::newRow("a half-wrong sheet")
-        << QStringList{QStringLiteral("\n"), QStringLiteral("n\n"), QStringLiteral("YES\n")}
-        << 0 << "FB"
+        << QStringList{QStringLiteral("\n"), QStringLiteral("n\n"), QStringLiteral("YES\n")} << 0
+        << "FB"
         << "1001" << noSummary;
     QTest::newRow("Ctrl+C at the questions")
         << QStringList{QStringLiteral("\n"), QStringLiteral("\x03")} << 0 << "FB"
@@ -1153,10 +1153,10 @@ private Q_SLOTS:
       settings.StackTurns = DecodeStackTurns(EncodeHeaderText({PrinterName, learned}));
     settings.Save();
     const int before = Server.JobCount();
-    const TToolRun run = RunProgram({QStringLiteral("--print"), QStringLiteral("--fronts-only"),
-                                     QStringLiteral("--printer=") + PrinterName,
-                                     QStringLiteral("--layout=3"), QStringLiteral("--settings"),
-                                     file.IniPath});
+    const TToolRun run =
+        RunProgram({QStringLiteral("--print"), QStringLiteral("--fronts-only"),
+                    QStringLiteral("--printer=") + PrinterName, QStringLiteral("--layout=3"),
+                    QStringLiteral("--settings"), file.IniPath});
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QCOMPARE(JobsSince(before), QStringLiteral("F"));
     QCOMPARE(run.Err.trimmed().section(u'\n', -1), sentence);

@@ -112,8 +112,8 @@ public:
     TellUser(StackTurnText(TurnFor(learned, landscape)));
     if (!learned.Confirmed)
       TellUser(FirstTimeText());
-    TellUser(Translate(
-        QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop.")));
+    TellUser(
+        Translate(QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop.")));
     std::string line;
     return platform::ReadInputLine(line) == platform::TLineRead::Line;
   }

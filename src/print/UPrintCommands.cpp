@@ -12,8 +12,8 @@
 
 #include <QHash>
 #include <QPair>
-#include <QPrinter>
 #include <QPrintEngine>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 

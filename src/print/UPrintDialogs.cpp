@@ -86,9 +86,9 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
                          [&sidesChosen] { sidesChosen = true; });
     QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog,
                      [&printer, &sidesChosen, longSide] {
-      if (!sidesChosen && CanPrintTwoSided(printer))
-        longSide->setChecked(true);
-    });
+                       if (!sidesChosen && CanPrintTwoSided(printer))
+                         longSide->setChecked(true);
+                     });
   }
   if (dialog.exec() != QDialog::Accepted)
     return {};

@@ -53,9 +53,8 @@ TStackTurn TurnFor(const TLearnedTurn &learned, bool landscape) {
 
 TLearnedTurn CheckedTurn(const TLearnedTurn &learned, bool landscape, bool backsOnTheOtherSide,
                          bool backsUpright) {
-  return TLearnedTurn{
-      CorrectedTurn(TurnFor(learned, landscape), backsOnTheOtherSide, backsUpright),
-      backsOnTheOtherSide && backsUpright, landscape};
+  return TLearnedTurn{CorrectedTurn(TurnFor(learned, landscape), backsOnTheOtherSide, backsUpright),
+                      backsOnTheOtherSide && backsUpright, landscape};
 }
 
 QString PauseText(const TLearnedTurn &learned, bool landscape) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <mutex>
 #include <poll.h>
 #include <pwd.h>
-#include <csignal>
 #include <sstream>
 #include <string_view>
 #include <sys/file.h>
