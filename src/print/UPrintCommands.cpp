@@ -115,9 +115,9 @@ void PrintSheetsAsRecorded(QPrinter &printer) {
   // fit-to-page-default, print-scaling-default) unless the job says otherwise, and the print
   // dialog's printer properties offer pages per sheet: either would turn the sheet and shrink
   // it onto part of the paper. The recorded page already has the sheet's size, so each job
-  // says one page per sheet and no scaling, and whatever would choose otherwise or leave
-  // pages out is dropped. An even page set of a one-page job is an empty job that stops the
-  // queue.
+  // says one page per sheet and no scaling, and whatever would choose otherwise is dropped,
+  // as is whatever leaves pages out (the even pages of a one-page job are an empty job, which
+  // stops the queue).
   static const QStringList dropped{QStringLiteral("page-set"),
                                    QStringLiteral("page-ranges"),
                                    QStringLiteral("outputorder"),
