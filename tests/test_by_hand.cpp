@@ -12,9 +12,12 @@
 #include "app/UProgram.h"
 #include "app/UStempoApplication.h"
 #include "print/UCurrentPrinter.h"
+#include "render/UStackTurn.h"
 #include "settings/TSettings.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPrintDialog>
@@ -130,18 +133,64 @@ private Q_SLOTS:
     }
   }
 
+  // One answer wrong (the backs upside down): the window keeps the corrected way unconfirmed,
+  // so the next time the pause shows the corrected way and the questions come again; both
+  // answers right then confirm it. The window's first layout is portrait.
+  void halfWrongSheetAsksAgain() {
+    if (!Server.Need())
+      return;
+    const auto settings = Work.UseForWindows(QStringLiteral("half-wrong.ini"));
+    QStringList turns;
+    for (const bool second : {false, true}) {
+      TForms forms;
+      forms.Printer.Printer().setPrinterName(Simplex);
+      forms.Main->show();
+      QVERIFY(QTest::qWaitForWindowExposed(forms.Main.get()));
+      const QStringList met = PrintAll(forms, [&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+          dialog->accept();
+        } else if (modal->objectName() == u"frmTurnStack") {
+          turns.append(Child<QLabel>(modal, "lblTurn")->text());
+          Child<QPushButton>(modal, "btnPrintBacks")->click();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+          if (!second)
+            Child<QCheckBox>(dialog, "chkUpright")->setChecked(false);
+          dialog->accept();
+        }
+      });
+      QCOMPARE(met.value(2), QStringLiteral("frmCheckBacks"));
+      TSettings::TEnvironment file = Work.Environment();
+      file.IniPath = Work.FilePath(QStringLiteral("half-wrong.ini"));
+      TSettings reread(file);
+      reread.Load();
+      QCOMPARE(reread.StackTurns.value(Simplex), (TLearnedTurn{{false, true}, second, false}));
+    }
+    QCOMPARE(turns, (QStringList{StackTurnText({false, false}), StackTurnText({false, true})}));
+  }
+
   // A printer with a duplex unit: the dialog's two-sided choice is on by default, and the
-  // sheet goes out as one two-sided job, without a pause.
+  // sheet goes out as one two-sided job, without a pause; the same when that printer is chosen
+  // in the dialog instead of being the current one.
+  void duplexIsTheDefault_data() {
+    QTest::addColumn<bool>("chosenInDialog");
+    QTest::newRow("current printer") << false;
+    QTest::newRow("chosen in the print dialog") << true;
+  }
   void duplexIsTheDefault() {
+    QFETCH(bool, chosenInDialog);
     if (!Server.Need())
       return;
     const auto settings = Work.UseForWindows(QStringLiteral("duplex.ini"));
     TForms forms;
-    forms.Printer.Printer().setPrinterName(Duplexer);
+    forms.Printer.Printer().setPrinterName(chosenInDialog ? Simplex : Duplexer);
     forms.Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(forms.Main.get()));
     const int before = Server.JobCount();
-    const QStringList met = PrintAll(forms, [](QWidget *modal) {
+    const QStringList met = PrintAll(forms, [&](QWidget *modal) {
+      if (auto *dialog = qobject_cast<QPrintDialog *>(modal); dialog && chosenInDialog) {
+        auto *printers = Child<QComboBox>(dialog, "printers");
+        printers->setCurrentIndex(printers->findText(Duplexer));
+      }
       if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->accept();
     });

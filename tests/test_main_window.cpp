@@ -186,6 +186,9 @@ private Q_SLOTS:
   }
 
   void choosingAPresetRedrawsBothPanes() {
+    // The columns below are those of an A4 sheet, whatever paper the machine's default printer
+    // has.
+    Forms->Printer.Printer().setPageSize(QPageSize(QPageSize::A4));
     Select(2);
     QCOMPARE(Main->CurrentCard(), PresetTable()[2]);
     const TPageRecord &front = FrontPane(Main)->Pages().first();

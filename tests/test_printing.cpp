@@ -10,6 +10,7 @@
 #include "TestWindows.h"
 #include "UCupsServer.h"
 #include "UJobAttributes.h"
+#include "UPseudoTerminal.h"
 #include "UTmpfs.h"
 
 #include "app/UProgram.h"
@@ -21,9 +22,11 @@
 #include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
+#include "render/UStackTurn.h"
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
+#include "util/UUtilsStrings.h"
 #include "windows/UTempActions.h"
 #include "windows/UfrmStempoCard.h"
 
@@ -56,6 +59,8 @@ const QString CheckQueue = QStringLiteral("StempoCheck");
 // Queues whose own default paper is Letter and A4.
 const QString LetterQueue = QStringLiteral("StempoLetter");
 const QString A4Queue = QStringLiteral("StempoA4");
+// A queue whose own defaults put two pages on a sheet and fit them to the paper.
+const QString TwoUpQueue = QStringLiteral("StempoTwoUp");
 constexpr int DoubleSidedPreset = 2; // landscape, 6 cards, fronts 1-23, backs 24-50
 constexpr int SingleSidedPreset = 4;
 
@@ -226,11 +231,15 @@ class TestPrinting : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    Server.StartWith({{PrinterName, {}},
-                      {PrinterName + QStringLiteral("Other"), {}},
-                      {CheckQueue, {}},
-                      {LetterQueue, {QStringLiteral("PageSize=Letter")}},
-                      {A4Queue, {QStringLiteral("PageSize=A4")}}});
+    Server.StartWith(
+        {{PrinterName, {}},
+         {PrinterName + QStringLiteral("Other"), {}},
+         {CheckQueue, {}},
+         {LetterQueue, {QStringLiteral("PageSize=Letter")}},
+         {A4Queue, {QStringLiteral("PageSize=A4")}},
+         {TwoUpQueue,
+          {QStringLiteral("number-up-default=2"), QStringLiteral("fit-to-page-default=true"),
+           QStringLiteral("print-scaling-default=fit")}}});
     QVERIFY(Work.IsValid());
     Settings = std::make_unique<TSettings>(Work.Environment());
     // Digits in the header would blur which side a sheet is.
@@ -896,6 +905,261 @@ private Q_SLOTS:
     QCOMPARE(run.Status, status);
     QVERIFY2(run.Err.contains(error), qPrintable(run.Err));
     QCOMPARE(JobsSince(before), jobs);
+  }
+
+  // Every job is one page on each sheet at the page's own size, whatever the queue's own
+  // defaults say of pages per sheet, fitting and scaling: the print command of the window (its
+  // dialog answered by the script, so nothing of Qt's dialog helps) and --print alike.
+  void onePagePerSheetWhateverTheQueue_data() {
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("print command") << false;
+    QTest::newRow("--print") << true;
+  }
+  void onePagePerSheetWhateverTheQueue() {
+    QFETCH(bool, commandLine);
+    if (!Server.Need())
+      return;
+    const int before = Server.JobCount();
+    if (commandLine) {
+      STEMPO_REQUIRE_PROGRAM();
+      const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
+      const TToolRun run =
+          RunProgram({QStringLiteral("--print"), QStringLiteral("--printer=") + TwoUpQueue,
+                      QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
+                      QStringLiteral("--copies=2")});
+      QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    } else {
+      Sheets->UseQueue(TwoUpQueue);
+      Draw(SingleSidedPreset);
+      Dialogs->Answers = {{true, 2, false, {}}};
+      Commands->PrintFront();
+    }
+    const QStringList jobs = Server.JobFiles().mid(before);
+    QCOMPARE(jobs.size(), 2);
+    for (const QString &job : jobs) {
+      const int id = JobId(job);
+      QCOMPARE(JobAttribute(id, "number-up"), QStringLiteral("1"));
+      QCOMPARE(JobAttribute(id, "fit-to-page"), QStringLiteral("false"));
+      QCOMPARE(JobAttribute(id, "print-scaling"), QStringLiteral("none"));
+    }
+  }
+
+  // A queue that stops taking jobs after the first (its quota used up): the command stops
+  // with the reason and says how many jobs went out before, which stay in the queue; in the
+  // window and on the command line.
+  void refusalPartWay_data() {
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("print command") << false;
+    QTest::newRow("--print") << true;
+  }
+  void refusalPartWay() {
+    QFETCH(bool, commandLine);
+    if (!Server.Need())
+      return;
+    // A queue of its own for each case: the server counts the quota per queue.
+    const QString queue =
+        QStringLiteral("StempoQuota") + (commandLine ? QStringLiteral("Line") : QString());
+    QVERIFY2(Server.AddPrinter(queue, false) &&
+                 Server.SetOptions(queue, {QStringLiteral("job-quota-period=86400"),
+                                           QStringLiteral("job-k-limit=1")}),
+             qPrintable(Server.Reason()));
+    const QString refused =
+        QStringLiteral("The printer \"%1\" did not take the print job.\n\nPrint jobs already "
+                       "sent, which stay in the queue: 1.")
+            .arg(queue);
+    const int before = Server.JobCount();
+    if (commandLine) {
+      STEMPO_REQUIRE_PROGRAM();
+      const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
+      const TToolRun run =
+          RunProgram({QStringLiteral("--print"), QStringLiteral("--printer=") + queue,
+                      QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
+                      QStringLiteral("--copies=2")});
+      QCOMPARE(run.Status, 1);
+      QCOMPARE(run.Err.trimmed(), QStringLiteral("StempoCards: ") + refused);
+    } else {
+      Sheets->UseQueue(queue);
+      Draw(SingleSidedPreset);
+      Dialogs->Answers = {{true, 2, false, {}}};
+      QString error;
+      try {
+        Commands->PrintFront();
+      } catch (const TUserError &e) {
+        error = e.Message;
+      }
+      QCOMPARE(error, refused);
+    }
+    QCOMPARE(JobsSince(before), QStringLiteral("F"));
+  }
+
+  // The stopped printer's sentence as the user reads it, whole: stopped before the first job,
+  // nothing went out; stopped after it, the jobs sent wait in the queue, and it says how many.
+  void stoppedPrinterSentence_data() {
+    QTest::addColumn<int>("stopBeforeJob");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("jobs");
+    // "Paused" is the print system's own word for a queue stopped with cupsdisable.
+    QTest::newRow("before the first job")
+        << 1 << "The printer \"StempoTest\" is stopped.\n\nThe print system says: Paused"
+        << "";
+    QTest::newRow("after the first job")
+        << 2
+        << "The printer \"StempoTest\" is stopped; the last print job waits in its queue.\n\n"
+           "The print system says: Paused\n\nPrint jobs already sent, which stay in the queue: 2."
+        << "FF";
+  }
+  void stoppedPrinterSentence() {
+    QFETCH(int, stopBeforeJob);
+    QFETCH(QString, message);
+    QFETCH(QString, jobs);
+    if (!Server.Need())
+      return;
+    Draw(SingleSidedPreset);
+    const int before = Server.JobCount();
+    const auto stop = [this] {
+      QVERIFY2(Server.Run(QStringLiteral("cupsdisable"), {PrinterName}),
+               qPrintable(Server.Reason()));
+    };
+    if (stopBeforeJob == 1)
+      stop();
+    else
+      Dialogs->BeforeJob = [&](int job) {
+        if (job == stopBeforeJob)
+          stop();
+      };
+    // Five jobs: more than a few, so that the progress is asked before each.
+    Dialogs->Answers = {{true, 5, false, {}}};
+    QString error;
+    try {
+      Commands->PrintFront();
+    } catch (const TUserError &e) {
+      error = e.Message;
+    }
+    QVERIFY2(Server.Run(QStringLiteral("cupsenable"), {PrinterName}), qPrintable(Server.Reason()));
+    QCOMPARE(error, message);
+    QCOMPARE(JobsSince(before), jobs);
+  }
+
+  // --by-hand on a terminal, run as a user at the keyboard runs it with stderr sent to a file:
+  // the instruction reaches the terminal and stderr; Ctrl+C at the pause ends as the window's
+  // Cancel does, with its summary and exit status 1; after the backs, the first time for the
+  // printer, the two questions, whose answers the settings file keeps as the window keeps them
+  // (Ctrl+C there is their Cancel and keeps nothing).
+  void byHandOnTerminal_data() {
+    QTest::addColumn<QStringList>("keys"); // at the pause, then at each question
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<QString>("kept"); // the printer's way in the settings file; empty: none
+    QTest::addColumn<QString>("summary");
+    const QString noSummary;
+    QTest::newRow("Ctrl+C at the pause")
+        << QStringList{QStringLiteral("\x03")} << 1 << "F"
+        << ""
+        << "StempoCards: Printing was stopped before the back pages: 1 print jobs of front pages "
+           "were sent, and no back page was printed.";
+    // Layout 3 is landscape; the first guess is the stack as it came out.
+    QTest::newRow("backs right") << QStringList{QStringLiteral("\n"), QStringLiteral("yes\n"),
+                                                QStringLiteral("y\n")}
+                                 << 0 << "FB"
+                                 << "0011" << noSummary;
+    QTest::newRow("a half-wrong sheet")
+        << QStringList{QStringLiteral("\n"), QStringLiteral("n\n"), QStringLiteral("YES\n")} << 0
+        << "FB"
+        << "1001" << noSummary;
+    QTest::newRow("Ctrl+C at the questions")
+        << QStringList{QStringLiteral("\n"), QStringLiteral("\x03")} << 0 << "FB"
+        << "" << noSummary;
+  }
+  void byHandOnTerminal() {
+    QFETCH(QStringList, keys);
+    QFETCH(int, status);
+    QFETCH(QString, jobs);
+    QFETCH(QString, kept);
+    QFETCH(QString, summary);
+    if (!Server.Need())
+      return;
+    STEMPO_REQUIRE_PROGRAM();
+    const QString ini = Work.WriteFile(QStringLiteral("by-hand.ini"), {});
+    const QString errors = Work.FilePath(QStringLiteral("by-hand.err"));
+    const int before = Server.JobCount();
+    TPseudoTerminalRun run;
+    QVERIFY(run.Start(ProgramPath(),
+                      {QStringLiteral("--print"), QStringLiteral("--by-hand"),
+                       QStringLiteral("--printer=") + PrinterName, QStringLiteral("--layout=3"),
+                       QStringLiteral("--settings"), ini},
+                      errors));
+    const QStringList prompts{
+        QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop."),
+        QStringLiteral("Are the back pages on the other side of the paper?"),
+        QStringLiteral("Do the back pages stand the same way up as the front pages?")};
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+      QVERIFY2(run.WaitFor(prompts[i]), qPrintable(run.Shown()));
+      if (i == 0)
+        QCOMPARE(JobsSince(before), QStringLiteral("F"));
+      run.Type(keys[i].toLatin1());
+    }
+    QCOMPARE(run.Finish(), status);
+    QCOMPARE(JobsSince(before), jobs);
+    const QString firstGuess =
+        QStringLiteral("Put the printed stack back into the paper tray just as it came out of "
+                       "the printer: the same side up, the same edge first.");
+    const QString written = QString::fromLocal8Bit(ReadFile(errors));
+    QVERIFY2(run.Shown().contains(firstGuess), qPrintable(run.Shown()));
+    QVERIFY2(written.contains(firstGuess), qPrintable(written));
+    if (!summary.isEmpty()) {
+      QCOMPARE(written.trimmed().section(u'\n', -1), summary);
+      QVERIFY2(run.Shown().contains(summary), qPrintable(run.Shown()));
+    }
+    TSettings::TEnvironment file = Work.Environment();
+    file.IniPath = ini;
+    TSettings reread(file);
+    reread.Load();
+    if (kept.isEmpty())
+      QVERIFY(!reread.StackTurns.contains(PrinterName));
+    else
+      QCOMPARE(reread.StackTurns.value(PrinterName),
+               DecodeStackTurns(EncodeHeaderText({PrinterName, kept})).value(PrinterName));
+  }
+
+  // --fronts-only says how the printed stack goes back in for --backs-only: the printer's
+  // learned way, told for the layout's pages (layout 3 is landscape).
+  void frontsOnlySaysTheWay_data() {
+    QTest::addColumn<QString>("learned"); // the printer's kept way; empty: none
+    QTest::addColumn<QString>("sentence");
+    const QString asItCameOut =
+        QStringLiteral("Put the printed stack back into the paper tray just as it came out of "
+                       "the printer: the same side up, the same edge first.");
+    const QString endToEnd = QStringLiteral(
+        "Turn the printed stack end to end, the same side up, and put it back into the paper "
+        "tray: the edge that came out last goes in first.");
+    QTest::newRow("first time: the first guess") << "" << asItCameOut;
+    QTest::newRow("learned on landscape pages") << "0011" << asItCameOut;
+    QTest::newRow("learned on portrait pages, told for landscape") << "0010" << endToEnd;
+    QTest::newRow("a turn over is told the same")
+        << "1010"
+        << "Turn the printed stack over like the page of a book, over its left or right edge, and "
+           "put it back into the paper tray.";
+  }
+  void frontsOnlySaysTheWay() {
+    QFETCH(QString, learned);
+    QFETCH(QString, sentence);
+    if (!Server.Need())
+      return;
+    STEMPO_REQUIRE_PROGRAM();
+    TSettings::TEnvironment file = Work.Environment();
+    file.IniPath = Work.FilePath(QStringLiteral("fronts-only.ini"));
+    TSettings settings(file);
+    if (!learned.isEmpty())
+      settings.StackTurns = DecodeStackTurns(EncodeHeaderText({PrinterName, learned}));
+    settings.Save();
+    const int before = Server.JobCount();
+    const TToolRun run =
+        RunProgram({QStringLiteral("--print"), QStringLiteral("--fronts-only"),
+                    QStringLiteral("--printer=") + PrinterName, QStringLiteral("--layout=3"),
+                    QStringLiteral("--settings"), file.IniPath});
+    QVERIFY2(run.Status == 0, qPrintable(run.Err));
+    QCOMPARE(JobsSince(before), QStringLiteral("F"));
+    QCOMPARE(run.Err.trimmed().section(u'\n', -1), sentence);
   }
 
   // The window's back button follows the back pane at every idle moment, and its

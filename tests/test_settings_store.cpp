@@ -347,7 +347,7 @@ private Q_SLOTS:
   // The printers' ways of taking the stack back are kept with the other settings.
   void stackTurnsSurvive() {
     TSettings settings(environment());
-    settings.StackTurns.insert(QStringLiteral("Lehrerzimmer"), {{true, true}, true});
+    settings.StackTurns.insert(QStringLiteral("Lehrerzimmer"), {{true, true}, true, true});
     settings.Save();
     TSettings again(environment());
     again.Load();

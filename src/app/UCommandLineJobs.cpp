@@ -15,6 +15,7 @@
 #include "render/UStackTurn.h"
 #include "settings/TSettings.h"
 #include "util/UErrors.h"
+#include "util/UPlatform.h"
 #include "util/UUtils.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -66,6 +68,15 @@ int RunWithSettings(const TSettingsChoice &choice,
       named.ClassList = ReadClassList(choice.NamesFile, choice.NameColumns).Names;
       job(named);
     }
+  } catch (const TUserError &error) {
+    FreeSettings();
+    // A command the user stopped (at the pause of --by-hand) says so to the user at the
+    // keyboard too, as the window says it in a box.
+    if (error.Kind == TUserError::TKind::Information) {
+      TellUser(QStringLiteral("StempoCards: ") + error.Message);
+      return 1;
+    }
+    return Fail(error.Message);
   } catch (const std::exception &error) {
     FreeSettings();
     return Fail(ExceptionText(error));
@@ -74,10 +85,11 @@ int RunWithSettings(const TSettingsChoice &choice,
   return 0;
 }
 
-// The print dialog's part on the command line: its answer is given up front.
+// The print dialog's part on the command line: its answer is given up front. The learned
+// ways of the printers are the settings object's, where they are kept as the window keeps them.
 class TCommandLineAnswer : public TPrintDialogs {
 public:
-  TCommandLineAnswer(int copies, bool collate, bool duplex, const TSettings &settings)
+  TCommandLineAnswer(int copies, bool collate, bool duplex, TSettings &settings)
       : Copies(copies)
       , Collate(collate)
       , Duplex(duplex)
@@ -93,28 +105,43 @@ public:
                                    {QString::number(job), QString::number(total)}));
     return true;
   }
-  // --by-hand: the printer's learned way (or the first guess) on stderr, then Enter.
+  // --by-hand: the window's pause on the terminal, then Enter; Ctrl+C is its Cancel.
   bool TurnStack(const QString &printer, bool landscape) override {
-    Q_UNUSED(landscape);
     const TLearnedTurn learned = Settings.StackTurns.value(printer);
-    PrintLine(stderr, learned.Confirmed
-                          ? Translate(QStringLiteral(
-                                "The front pages are printed. Put the stack back in as last time:"))
-                          : Translate(QStringLiteral("The front pages are printed. Now put the "
-                                                     "printed stack back into the printer for "
-                                                     "the back pages:")));
-    PrintLine(stderr, StackTurnText(learned.Turn));
-    PrintLine(stderr, Translate(QStringLiteral(
-                          "Then press Enter to print the back pages, or Ctrl+C to stop.")));
-    char line[256];
-    return std::fgets(line, sizeof line, stdin) != nullptr;
+    TellUser(PauseText(learned, landscape));
+    TellUser(StackTurnText(TurnFor(learned, landscape)));
+    if (!learned.Confirmed)
+      TellUser(FirstTimeText());
+    TellUser(
+        Translate(QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop.")));
+    std::string line;
+    return platform::ReadInputLine(line) == platform::TLineRead::Line;
+  }
+  // The window's two questions on the terminal, the first time for a printer; Ctrl+C is their
+  // Cancel, which keeps nothing.
+  void BacksPrinted(const QString &printer, bool landscape) override {
+    const TLearnedTurn learned = Settings.StackTurns.value(printer);
+    if (learned.Confirmed)
+      return;
+    TellUser(Translate(QStringLiteral("Hold a printed sheet against the light and answer, so that "
+                                      "the program knows this printer's way next time.")));
+    const std::optional<bool> otherSide = AskYesNo(Translate(QStringLiteral(
+        "Are the back pages on the other side of the paper? Type %s or %s and press Enter.")));
+    if (!otherSide)
+      return;
+    const std::optional<bool> upright = AskYesNo(Translate(
+        QStringLiteral("Do the back pages stand the same way up as the front pages? Type %s or "
+                       "%s and press Enter.")));
+    if (!upright)
+      return;
+    Settings.KeepLearnedTurn(printer, CheckedTurn(learned, landscape, *otherSide, *upright));
   }
 
 private:
   int Copies;
   bool Collate;
   bool Duplex;
-  const TSettings &Settings;
+  TSettings &Settings;
 };
 
 // Qt keeps its default printer when given a name it does not know, which would print on
@@ -176,7 +203,7 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
                                       [&](const TPlanPage &page) { return run.Page(paper, page); }},
                             drawFirstSheet,
                             std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate,
-                                                                 request.Duplex, settings));
+                                                                 request.Duplex, GetSettings()));
     // Scripts rely on --print's job order, front and back after each other, which is right
     // for a printer with a duplex unit or a virtual printer.
     commands.SetByHand(request.Sides == TPrintSides::ByHand ? TByHand::Always : TByHand::Never);
@@ -187,9 +214,18 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
       return;
     }
     drawFirstSheet();
-    if (request.Sides == TPrintSides::FrontsOnly)
+    if (request.Sides == TPrintSides::FrontsOnly) {
       commands.PrintFront();
-    else if (request.Sides == TPrintSides::BacksOnly)
+      // The backs follow in a second run, so the way the stack goes back in is said now.
+      if (back.PageCount() > 0) {
+        const TPageRecord &page = front.Pages().first();
+        const TLearnedTurn learned = GetSettings().StackTurns.value(PrintQueueName(printer));
+        PrintLine(stderr, Translate(QStringLiteral(
+                              "The front pages are printed. Put the printed stack back into the "
+                              "printer as follows, then print the back pages with --backs-only:")));
+        PrintLine(stderr, StackTurnText(TurnFor(learned, page.Width > page.Height)));
+      }
+    } else if (request.Sides == TPrintSides::BacksOnly)
       commands.PrintBack();
     else
       commands.PrintAll();

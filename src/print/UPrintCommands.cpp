@@ -12,17 +12,15 @@
 
 #include <QHash>
 #include <QPair>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 
 namespace {
 
-// The queue's name as the print system knows it: Qt adds "/instance" for a saved
-// set of options, which belongs to the client side only.
-QString QueueName(const QPrinter &printer) {
-  return printer.printerName().section(u'/', 0, 0);
-}
+// Qt's key for the options its CUPS engine hands to the print system with each job.
+const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // What a recorded page was drawn for: the printer (or a file), its paper and orientation.
 struct TPrinterChoice {
@@ -55,8 +53,19 @@ struct TProgressEnd {
 
 enum class TWhen { BeforeJobs, AfterJob };
 
+// A command that stops part way leaves the jobs it sent before in the queue, where the
+// user finds them (or cancels them): the message says how many.
+QString WithJobsSent(const QString &message, int sent) {
+  if (sent <= 0)
+    return message;
+  return FormatText(
+      Translate(QStringLiteral("%s\n\nPrint jobs already sent, which stay in the queue: %s.")),
+      {message, QString::number(sent)});
+}
+
+// sent: the jobs of the command the queue holds. A queue that is gone took its jobs with it.
 [[noreturn]] void ThrowProblem(const QString &printer, const TPrintQueueProblem &problem,
-                               TWhen when) {
+                               TWhen when, int sent) {
   QString message;
   switch (problem.Fault) {
   case TPrintQueueFault::Refused:
@@ -76,6 +85,7 @@ enum class TWhen { BeforeJobs, AfterJob };
     break;
   case TPrintQueueFault::Gone:
     message = Translate(QStringLiteral("The printer \"%s\" no longer exists."));
+    sent = 0;
     break;
   case TPrintQueueFault::SystemUnreachable:
     message = PrintSystemUnreachableText();
@@ -85,10 +95,54 @@ enum class TWhen { BeforeJobs, AfterJob };
   if (!problem.Detail.empty())
     message = FormatText(Translate(QStringLiteral("%s\n\nThe print system says: %s")),
                          {message, QString::fromStdString(problem.Detail)});
-  throw TUserError(message);
+  throw TUserError(WithJobsSent(message, sent));
 }
 
 } // namespace
+
+// Qt adds "/instance" for a saved set of options, which belongs to the client side only.
+QString PrintQueueName(const QPrinter &printer) {
+  return printer.printerName().section(u'/', 0, 0);
+}
+
+void PrintSheetsAsRecorded(QPrinter &printer) {
+  if (printer.outputFormat() != QPrinter::NativeFormat)
+    return;
+  QPrintEngine *engine = printer.printEngine();
+  if (!engine)
+    return;
+  // The print system lays out or scales a job by the queue's defaults (number-up-default,
+  // fit-to-page-default, print-scaling-default) unless the job says otherwise, and the print
+  // dialog's printer properties offer pages per sheet: either would turn the sheet and shrink
+  // it onto part of the paper. The recorded page already has the sheet's size, so each job
+  // says one page per sheet and no scaling, and whatever would choose otherwise is dropped,
+  // as is whatever leaves pages out (the even pages of a one-page job are an empty job, which
+  // stops the queue).
+  static const QStringList dropped{QStringLiteral("page-set"),
+                                   QStringLiteral("page-ranges"),
+                                   QStringLiteral("outputorder"),
+                                   QStringLiteral("number-up"),
+                                   QStringLiteral("number-up-layout"),
+                                   QStringLiteral("page-border"),
+                                   QStringLiteral("fit-to-page"),
+                                   QStringLiteral("scaling"),
+                                   QStringLiteral("print-scaling"),
+                                   QStringLiteral("natural-scaling"),
+                                   QStringLiteral("ppi"),
+                                   QStringLiteral("mirror")};
+  const QStringList options = engine->property(CupsOptionsKey).toStringList();
+  QStringList kept;
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    const QString &key = options.at(i);
+    if (dropped.contains(key))
+      continue;
+    kept << key << options.at(i + 1);
+  }
+  kept << QStringLiteral("number-up") << QStringLiteral("1") << QStringLiteral("fit-to-page")
+       << QStringLiteral("false") << QStringLiteral("print-scaling") << QStringLiteral("none");
+  if (kept != options)
+    engine->setProperty(CupsOptionsKey, kept);
+}
 
 QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run) {
   const int shown = run.Shown();
@@ -144,6 +198,7 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   printer.setFullPage(true);
   printer.setDocName(QString());
   printer.setCopyCount(1);
+  PrintSheetsAsRecorded(printer);
   if (!PaintPages(printer, pages)) {
     if (!printer.outputFileName().isEmpty())
       throw TUserError(UnableToWriteText(printer.outputFileName()));
@@ -178,7 +233,7 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
   if (printer.duplex() != wanted)
     throw TUserError(FormatText(
         Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
-        {QueueName(printer)}));
+        {PrintQueueName(printer)}));
   PrintPages(printer, pages);
 }
 
@@ -207,12 +262,12 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
   if (printer.outputFormat() == QPrinter::PdfFormat)
     throw TUserError(TPrinterPaperSource(printer).NotInstalledText());
 
-  const QString queue = QueueName(printer);
+  const QString queue = PrintQueueName(printer);
   const std::string queueName = queue.toStdString();
   // Asked first so that a stopped queue gets no job at all, and so that the status
   // read after the first job is that job's and not an older request's.
   if (const auto problem = CheckPrintQueue(queueName))
-    ThrowProblem(queue, *problem, TWhen::BeforeJobs);
+    ThrowProblem(queue, *problem, TWhen::BeforeJobs, 0);
   const int total = int(std::count_if(jobs.cbegin(), jobs.cend(),
                                       [](const TPrintJob &job) { return !job.Pages.isEmpty(); }));
   int sent = 0;
@@ -231,14 +286,20 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
                                       "Printing was stopped: %s of %s print jobs were sent.")),
                                   {QString::number(sent), QString::number(total)}),
                        TUserError::TKind::Information);
+    try {
+      if (job.Print)
+        job.Print(printer);
+      else
+        PrintPages(printer, job.Pages);
+    } catch (const TUserError &error) {
+      throw TUserError(WithJobsSent(error.Message, sent), error.Kind);
+    }
     ++sent;
-    if (job.Print)
-      job.Print(printer);
-    else
-      PrintPages(printer, job.Pages);
-    // The painter reports success whatever the queue did with the job.
+    // The painter reports success whatever the queue did with the job; a stopped queue
+    // holds it, a refusal does not.
     if (const auto problem = CheckLastPrintJob(queueName))
-      ThrowProblem(queue, *problem, TWhen::AfterJob);
+      ThrowProblem(queue, *problem, TWhen::AfterJob,
+                   problem->Fault == TPrintQueueFault::Stopped ? sent : sent - 1);
   }
 }
 
@@ -330,7 +391,7 @@ void TPrintCommands::Run(TPrintCommandKind command, const TRunSides &run) {
   const TPageDocument &front = *run.Front.Document;
   const bool landscape =
       front.PageCount() > 0 && front.Pages().first().Width > front.Pages().first().Height;
-  const QString queue = QueueName(Printer());
+  const QString queue = PrintQueueName(Printer());
   Send(PlannedJobs(steps, run), [&] { return Dialogs->TurnStack(queue, landscape); });
   if (byHand)
     Dialogs->BacksPrinted(queue, landscape);

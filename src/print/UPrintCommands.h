@@ -93,9 +93,19 @@ struct TRunSides {
 QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run);
 
 // Sends pages to printer as one job: full page, each page stretched over the sheet,
-// an empty job title and a copy count of 1; the printer's copy count is put back.
+// an empty job title and a copy count of 1; the printer's copy count is put back. The job
+// carries one page per sheet at the page's own size (PrintSheetsAsRecorded).
 // Throws TUserError when the printer or file cannot be opened.
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
+
+// Sets the options a queue (not a file) gets with each job so that it prints every page whole,
+// one on each sheet, as recorded: whatever the queue's own defaults or the print dialog's
+// printer properties say of pages per sheet, fitting or scaling, and no page set, ranges or
+// reverse order.
+void PrintSheetsAsRecorded(QPrinter &printer);
+
+// The queue's name as the print system knows it.
+QString PrintQueueName(const QPrinter &printer);
 
 // Sends each job in order (a job without pages sends nothing) and asks the print
 // system after each one; throws TUserError at the first refusal, jobs already sent

@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -24,9 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Qt's key for the options its print dialog hands to CUPS with each job.
-const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The options tab of Qt's dialog offers a page set (odd or even), page ranges and
 // reverse order whatever the dialog's options say. Every job is one sheet: "even
@@ -50,36 +46,9 @@ public:
 void PrintEveryPageInOrder(QPrinter &printer) {
   printer.setPrintRange(QPrinter::AllPages);
   printer.setPageOrder(QPrinter::FirstPageFirst);
-  QPrintEngine *engine = printer.printEngine();
-  if (!engine)
-    return;
-  // Nor may a job be laid out or scaled by the print system: pages per sheet (offered in
-  // the dialog's printer properties) would turn the sheet and shrink it onto part of the
-  // paper. The recorded page already has the sheet's size; one page per sheet is said
-  // explicitly, since a queue may have another default.
-  static const QStringList dropped{QStringLiteral("page-set"),
-                                   QStringLiteral("page-ranges"),
-                                   QStringLiteral("outputorder"),
-                                   QStringLiteral("number-up"),
-                                   QStringLiteral("number-up-layout"),
-                                   QStringLiteral("page-border"),
-                                   QStringLiteral("fit-to-page"),
-                                   QStringLiteral("scaling"),
-                                   QStringLiteral("print-scaling"),
-                                   QStringLiteral("natural-scaling"),
-                                   QStringLiteral("ppi"),
-                                   QStringLiteral("mirror")};
-  const QStringList options = engine->property(CupsOptionsKey).toStringList();
-  QStringList kept;
-  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-    const QString &key = options.at(i);
-    if (dropped.contains(key))
-      continue;
-    kept << key << options.at(i + 1);
-  }
-  kept << QStringLiteral("number-up") << QStringLiteral("1");
-  if (kept != options)
-    engine->setProperty(CupsOptionsKey, kept);
+  // What the dialog's printer properties chose of pages per sheet or scaling goes too (every
+  // job says so again as it goes out).
+  PrintSheetsAsRecorded(printer);
 }
 
 } // namespace
@@ -95,6 +64,8 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   // default, and the user may switch it off. The program picks the edge itself.
   printer.setDuplex(DuplexOffered && CanPrintTwoSided(printer) ? QPrinter::DuplexLongSide
                                                                : QPrinter::DuplexNone);
+  // Whether the user chose a side setting in the dialog; outlives the dialog's connections.
+  bool sidesChosen = false;
   TPrintDialog dialog(&printer, Parent);
   // All pages only; printing to a PDF file stays, for a user without a printer.
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
@@ -103,6 +74,23 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
   // disables its choices itself.
   if (auto *duplex = dialog.findChild<QWidget *>(QStringLiteral("duplex")))
     duplex->setVisible(DuplexOffered);
+  // Another printer chosen in the dialog gets the side setting Qt keeps (one side, as set
+  // above for a printer without a duplex unit) or the queue's default: a printer with a duplex
+  // unit gets two-sided, as when it is the current one, unless the user chose a setting in
+  // the dialog. Qt's own handler of the choice has run by then, as it was connected first.
+  auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+  auto *longSide = dialog.findChild<QRadioButton *>(QStringLiteral("duplexLong"));
+  if (DuplexOffered && printers && longSide) {
+    for (const char *name : {"noDuplex", "duplexLong", "duplexShort"})
+      if (auto *choice = dialog.findChild<QRadioButton *>(QLatin1String(name)))
+        QObject::connect(choice, &QAbstractButton::clicked, &dialog,
+                         [&sidesChosen] { sidesChosen = true; });
+    QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog,
+                     [&printer, &sidesChosen, longSide] {
+                       if (!sidesChosen && CanPrintTwoSided(printer))
+                         longSide->setChecked(true);
+                     });
+  }
   if (dialog.exec() != QDialog::Accepted)
     return {};
   PrintEveryPageInOrder(printer);
@@ -119,7 +107,6 @@ bool TQtPrintDialogs::TurnStack(const QString &printer, bool landscape) {
 }
 
 void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
-  Q_UNUSED(landscape);
   TSettings &settings = Settings();
   const TLearnedTurn learned = settings.StackTurns.value(printer);
   if (learned.Confirmed)
@@ -128,12 +115,8 @@ void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
   TfrmCheckBacks dialog(Parent);
   if (dialog.exec() != QDialog::Accepted)
     return;
-  const bool right = dialog.BacksOnTheOtherSide() && dialog.BacksUpright();
-  settings.StackTurns.insert(
-      printer,
-      TLearnedTurn{CorrectedTurn(learned.Turn, dialog.BacksOnTheOtherSide(), dialog.BacksUpright()),
-                   right});
-  settings.Save();
+  settings.KeepLearnedTurn(printer, CheckedTurn(learned, landscape, dialog.BacksOnTheOtherSide(),
+                                                dialog.BacksUpright()));
 }
 
 bool TQtPrintDialogs::JobProgress(int job, int total) {

@@ -28,30 +28,19 @@ TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidge
   setObjectName(QStringLiteral("frmTurnStack"));
   setWindowTitle(Translate(QStringLiteral("Print the back pages")));
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(WrappedLabel(
-      learned.Confirmed
-          ? Translate(QStringLiteral("The front pages are printed. Put the stack back in as last "
-                                     "time:"))
-          : Translate(QStringLiteral("The front pages are printed. Now put the printed stack "
-                                     "back into the printer for the back pages:")),
-      "lblPrinted", this));
+  layout->addWidget(WrappedLabel(PauseText(learned, landscape), "lblPrinted", this));
+  const TStackTurn turn = TurnFor(learned, landscape);
   auto *picture = new QLabel(this);
   picture->setObjectName(QStringLiteral("lblPicture"));
   const qreal ratio = devicePixelRatioF();
-  QPixmap pixmap =
-      QPixmap::fromImage(StackTurnPicture(learned.Turn, landscape, PictureSize * ratio));
+  QPixmap pixmap = QPixmap::fromImage(StackTurnPicture(turn, landscape, PictureSize * ratio));
   pixmap.setDevicePixelRatio(ratio);
   picture->setPixmap(pixmap);
   picture->setAlignment(Qt::AlignCenter);
   layout->addWidget(picture);
-  layout->addWidget(WrappedLabel(StackTurnText(learned.Turn), "lblTurn", this));
+  layout->addWidget(WrappedLabel(StackTurnText(turn), "lblTurn", this));
   if (!learned.Confirmed)
-    layout->addWidget(WrappedLabel(
-        Translate(QStringLiteral(
-            "Printers differ in how the stack goes back in. After the back pages, the program "
-            "asks how they came out and remembers this printer's way. The alignment sheet "
-            "shows it on one sheet of paper.")),
-        "lblFirstTime", this));
+    layout->addWidget(WrappedLabel(FirstTimeText(), "lblFirstTime", this));
   auto *buttons = new QDialogButtonBox(this);
   QPushButton *go = buttons->addButton(Translate(QStringLiteral("&Print the back pages")),
                                        QDialogButtonBox::AcceptRole);

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 QString StackTurnText(const TStackTurn &turn) {
   if (!turn.TurnOver && !turn.TurnAround)
@@ -32,6 +33,43 @@ TStackTurn CorrectedTurn(const TStackTurn &turn, bool backsOnTheOtherSide, bool 
   if (!backsUpright)
     corrected.TurnAround = !corrected.TurnAround;
   return corrected;
+}
+
+TStackTurn TurnFor(const TLearnedTurn &learned, bool landscape) {
+  TStackTurn turn = learned.Turn;
+  // The user holds the stack as its pages stand, so the sentences name the page's edges: its
+  // left or right edge is the sheet's long edge for a portrait page and its short edge for a
+  // landscape page, which the driver lays across the sheet. The backs stand right when the
+  // sheet turns over the page's left or right edge: the long edge for portrait, the short edge
+  // for landscape. Those two differ by half a turn flat on the table, and so, whatever the
+  // printer's paper path, do the movements of the stack for the two stances. Told in the
+  // page's terms, half a turn more makes "as it came out" end to end and the other way round,
+  // and leaves a turn over as it is told: over the long edge and half a turn is over the short
+  // edge, which is what the same sentence means for pages of the other stance.
+  if (learned.Landscape && *learned.Landscape != landscape && !turn.TurnOver)
+    turn.TurnAround = !turn.TurnAround;
+  return turn;
+}
+
+TLearnedTurn CheckedTurn(const TLearnedTurn &learned, bool landscape, bool backsOnTheOtherSide,
+                         bool backsUpright) {
+  return TLearnedTurn{CorrectedTurn(TurnFor(learned, landscape), backsOnTheOtherSide, backsUpright),
+                      backsOnTheOtherSide && backsUpright, landscape};
+}
+
+QString PauseText(const TLearnedTurn &learned, bool landscape) {
+  if (learned.Confirmed && learned.Landscape == landscape)
+    return Translate(
+        QStringLiteral("The front pages are printed. Put the stack back in as last time:"));
+  return Translate(QStringLiteral("The front pages are printed. Now put the printed stack back "
+                                  "into the printer for the back pages:"));
+}
+
+QString FirstTimeText() {
+  return Translate(QStringLiteral(
+      "Printers differ in how the stack goes back in. After the back pages, the program asks "
+      "how they came out and remembers this printer's way. The alignment sheet shows it on one "
+      "sheet of paper."));
 }
 
 namespace {
@@ -110,15 +148,18 @@ QImage StackTurnPicture(const TStackTurn &turn, bool landscape, QSize size) {
 }
 
 QString EncodeStackTurns(const QMap<QString, TLearnedTurn> &turns) {
-  // Each printer a line of the header lines' lossless form: its name, then three flags.
+  // Each printer a line of the header lines' lossless form: its name, then three flags and the
+  // stance (1 for landscape), which a way without one leaves out.
   QStringList lines;
   for (auto it = turns.cbegin(); it != turns.cend(); ++it) {
     const TLearnedTurn &learned = it.value();
-    lines << it.key()
-          << QStringLiteral("%1%2%3")
-                 .arg(int(learned.Turn.TurnOver))
-                 .arg(int(learned.Turn.TurnAround))
-                 .arg(int(learned.Confirmed));
+    QString flags = QStringLiteral("%1%2%3")
+                        .arg(int(learned.Turn.TurnOver))
+                        .arg(int(learned.Turn.TurnAround))
+                        .arg(int(learned.Confirmed));
+    if (learned.Landscape)
+      flags += QString::number(int(*learned.Landscape));
+    lines << it.key() << flags;
   }
   return lines.isEmpty() ? QString() : EncodeHeaderText(lines);
 }
@@ -128,11 +169,18 @@ QMap<QString, TLearnedTurn> DecodeStackTurns(const QString &value) {
   const QStringList lines = DecodeHeaderText(value);
   for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
     const QString &flags = lines[i + 1];
-    if (lines[i].isEmpty() || flags.size() != 3 ||
+    if (lines[i].isEmpty() || (flags.size() != 3 && flags.size() != 4) ||
         !std::all_of(flags.cbegin(), flags.cend(), [](QChar c) { return c == u'0' || c == u'1'; }))
       continue;
-    turns.insert(lines[i],
-                 TLearnedTurn{TStackTurn{flags[0] == u'1', flags[1] == u'1'}, flags[2] == u'1'});
+    TLearnedTurn learned{TStackTurn{flags[0] == u'1', flags[1] == u'1'}, flags[2] == u'1',
+                         std::nullopt};
+    if (flags.size() == 4)
+      learned.Landscape = flags[3] == u'1';
+    else
+      // Kept before the stance was: right for the stance it was learned on, which is not
+      // known, so it is used as it is and checked once more after the next backs.
+      learned.Confirmed = false;
+    turns.insert(lines[i], learned);
   }
   return turns;
 }

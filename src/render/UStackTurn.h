@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 struct TStackTurn {
   // Turned over like the page of a book, over its left or right edge.
@@ -25,12 +26,32 @@ struct TStackTurn {
 struct TLearnedTurn {
   TStackTurn Turn;
   bool Confirmed = false;
+  // Whether Turn is told for landscape pages or for portrait ones; none for a way kept before
+  // the settings held the stance, which is used as it is for both until it is checked again.
+  std::optional<bool> Landscape;
 
   bool operator==(const TLearnedTurn &) const = default;
 };
 
 // The sentence that tells how to put the stack back in.
 QString StackTurnText(const TStackTurn &turn);
+
+// The way of a printer told for pages of the stance given. A printer takes its stack back by
+// one movement whatever the pages, but the way is told relative to the pages as they stand:
+// a way learned on pages of the other stance is told anew for these.
+TStackTurn TurnFor(const TLearnedTurn &learned, bool landscape);
+
+// What a printer has learned once the user looked at a sheet printed with
+// TurnFor(learned, landscape): the way corrected by the two answers, told for that stance,
+// and confirmed only when both answers say the sheet came out right.
+TLearnedTurn CheckedTurn(const TLearnedTurn &learned, bool landscape, bool backsOnTheOtherSide,
+                         bool backsUpright);
+
+// The line before the way at the pause: "as last time" once the way is confirmed for pages
+// of this stance, otherwise the instruction to put the stack back in.
+QString PauseText(const TLearnedTurn &learned, bool landscape);
+// The note shown the first time on a printer: the questions after the backs.
+QString FirstTimeText();
 
 // The way that puts right what the user saw: the backs not on the other side of the paper
 // from the fronts take the stack turned over the other way round; backs upside down against
@@ -43,6 +64,7 @@ TStackTurn CorrectedTurn(const TStackTurn &turn, bool backsOnTheOtherSide, bool 
 QImage StackTurnPicture(const TStackTurn &turn, bool landscape, QSize size);
 
 // The learned ways of every printer, by the printer's name, as one settings value: lossless
-// for any name.
+// for any name. A value written before the stance was kept reads as unconfirmed ways without
+// a stance.
 QString EncodeStackTurns(const QMap<QString, TLearnedTurn> &turns);
 QMap<QString, TLearnedTurn> DecodeStackTurns(const QString &value);

@@ -331,6 +331,23 @@ void TSettings::SaveWindowState() const {
   ini.Save();
 }
 
+void TSettings::KeepLearnedTurn(const QString &printer, const TLearnedTurn &learned) {
+  StackTurns.insert(printer, learned);
+  try {
+    const QString path = IniPath();
+    if (path.isEmpty())
+      throw TUserError(Translate(QStringLiteral(
+          "There is no home folder to keep the settings in; the settings were not saved.")));
+    TIniFile ini(path, Section, FileKeys(MachineKeyNow()));
+    ini.WriteString(KeyStackTurns, EncodeStackTurns(StackTurns));
+    MakePrivateFolders(QFileInfo(path).absolutePath());
+    ini.Save();
+  } catch (const TUserError &error) {
+    throw TUserError(error.Message + QLatin1Char('\n') +
+                     Translate(QStringLiteral("The changes are kept until the program closes.")));
+  }
+}
+
 void TSettings::SaveAs(const QString &path) {
   RefuseInputAsOutput(path, ImageName, TReadFile::BackgroundPicture);
   RefuseInputAsOutput(path, ProgramPath(), TReadFile::Program);

@@ -42,6 +42,9 @@ public:
   // key as the file has it: what the window keeps when it closes is no saving of settings
   // the user may not have meant to keep.
   void SaveWindowState() const;
+  // Keeps what a printer learned of the stack's way (StackTurns) and writes that key alone,
+  // as the window and the command line do after the two questions. Throws TUserError as Save.
+  void KeepLearnedTurn(const QString &printer, const TLearnedTurn &learned);
   // Saves the settings into the file path, which from then on is the settings file: the
   // file of another class or card design. Throws TUserError, with nothing written, when
   // path is the background picture or the program.

@@ -42,6 +42,16 @@ bool WaylandDisplayAnswers();
 // Whether standard input is a terminal, where a user can press Enter.
 bool InputIsTerminal();
 
+// Writes text also to the controlling terminal, for the user at the keyboard while standard
+// error (where the caller writes it) goes to a file or a pipe: nothing when standard error is
+// that terminal or there is none. The terminal is opened without waiting. Linux only.
+void CopyToTerminal(const std::string &text);
+
+enum class TLineRead { Line, End, Interrupted };
+// Reads a line of standard input, without its end. Ctrl+C (SIGINT) meanwhile stops the
+// reading instead of the program (Interrupted); End when the input ends first.
+TLineRead ReadInputLine(std::string &line);
+
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.
 struct TFileId {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <linux/magic.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sstream>
@@ -27,6 +29,7 @@
 #include <sys/un.h>
 #include <sys/vfs.h>
 #include <thread>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -297,6 +300,85 @@ bool X11DisplayAnswers() {
 
 bool InputIsTerminal() {
   return isatty(STDIN_FILENO) == 1;
+}
+
+void CopyToTerminal(const std::string &text) {
+  // Standard error that is the controlling terminal already shows the text.
+  if (isatty(STDERR_FILENO) == 1 && tcgetsid(STDERR_FILENO) != -1)
+    return;
+  const int terminal = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (terminal < 0)
+    return;
+  // Opened without waiting; written whole, as standard error is.
+  ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) & ~O_NONBLOCK);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = ::write(terminal, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      break;
+    done += size_t(written);
+  }
+  ::close(terminal);
+}
+
+namespace {
+
+// The handler of Ctrl+C while a line is read: it may run on any thread, so it wakes the
+// reader through a pipe rather than by interrupting its wait.
+int InterruptPipe = -1;
+
+void OnInterrupt(int) {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = ::write(InterruptPipe, &byte, 1);
+}
+
+} // namespace
+
+TLineRead ReadInputLine(std::string &line) {
+  line.clear();
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    return TLineRead::End;
+  InterruptPipe = wake[1];
+  struct sigaction interrupt {};
+  struct sigaction previous {};
+  interrupt.sa_handler = OnInterrupt;
+  sigemptyset(&interrupt.sa_mask);
+  interrupt.sa_flags = SA_RESTART;
+  ::sigaction(SIGINT, &interrupt, &previous);
+  TLineRead result = TLineRead::End;
+  for (;;) {
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    if (::poll(waits, 2, -1) < 0) {
+      if (errno == EINTR)
+        continue;
+      break;
+    }
+    if (waits[1].revents != 0) {
+      result = TLineRead::Interrupted;
+      break;
+    }
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    if (got <= 0) {
+      result = line.empty() ? TLineRead::End : TLineRead::Line;
+      break;
+    }
+    if (byte == '\n') {
+      result = TLineRead::Line;
+      break;
+    }
+    line += byte;
+  }
+  ::sigaction(SIGINT, &previous, nullptr);
+  InterruptPipe = -1;
+  ::close(wake[0]);
+  ::close(wake[1]);
+  return result;
 }
 
 bool WaylandDisplayAnswers() {

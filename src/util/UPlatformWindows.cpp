@@ -11,6 +11,7 @@
 #endif
 #include <windows.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
@@ -128,6 +129,35 @@ bool WaylandDisplayAnswers() {
 
 bool InputIsTerminal() {
   return _isatty(_fileno(stdin)) != 0;
+}
+
+void CopyToTerminal(const std::string &text) {
+  // The console shows standard error as it is.
+  (void)text;
+}
+
+namespace {
+
+volatile std::sig_atomic_t Interrupted = 0;
+
+void OnInterrupt(int) {
+  Interrupted = 1;
+}
+
+} // namespace
+
+TLineRead ReadInputLine(std::string &line) {
+  line.clear();
+  Interrupted = 0;
+  // Ctrl+C ends the console's read with the end of the input; the flag tells the two apart.
+  const auto previous = std::signal(SIGINT, OnInterrupt);
+  int byte = 0;
+  while ((byte = std::getchar()) != EOF && byte != '\n')
+    line += char(byte);
+  std::signal(SIGINT, previous);
+  if (Interrupted != 0)
+    return TLineRead::Interrupted;
+  return byte == EOF && line.empty() ? TLineRead::End : TLineRead::Line;
 }
 
 std::optional<TFileId> FileIdOf(const std::string &path) {

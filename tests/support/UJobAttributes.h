@@ -12,8 +12,8 @@ inline int JobId(const QString &file) {
   return QFileInfo(file).fileName().mid(1).section(u'-', 0, 0).toInt();
 }
 
-// The attribute's first value as text (a keyword, a name or an integer); empty when the
-// job does not carry it.
+// The attribute's first value as text (a keyword, a name, an integer, true or false); empty
+// when the job does not carry it.
 inline QString JobAttribute(int job, const char *name) {
   ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   const QByteArray uri = QByteArrayLiteral("ipp://localhost/jobs/") + QByteArray::number(job);
@@ -25,6 +25,8 @@ inline QString JobAttribute(int job, const char *name) {
   if (ipp_attribute_t *attribute = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
     if (ippGetValueTag(attribute) == IPP_TAG_INTEGER)
       value = QString::number(ippGetInteger(attribute, 0));
+    else if (ippGetValueTag(attribute) == IPP_TAG_BOOLEAN)
+      value = ippGetBoolean(attribute, 0) ? QStringLiteral("true") : QStringLiteral("false");
     else if (const char *text = ippGetString(attribute, 0, nullptr))
       value = QString::fromUtf8(text);
   }
