@@ -28,8 +28,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/vfs.h>
-#include <thread>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
