@@ -3,7 +3,7 @@
 
 #include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
-#include "render/UCardRun.h"
+#include "render/UCardTexts.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
 #include "ui_UfrmSettings.h"
