@@ -6,6 +6,7 @@
 #include "i18n/UTranslate.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrintQueue.h"
+#include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"

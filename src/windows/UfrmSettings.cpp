@@ -9,7 +9,7 @@
 #include "ui_UfrmSettings.h"
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
-#include "windows/UFitTexts.h"
+#include "widgets/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
 
