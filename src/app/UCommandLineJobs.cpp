@@ -12,7 +12,7 @@
 #include "render/UAlignmentSheet.h"
 #include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
-#include "render/UPictures.h"
+#include "render/UPictureReader.h"
 #include "render/UStackTurn.h"
 #include "settings/TSettings.h"
 #include "util/UErrors.h"

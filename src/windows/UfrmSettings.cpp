@@ -4,6 +4,7 @@
 #include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
 #include "render/UCardTexts.h"
+#include "render/UPictureReader.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
 #include "ui_UfrmSettings.h"
