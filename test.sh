@@ -13,6 +13,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMPO_WERROR=O
 cmake --build build
 # The names' style: every source in CI, the changed ones on a developer's machine.
 if [[ "${CI:-}" == "true" ]]; then scripts/check-names build; else scripts/check-names build --changed; fi
+# No folder includes one above its own, no two files or folders include each other.
+scripts/check-layers
 scripts/check-catalogues build
 QT_QPA_PLATFORM=offscreen scripts/run-tests --skipped "$work/skipped" build
 status=0

@@ -4,6 +4,7 @@
 // photo followed by 10 GB of zeros (a sparse file) against the photo alone: the goal is the
 // same time, since nothing past the picture is read.
 #include "BenchPhoto.h"
+#include "render/UPictureReader.h"
 #include "render/UPictures.h"
 
 #include <QCoreApplication>

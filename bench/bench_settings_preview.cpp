@@ -3,6 +3,7 @@
 // opacity track bar reloads, converts and fades the picture. Measured whole, and in
 // its parts: the load, and the two ways to fade for a preview-sized view.
 #include "BenchPhoto.h"
+#include "render/UPictureReader.h"
 #include "render/UPictures.h"
 #include "settings/TSettings.h"
 #include "windows/UfrmSettings.h"

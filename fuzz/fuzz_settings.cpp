@@ -4,8 +4,8 @@
 // program's keys must still be there, in order: byte for byte when the file kept its
 // encoding, character for character when it had to become UTF-16.
 #include "settings/TSettings.h"
-#include "settings/UIniFile.h"
 #include "util/UErrors.h"
+#include "util/UTextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +54,7 @@ QList<QByteArray> byteLines(const QByteArray &bytes) {
 }
 
 QStringList textLines(const QByteArray &bytes) {
-  return splitLines(TIniFile::Decode(bytes));
+  return splitLines(DecodeText(bytes).Text);
 }
 
 // A line the program may have written: one of its keys, in any section.
@@ -65,7 +65,7 @@ template <typename Line> bool isOurs(const Line &line) {
       QStringLiteral("BackMoveY"),  QStringLiteral("Opacity"),    QStringLiteral("ImageName_")};
   QString text;
   if constexpr (std::is_same_v<Line, QByteArray>)
-    text = TIniFile::Decode(line);
+    text = DecodeText(line).Text;
   else
     text = line;
   // The reader's blanks include Ctrl-Z, which trimmed() keeps.

@@ -15,6 +15,7 @@
 #include "i18n/UTranslate.h"
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrintCommands.h"
+#include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"

@@ -4,6 +4,7 @@
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UCardRun.h"
+#include "render/UCardTexts.h"
 #include "render/UExport.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"

@@ -3,7 +3,6 @@
 #include "TestMain.h"
 #include "i18n/UMoCatalogue.h"
 
-#include <QSet>
 #include <QtEndian>
 
 Q_DECLARE_METATYPE(TMoRefusal)
@@ -248,27 +247,6 @@ private Q_SLOTS:
     const TMoCatalogue::TLoad big = TMoCatalogue::FromFile(huge.fileName());
     QVERIFY(!big.Catalogue);
     QCOMPARE(big.Refusal, TMoRefusal::TooLarge);
-  }
-
-  void everyRefusalHasItsOwnText() {
-    const QList<TMoRefusal> all = {TMoRefusal::Unreadable,
-                                   TMoRefusal::TooLarge,
-                                   TMoRefusal::TooShort,
-                                   TMoRefusal::BadMagic,
-                                   TMoRefusal::UnknownRevision,
-                                   TMoRefusal::TableOutsideFile,
-                                   TMoRefusal::StringOutsideFile,
-                                   TMoRefusal::StringNotTerminated,
-                                   TMoRefusal::StringsOverlap,
-                                   TMoRefusal::OriginalsNotSorted,
-                                   TMoRefusal::HashTableOutsideFile,
-                                   TMoRefusal::NotUtf8};
-    QSet<QString> texts;
-    for (const TMoRefusal r : all) {
-      QVERIFY(!RefusalText(r).isEmpty());
-      texts.insert(RefusalText(r));
-    }
-    QCOMPARE(texts.size(), all.size());
   }
 };
 

@@ -2,6 +2,7 @@
 #include "ExifFixture.h"
 #include "TestMain.h"
 #include "i18n/UTranslate.h"
+#include "render/UPictureReader.h"
 #include "render/UPictures.h"
 
 #include <QBuffer>

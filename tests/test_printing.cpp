@@ -27,7 +27,7 @@
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
-#include "windows/UTempActions.h"
+#include "widgets/UTempActions.h"
 #include "windows/UfrmStempoCard.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "TestSettings.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
+#include "render/UCardTexts.h"
 #include "render/UPageGeometry.h"
 #include "render/UPageRenderers.h"
 #include "settings/TSettings.h"

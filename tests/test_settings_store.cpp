@@ -8,6 +8,7 @@
 #include "settings/TSettings.h"
 #include "settings/UIniFile.h"
 #include "util/UErrors.h"
+#include "util/UTextEncoding.h"
 #include "util/UUtilsStrings.h"
 
 #include <QBuffer>
@@ -176,7 +177,7 @@ private Q_SLOTS:
     try {
       opened.Load();
       QVERIFY2(settingsFile, "read as settings");
-      QCOMPARE(opened.Opacity, TIniFile::Decode(file).contains(u"Opacity=31") ? 31 : 20);
+      QCOMPARE(opened.Opacity, DecodeText(file).Text.contains(u"Opacity=31") ? 31 : 20);
     } catch (const TUserError &error) {
       QVERIFY2(!settingsFile, qPrintable(error.Message));
       QCOMPARE(error.Message, notSettings);

@@ -6,6 +6,7 @@
 #include "i18n/UTranslate.h"
 
 #include <QDir>
+#include <QSet>
 
 using fixture::Install;
 using fixture::Msgfmt;
@@ -394,6 +395,27 @@ private Q_SLOTS:
     QFETCH(QString, current);
     QFETCH(int, index);
     QCOMPARE(MatchLanguage(codes, current), qsizetype(index));
+  }
+
+  void everyRefusalHasItsOwnText() {
+    const QList<TMoRefusal> all = {TMoRefusal::Unreadable,
+                                   TMoRefusal::TooLarge,
+                                   TMoRefusal::TooShort,
+                                   TMoRefusal::BadMagic,
+                                   TMoRefusal::UnknownRevision,
+                                   TMoRefusal::TableOutsideFile,
+                                   TMoRefusal::StringOutsideFile,
+                                   TMoRefusal::StringNotTerminated,
+                                   TMoRefusal::StringsOverlap,
+                                   TMoRefusal::OriginalsNotSorted,
+                                   TMoRefusal::HashTableOutsideFile,
+                                   TMoRefusal::NotUtf8};
+    QSet<QString> texts;
+    for (const TMoRefusal r : all) {
+      QVERIFY(!RefusalText(r).isEmpty());
+      texts.insert(RefusalText(r));
+    }
+    QCOMPARE(texts.size(), all.size());
   }
 
   void formatText_data() {

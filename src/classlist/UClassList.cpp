@@ -2,9 +2,9 @@
 #include "classlist/UClassList.h"
 
 #include "i18n/UTranslate.h"
-#include "settings/UIniFile.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "util/UTextEncoding.h"
 #include "util/UUtilsStrings.h"
 
 #include <csv.h>
@@ -282,7 +282,7 @@ bool IsBlankRow(const TRow &row) {
 }
 
 TNameTable TableOf(const QByteArray &bytes, const QString &fileName, const QString &shown) {
-  const QString text = TIniFile::Decode(bytes);
+  const QString text = DecodeText(bytes).Text;
   if (LooksBinary(bytes, text))
     ThrowProblem(TProblem::NotText, shown);
 

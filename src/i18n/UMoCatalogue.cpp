@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "i18n/UMoCatalogue.h"
 
-#include "i18n/UTranslate.h"
-
 #include <QFile>
 #include <QtEndian>
 #include <cstring>
@@ -46,36 +44,6 @@ bool DeclaresUtf8(const QByteArray &header) {
 }
 
 } // namespace
-
-QString RefusalText(TMoRefusal refusal) {
-  switch (refusal) {
-  case TMoRefusal::Unreadable:
-    return Translate(QStringLiteral("the file cannot be read"));
-  case TMoRefusal::TooLarge:
-    return Translate(QStringLiteral("the file is larger than 64 MiB"));
-  case TMoRefusal::TooShort:
-    return Translate(QStringLiteral("the file is too short"));
-  case TMoRefusal::BadMagic:
-    return Translate(QStringLiteral("the file is not a GNU gettext message catalogue"));
-  case TMoRefusal::UnknownRevision:
-    return Translate(QStringLiteral("the file has an unknown format revision"));
-  case TMoRefusal::TableOutsideFile:
-    return Translate(QStringLiteral("a table of texts lies outside the file"));
-  case TMoRefusal::StringOutsideFile:
-    return Translate(QStringLiteral("a text lies outside the file"));
-  case TMoRefusal::StringNotTerminated:
-    return Translate(QStringLiteral("a text is not terminated"));
-  case TMoRefusal::StringsOverlap:
-    return Translate(QStringLiteral("the original texts overlap each other"));
-  case TMoRefusal::OriginalsNotSorted:
-    return Translate(QStringLiteral("the original texts are not in sorted order"));
-  case TMoRefusal::HashTableOutsideFile:
-    return Translate(QStringLiteral("the hash table lies outside the file"));
-  case TMoRefusal::NotUtf8:
-    return Translate(QStringLiteral("the catalogue does not declare the character set UTF-8"));
-  }
-  return {};
-}
 
 TMoCatalogue::TLoad TMoCatalogue::FromFile(const QString &path) {
   QFile file(path);

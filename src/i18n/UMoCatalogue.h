@@ -3,7 +3,8 @@
 // A GNU gettext message catalogue (MO file), read whole and checked before any look-up.
 // A catalogue comes from outside the program, so every offset, length and count in it is
 // checked against the file before it is trusted; a file that fails a check is refused with
-// the reason, and a file that passes can be looked up without further bounds checks.
+// the reason as a code (RefusalText in i18n/UTranslate words it for the user), and a file
+// that passes can be looked up without further bounds checks.
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -22,9 +23,6 @@ enum class TMoRefusal {
   HashTableOutsideFile,
   NotUtf8,
 };
-
-// The reason for the user, translated.
-QString RefusalText(TMoRefusal refusal);
 
 class TMoCatalogue {
 public:

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+enum class TMoRefusal;
+
 // The translation of a text in the domain "default", or the text itself.
 QString Translate(const QString &text);
 // The translation of a text in a domain, or the text itself.
@@ -59,6 +61,9 @@ void SetLocaleDirectory(const QString &path);
 QString LocaleDirectory();
 // The locale folder of a program in programDirectory when none is set.
 QString DefaultLocaleDirectory(const QString &programDirectory);
+
+// Why a catalogue file was refused, for the user, translated.
+QString RefusalText(TMoRefusal refusal);
 
 // Called once for each refused catalogue with a message for the user that names the file and
 // the reason. Without one, the message goes to the Qt warning log.

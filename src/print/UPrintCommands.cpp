@@ -3,24 +3,20 @@
 
 #include "i18n/UTranslate.h"
 #include "print/UPrintQueue.h"
+#include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/UExport.h"
 #include "render/UPageRecord.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
-#include "windows/UTempActions.h"
+#include "widgets/UTempActions.h"
 
 #include <QHash>
 #include <QPair>
-#include <QPrintEngine>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <algorithm>
 
 namespace {
-
-// Qt's key for the options its CUPS engine hands to the print system with each job.
-const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // What a recorded page was drawn for: the printer (or a file), its paper and orientation.
 struct TPrinterChoice {
@@ -105,45 +101,6 @@ QString PrintQueueName(const QPrinter &printer) {
   return printer.printerName().section(u'/', 0, 0);
 }
 
-void PrintSheetsAsRecorded(QPrinter &printer) {
-  if (printer.outputFormat() != QPrinter::NativeFormat)
-    return;
-  QPrintEngine *engine = printer.printEngine();
-  if (!engine)
-    return;
-  // The print system lays out or scales a job by the queue's defaults (number-up-default,
-  // fit-to-page-default, print-scaling-default) unless the job says otherwise, and the print
-  // dialog's printer properties offer pages per sheet: either would turn the sheet and shrink
-  // it onto part of the paper. The recorded page already has the sheet's size, so each job
-  // says one page per sheet and no scaling, and whatever would choose otherwise is dropped,
-  // as is whatever leaves pages out (the even pages of a one-page job are an empty job, which
-  // stops the queue).
-  static const QStringList dropped{QStringLiteral("page-set"),
-                                   QStringLiteral("page-ranges"),
-                                   QStringLiteral("outputorder"),
-                                   QStringLiteral("number-up"),
-                                   QStringLiteral("number-up-layout"),
-                                   QStringLiteral("page-border"),
-                                   QStringLiteral("fit-to-page"),
-                                   QStringLiteral("scaling"),
-                                   QStringLiteral("print-scaling"),
-                                   QStringLiteral("natural-scaling"),
-                                   QStringLiteral("ppi"),
-                                   QStringLiteral("mirror")};
-  const QStringList options = engine->property(CupsOptionsKey).toStringList();
-  QStringList kept;
-  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
-    const QString &key = options.at(i);
-    if (dropped.contains(key))
-      continue;
-    kept << key << options.at(i + 1);
-  }
-  kept << QStringLiteral("number-up") << QStringLiteral("1") << QStringLiteral("fit-to-page")
-       << QStringLiteral("false") << QStringLiteral("print-scaling") << QStringLiteral("none");
-  if (kept != options)
-    engine->setProperty(CupsOptionsKey, kept);
-}
-
 QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run) {
   const int shown = run.Shown();
   QHash<QPair<int, int>, QList<TPageRecord>> recorded;
@@ -204,13 +161,6 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
       throw TUserError(UnableToWriteText(printer.outputFileName()));
     throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
   }
-}
-
-bool CanPrintTwoSided(const QPrinter &printer) {
-  if (!printer.outputFileName().isEmpty() || printer.outputFormat() == QPrinter::PdfFormat)
-    return false;
-  const QList<QPrinter::DuplexMode> modes = QPrinterInfo(printer).supportedDuplexModes();
-  return modes.contains(QPrinter::DuplexLongSide) && modes.contains(QPrinter::DuplexShortSide);
 }
 
 void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The print commands without the window: the dialogs they ask (behind an interface a
+// The print commands without the window: the dialogs they ask (print/TPrintDialogs, which a
 // test answers), walking the print plan of the core (render/UPrintPlan) with the pages it
 // names, sending them as print jobs and asking the print system whether it took each one.
 // The main window and the command line both print through here.
+#include "print/TPrintDialogs.h"
 #include "render/TPageDocument.h"
 #include "render/UPrintPlan.h"
 
@@ -12,50 +13,6 @@
 #include <memory>
 
 class QPrinter;
-
-struct TPrintDialogAnswer {
-  bool Accepted = false;
-  int Copies = 1;
-  bool Collate = false;
-  // Both sides of each sheet in one job (only when the dialog offered it).
-  bool Duplex = false;
-};
-
-class TPrintDialogs {
-public:
-  virtual ~TPrintDialogs() = default;
-  // The print dialog on printer (printer, its properties, copies, collate, a PDF
-  // file instead of a printer), opened showing copies and collate. On OK the
-  // printer holds the chosen printer or file, set to print every page in order.
-  virtual TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) = 0;
-  // Printer, paper and orientation. True on OK, and the printer then holds the
-  // choice; on Cancel the printer is left as it was.
-  virtual bool ExecPrinterSetup(QPrinter &printer) = 0;
-  // Whether the next print dialog offers two-sided printing (a double-sided layout);
-  // the dialog offers it only for a printer with a duplex unit.
-  virtual void OfferDuplex(bool offered) { (void)offered; }
-  // Before job number job (from 1) of total, for a command of more than a few jobs;
-  // false when the user cancelled, which stops the command before that job. Job 0:
-  // the command has ended, however it ended.
-  virtual bool JobProgress(int job, int total) {
-    Q_UNUSED(job);
-    Q_UNUSED(total);
-    return true;
-  }
-  // Two-sided printing by hand, after the fronts: tells how the printed stack goes back into
-  // printer (a queue's name) for pages of that stance; false when the user cancels, and no
-  // back is printed.
-  virtual bool TurnStack(const QString &printer, bool landscape) {
-    Q_UNUSED(printer);
-    Q_UNUSED(landscape);
-    return true;
-  }
-  // After the backs of two-sided printing by hand went out.
-  virtual void BacksPrinted(const QString &printer, bool landscape) {
-    Q_UNUSED(printer);
-    Q_UNUSED(landscape);
-  }
-};
 
 // What a print command needs of a side: its recorded pages, and how they go to
 // a printer as one job (the preview's own Print in the window; PrintPages when empty).
@@ -98,12 +55,6 @@ QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run
 // Throws TUserError when the printer or file cannot be opened.
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages);
 
-// Sets the options a queue (not a file) gets with each job so that it prints every page whole,
-// one on each sheet, as recorded: whatever the queue's own defaults or the print dialog's
-// printer properties say of pages per sheet, fitting or scaling, and no page set, ranges or
-// reverse order.
-void PrintSheetsAsRecorded(QPrinter &printer);
-
 // The queue's name as the print system knows it.
 QString PrintQueueName(const QPrinter &printer);
 
@@ -122,8 +73,6 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
 // More jobs than this show their progress.
 constexpr int ProgressFromJobs = 4;
 
-// Whether the printer (a queue, not a file) can print both sides of a sheet.
-bool CanPrintTwoSided(const QPrinter &printer);
 // Sends pages as one two-sided job, as PrintPages does, with the sides value that
 // turns the back upright behind the front: long edge for portrait pages, short edge
 // for landscape. Throws TUserError when the printer cannot print both sides.

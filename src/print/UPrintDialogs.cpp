@@ -2,11 +2,12 @@
 #include "print/UPrintDialogs.h"
 
 #include "i18n/UTranslate.h"
+#include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "print/UTurnStackDialogs.h"
 #include "settings/TSettings.h"
-#include "windows/UFitTexts.h"
-#include "windows/UTempActions.h"
+#include "widgets/UFitTexts.h"
+#include "widgets/UTempActions.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

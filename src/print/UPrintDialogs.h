@@ -3,7 +3,7 @@
 // The real dialogs of the print commands: Qt's print dialog, and a printer setup
 // dialog of ours (printer, paper, orientation), since Qt's page setup dialog offers
 // no choice of printer.
-#include "print/UPrintCommands.h"
+#include "print/TPrintDialogs.h"
 
 #include <QDialog>
 

@@ -5,6 +5,7 @@
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
 #include "render/UCardRun.h"
+#include "render/UCardTexts.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "render/UPngSilent.h"

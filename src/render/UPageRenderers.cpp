@@ -2,7 +2,6 @@
 #include "render/UPageRenderers.h"
 
 #include "i18n/UTranslate.h"
-#include "render/UCardRun.h"
 #include "render/UPageGeometry.h"
 #include "util/UErrors.h"
 
@@ -10,8 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-const QString NumberProbe = QStringLiteral("WwQq");
 
 // Ends the recording when the page is complete; any error on the way drops the
 // half-drawn page instead of leaving the document recording.
@@ -47,47 +44,6 @@ std::optional<TBitmap32> PictureFor(const TPageStyle &style, int width, int area
 }
 
 } // namespace
-
-QString HeaderTextOf(const QStringList &lines) {
-  QString text = lines.join(QStringLiteral("\r\n"));
-  qsizetype end = text.size();
-  while (end > 0 && text[end - 1].unicode() <= u' ')
-    --end;
-  text.truncate(end);
-  return text;
-}
-
-namespace {
-
-// The one size search of both fits: up from 2 points until outgrown says the size
-// no longer fits; the canvas font is left at the last size that did (1 when 2
-// points does not).
-template <typename Outgrown> int LargestFittingSize(TPageCanvas &canvas, Outgrown outgrown) {
-  int size = 1;
-  bool tooLarge = false;
-  while (!tooLarge && size < MaxFontSearchPoints) {
-    ++size;
-    canvas.Font.Size = size;
-    tooLarge = outgrown();
-  }
-  const int fitting = tooLarge ? size - 1 : size;
-  canvas.Font.Size = fitting;
-  return fitting;
-}
-
-} // namespace
-
-int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
-  return LargestFittingSize(canvas, [&] {
-    TPageRect measured = box;
-    canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
-    return measured.Bottom > box.Bottom || measured.Right > box.Right;
-  });
-}
-
-int FitNumberFont(TPageCanvas &canvas, int limit) {
-  return LargestFittingSize(canvas, [&] { return canvas.TextHeight(NumberProbe) > limit; });
-}
 
 std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width, int areaHeight) {
   if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0 || width <= 0)

@@ -6,16 +6,13 @@
 // and draws with the style's fonts, header lines, shifts and background picture.
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
+#include "render/UCardTexts.h"
 #include "render/UPageStyle.h"
 #include "render/UPictures.h"
 
 #include <QStringList>
 #include <limits>
 #include <optional>
-
-// Neither size search goes beyond this: no sheet needs a larger font, and an empty
-// header or a font whose height stops growing cannot keep a search going.
-inline constexpr int MaxFontSearchPoints = 1000;
 
 // printer is the current printer: its orientation is set from the layout and the
 // document takes its paper from it (when the document uses printer options).
@@ -26,7 +23,6 @@ inline constexpr int MaxFontSearchPoints = 1000;
 // With a class list the front page is that of sheet (from 0) of the run, each card's header
 // with its name, all at the run's one header size; runSize keeps that size from one sheet to
 // the next (none: found for this page alone). Without one, sheet and runSize play no part.
-class TRunHeaderSize;
 void DrawFrontPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
                    const TPageStyle &style, int sheet = 0, TRunHeaderSize *runSize = nullptr);
 void DrawBackPage(TPageDocument &preview, TPaperSource &printer, const TStempoCartInfo &card,
@@ -42,13 +38,3 @@ void RedrawPages(TPageDocument &front, TPageDocument &back, TPaperSource &printe
 // picture scaled wide costs no more than the area.
 std::optional<TBitmap32> ScaledBackground(const QImage &picture, int width,
                                           int areaHeight = std::numeric_limits<int>::max() - 1);
-
-// The header lines joined with CR LF, without the trailing characters whose code
-// is not above the space's.
-QString HeaderTextOf(const QStringList &lines);
-// The largest size from 2 points upward at which text, word-wrapped, fits box in
-// height and width (1 when 2 points does not fit); leaves the canvas font at it.
-int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text);
-// The largest size from 2 points upward at which the probe text "WwQq" is at most
-// limit high (1 when 2 points is higher); leaves the canvas font at it.
-int FitNumberFont(TPageCanvas &canvas, int limit);

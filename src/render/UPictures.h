@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Background picture routines. A 32-bit bitmap is a QImage in
-// QImage::Format_ARGB32: per pixel, memory order blue, green, red, alpha on
+// A background picture made ready for the pages and the settings dialog's preview: faded,
+// stretched, shrunk. Reading it from its file is render/UPictureReader's. A 32-bit bitmap is
+// a QImage in QImage::Format_ARGB32: per pixel, memory order blue, green, red, alpha on
 // little-endian machines, with straight (not premultiplied) alpha.
 #include <QImage>
 #include <QRect>
-#include <QString>
-#include <functional>
-#include <optional>
+#include <QSize>
 
 class QPainter;
 
 using TBitmap32 = QImage;
-// Shows a loader message to the user; the settings dialog supplies a message box.
-using TShowMessage = std::function<void(const QString &)>;
 
-// The largest picture that loads: 24 megapixels (a 6000 × 4000 photo), as the message
-// that refuses a larger one says. As a 32-bit bitmap that is 91.6 MiB.
-inline constexpr qint64 PicturePixelLimit = 24'000'000;
-
-// A new 32-bit bitmap from a BMP, PNG or JPEG file (the kind comes from the
-// extension), or none. A missing file and the extensions ico, wmf, emf, tif and
-// tiff give none silently; every other failure gives none and, when showErrors
-// is set, one call of showMessage with a text for the user. Only a regular file
-// is read, and the open never waits: a pipe, a device or a file of /proc is a
-// file that cannot be read. Never throws.
-std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showErrors,
-                                             const TShowMessage &showMessage = {});
 // Both convert the bitmap to QImage::Format_ARGB32 first when it is in another format.
 void SetAlpha(TBitmap32 &bitmap, quint8 value);
 // The fading level (0..255) of an opacity in percent, the percent brought into 0..100

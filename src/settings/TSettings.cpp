@@ -4,6 +4,7 @@
 #include "classlist/UClassList.h"
 #include "i18n/UInstallLayout.h"
 #include "i18n/UTranslate.h"
+#include "render/UPictureReader.h"
 #include "render/UPictures.h"
 #include "settings/UIniFile.h"
 #include "util/UDriveInfo.h"

@@ -4,114 +4,22 @@
 #include "i18n/UTranslate.h"
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
+#include "util/UTextEncoding.h"
 #include "util/UUtilsStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
-
-const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
-const QByteArray Utf16LEBom = QByteArrayLiteral("\xFF\xFE");
-const QByteArray Utf16BEBom = QByteArrayLiteral("\xFE\xFF");
-
-// Windows-1252 for 0x80..0x9F; the five unassigned bytes keep their own code, as
-// Windows itself converts them. The other bytes are their own code.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString FromWindows1252(const QByteArray &bytes) {
-  QString text(bytes.size(), Qt::Uninitialized);
-  QChar *out = text.data();
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    *out++ = QChar(code >= 0x80 && code < 0xA0 ? Cp1252High[code - 0x80] : char16_t(code));
-  }
-  return text;
-}
-
-// None when a character has no byte in Windows-1252.
-std::optional<QByteArray> ToWindows1252(QStringView text) {
-  QByteArray bytes(text.size(), Qt::Uninitialized);
-  char *out = bytes.data();
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      *out++ = char(u);
-      continue;
-    }
-    const auto high = std::find(std::begin(Cp1252High), std::end(Cp1252High), u);
-    if (high == std::end(Cp1252High))
-      return std::nullopt;
-    *out++ = char(0x80 + (high - std::begin(Cp1252High)));
-  }
-  return bytes;
-}
-
-// The text when bytes are valid UTF-8 (a mark inside the text stays a character).
-std::optional<QString> FromUtf8(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                  QStringConverter::Flag::ConvertInitialBom);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError())
-    return std::nullopt;
-  return text;
-}
-
-bool IsAscii(QByteArrayView bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
-}
-
-// UTF-16 code units as they stand, unpaired surrogates included, so that nothing is lost.
-QString FromUtf16(QByteArrayView bytes, bool bigEndian) {
-  QString text(bytes.size() / 2, Qt::Uninitialized);
-  QChar *out = text.data();
-  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto first = uchar(bytes[i]);
-    const auto second = uchar(bytes[i + 1]);
-    *out++ = QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
-  }
-  return text;
-}
-
-QByteArray ToUtf16(QStringView text, bool bigEndian) {
-  QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-  char *out = bytes.data();
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    *out++ = char(bigEndian ? u >> 8 : u & 0xFF);
-    *out++ = char(bigEndian ? u & 0xFF : u >> 8);
-  }
-  return bytes;
-}
 
 // Ctrl-Z is the end-of-file mark of DOS editors: the Windows profile functions take it as a
 // blank, so that a file saved with one reads its last value without it.
 bool IsBlank(QChar c) {
   const char16_t u = c.unicode();
   return u == u' ' || u == u'\t' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x1A;
-}
-
-// A line ends at LF, at CRLF, or at a CR alone, which old Mac editors write: the Windows
-// profile functions end a line at any of them. Where the line starting at pos ends, before
-// its terminator.
-template <typename View> qsizetype LineEnd(View text, qsizetype pos) {
-  while (pos < text.size() && text[pos] != u'\n' && text[pos] != u'\r')
-    ++pos;
-  return pos;
-}
-
-// Where the next line starts after a line that ends at end.
-template <typename View> qsizetype AfterTerminator(View text, qsizetype end) {
-  if (end >= text.size())
-    return end;
-  return text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
 }
 
 bool EndsWithLineEnd(QStringView text) {
@@ -212,49 +120,13 @@ TIniFile::TIniFile(const QByteArray &bytes, const QString &section, const QStrin
   Parse();
 }
 
-QString TIniFile::Decode(const QByteArray &bytes) {
-  return TIniFile(bytes, QString(), {}).Text;
-}
-
 void TIniFile::ReadText(const QByteArray &bytes) {
   Raw = bytes;
-  Text.clear();
-  Lines.clear();
-  if (bytes.startsWith(Utf16LEBom) || bytes.startsWith(Utf16BEBom)) {
-    const bool bigEndian = bytes.startsWith(Utf16BEBom);
-    Encoding = bigEndian ? TEncoding::Utf16BE : TEncoding::Utf16LE;
-    BomSize = 2;
-    Text = FromUtf16(QByteArrayView(bytes).sliced(BomSize), bigEndian);
-    return;
-  }
-  BomSize = bytes.startsWith(Utf8Bom) ? Utf8Bom.size() : 0;
-  const QByteArrayView body = QByteArrayView(bytes).sliced(BomSize);
-  // New text goes in as UTF-8 into a file marked or written as such, else in the code page.
-  if (BomSize == 0 && IsAscii(body))
-    Encoding = TEncoding::Ascii;
-  else
-    Encoding = BomSize > 0 || FromUtf8(body) ? TEncoding::Utf8 : TEncoding::Windows1252;
-  Text.reserve(body.size());
-  qsizetype pos = 0;
-  while (pos < body.size()) {
-    const qsizetype next = AfterTerminator(body, LineEnd(body, pos));
-    const QByteArrayView line = body.sliced(pos, next - pos);
-    TLine start{Text.size(), BomSize + pos, true};
-    if (IsAscii(line)) {
-      Text += QLatin1String(line.data(), line.size());
-    } else if (std::optional<QString> utf8 = FromUtf8(line)) {
-      Text += *utf8;
-    } else {
-      start.Utf8 = false;
-      Text += FromWindows1252(line.toByteArray());
-    }
-    Lines.push_back(start);
-    pos = next;
-  }
-}
-
-bool TIniFile::IsUtf16(TEncoding encoding) {
-  return encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE;
+  TDecodedText decoded = DecodeText(bytes);
+  Text = std::move(decoded.Text);
+  Encoding = decoded.Encoding;
+  BomSize = decoded.BomSize;
+  Lines = std::move(decoded.Lines);
 }
 
 qsizetype TIniFile::BytePos(qsizetype textPos) const {
@@ -262,9 +134,10 @@ qsizetype TIniFile::BytePos(qsizetype textPos) const {
     return BomSize + 2 * textPos;
   if (textPos >= Text.size())
     return Raw.size();
-  const auto line = std::upper_bound(Lines.begin(), Lines.end(), textPos,
-                                     [](qsizetype at, const TLine &l) { return at < l.Text; }) -
-                    1;
+  const auto line =
+      std::upper_bound(Lines.begin(), Lines.end(), textPos,
+                       [](qsizetype at, const TDecodedLine &l) { return at < l.Text; }) -
+      1;
   const QStringView before = QStringView(Text).sliced(line->Text, textPos - line->Text);
   // A line read as Windows-1252 has one character per byte.
   return line->Byte + (line->Utf8 ? before.toUtf8().size() : before.size());
@@ -453,27 +326,27 @@ std::vector<TIniFile::TPiece> TIniFile::Pieces() const {
   return out;
 }
 
-QByteArray TIniFile::Encoded(const std::vector<TPiece> &parts, TEncoding encoding) const {
+QByteArray TIniFile::Encoded(const std::vector<TPiece> &parts, TTextEncoding encoding) const {
   // The only conversion is from an 8-bit file to UTF-16; 8-bit text is kept as its bytes.
   const bool converted = IsUtf16(encoding) && !IsUtf16(Encoding);
   const auto encode = [encoding](QStringView text) -> QByteArray {
     switch (encoding) {
-    case TEncoding::Utf16LE:
+    case TTextEncoding::Utf16LE:
       return ToUtf16(text, false);
-    case TEncoding::Utf16BE:
+    case TTextEncoding::Utf16BE:
       return ToUtf16(text, true);
-    case TEncoding::Ascii:
-    case TEncoding::Windows1252:
+    case TTextEncoding::Ascii:
+    case TTextEncoding::Windows1252:
       // What has no byte here shows as "?"; readsBack then turns to UTF-16.
       return ToWindows1252(text).value_or(QByteArrayLiteral("?"));
-    case TEncoding::Utf8:
+    case TTextEncoding::Utf8:
       break;
     }
     return text.toUtf8();
   };
   QByteArray out;
   if (converted)
-    out = encoding == TEncoding::Utf16BE ? Utf16BEBom : Utf16LEBom;
+    out = encoding == TTextEncoding::Utf16BE ? Utf16BEBom : Utf16LEBom;
   else
     out = Raw.left(BomSize);
   out.reserve(Raw.size() + 1024);
@@ -514,11 +387,11 @@ QByteArray TIniFile::Contents() const {
   // An ASCII file is Windows-1252 to the Windows profile functions, and reads the same to us
   // as long as a value's bytes do not happen to be valid UTF-8; readsBack finds those.
   QByteArray bytes =
-      Encoded(parts, Encoding == TEncoding::Ascii ? TEncoding::Windows1252 : Encoding);
+      Encoded(parts, Encoding == TTextEncoding::Ascii ? TTextEncoding::Windows1252 : Encoding);
   // An 8-bit file that cannot carry a value: the whole file becomes UTF-16, every line
   // converted as it was read.
   if (!ReadsBack(bytes))
-    bytes = Encoded(parts, TEncoding::Utf16LE);
+    bytes = Encoded(parts, TTextEncoding::Utf16LE);
   return bytes;
 }
 

@@ -8,11 +8,9 @@
 // Saving changes only the lines of the keys written and leaves every other byte alone; lines
 // added take the file's own line end, and a value written is cut at its first line end.
 //
-// The file keeps its encoding: UTF-16 (little or big endian) when it starts with that
-// byte-order mark; otherwise an 8-bit file, UTF-8 when it has the UTF-8 mark or holds
-// non-ASCII text that is valid UTF-8 throughout, Windows-1252 when not. Each line of an 8-bit
-// file is read as UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise, so that a stray
-// byte of one code page in another section does not change how our section reads.
+// The file is read as util/UTextEncoding reads a text file (UTF-16 after its byte-order mark,
+// else UTF-8 or Windows-1252 line by line, so that a stray byte of one code page in another
+// section does not change how our section reads), and keeps its encoding.
 //
 // New text goes into a UTF-8 file as UTF-8, into any other 8-bit file as Windows-1252: the
 // Windows profile functions read a file without a byte-order mark in the ANSI code page, so an
@@ -23,6 +21,8 @@
 //
 // The file is read once, when the object is made. Only the keys named then are looked up,
 // in one pass over the file.
+#include "util/UTextEncoding.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -81,20 +81,7 @@ public:
   // "The settings file %s is larger than %s MiB, too large to be a settings file."
   static QString TooLargeText(const QString &shownPath);
 
-  // A file's bytes as this reader takes them: without the byte-order mark, each line of an
-  // 8-bit file decoded on its own.
-  static QString Decode(const QByteArray &bytes);
-
 private:
-  // Ascii: an 8-bit file without a mark and without a byte above 0x7F, which is every
-  // encoding's until it takes a value that is not.
-  enum class TEncoding { Ascii, Utf8, Windows1252, Utf16LE, Utf16BE };
-  // Where a line of an 8-bit file starts in the text and in the bytes, and how it was read.
-  struct TLine {
-    qsizetype Text = 0;
-    qsizetype Byte = 0;
-    bool Utf8 = true;
-  };
   // A part of the output: the original text from..to, or new text.
   struct TPiece {
     qsizetype From = 0;
@@ -102,12 +89,11 @@ private:
     QString New;
   };
 
-  static bool IsUtf16(TEncoding encoding);
   TIniFile(const QByteArray &bytes, const QString &section, const QStringList &keys);
   void ReadText(const QByteArray &bytes);
   qsizetype BytePos(qsizetype textPos) const;
   std::vector<TPiece> Pieces() const;
-  QByteArray Encoded(const std::vector<TPiece> &parts, TEncoding encoding) const;
+  QByteArray Encoded(const std::vector<TPiece> &parts, TTextEncoding encoding) const;
   bool ReadsBack(const QByteArray &bytes) const;
 
   struct TEntry {
@@ -129,9 +115,9 @@ private:
   QString Section;
   QByteArray Raw;        // the file as read
   qsizetype BomSize = 0; // bytes of the byte-order mark at its start
-  TEncoding Encoding = TEncoding::Ascii;
-  QString Text;             // the file as read, decoded, without the byte-order mark
-  std::vector<TLine> Lines; // 8-bit files only
+  TTextEncoding Encoding = TTextEncoding::Ascii;
+  QString Text;                    // the file as read, decoded, without the byte-order mark
+  std::vector<TDecodedLine> Lines; // 8-bit files only
   TReadState State = TReadState::Missing;
   QString NewLine = QStringLiteral("\n");
   bool SectionFound = false;

@@ -2,7 +2,7 @@
 #include "windows/UFormTranslation.h"
 
 #include "i18n/UTranslate.h"
-#include "windows/UFitTexts.h"
+#include "widgets/UFitTexts.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 #include "layouts/UCustomStempoCard.h"
 #include "layouts/UStempoCartInfo.h"
 #include "ui_UfrmCustomStempoCard.h"
-#include "windows/UFitTexts.h"
+#include "widgets/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 
 #include <QShowEvent>

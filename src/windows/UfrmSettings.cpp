@@ -3,13 +3,14 @@
 
 #include "classlist/UClassList.h"
 #include "i18n/UTranslate.h"
-#include "render/UCardRun.h"
+#include "render/UCardTexts.h"
+#include "render/UPictureReader.h"
 #include "settings/TSettings.h"
 #include "settings/UMemoText.h"
 #include "ui_UfrmSettings.h"
 #include "util/UErrors.h"
 #include "util/UUtilsStrings.h"
-#include "windows/UFitTexts.h"
+#include "widgets/UFitTexts.h"
 #include "windows/UFormTranslation.h"
 #include "windows/USettingsDialogs.h"
 

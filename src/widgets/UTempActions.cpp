@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/UTempActions.h"
+#include "widgets/UTempActions.h"
 
 #include <QCursor>
 #include <QGuiApplication>

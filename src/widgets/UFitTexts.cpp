@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/UFitTexts.h"
+#include "widgets/UFitTexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
