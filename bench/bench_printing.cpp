@@ -6,7 +6,7 @@
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrintCommands.h"
 #include "print/UPrinterPaperSource.h"
-#include "render/UPageRenderers.h"
+#include "session/UPrintSession.h"
 #include "settings/TSettings.h"
 
 #include <QApplication>
@@ -34,16 +34,14 @@ void PrintPreset3(benchmark::State &state) {
   QTemporaryDir work;
   TSettings::TEnvironment environment;
   environment.IniPath = work.filePath(QStringLiteral("StempoCards.ini"));
-  const TSettings settings(environment);
+  TSettings settings(environment);
   QPrinter printer(QPrinter::HighResolution);
   TPrinterPaperSource paper(printer);
-  TPageDocument front;
-  TPageDocument back;
-  front.UsePrinterOptions = back.UsePrinterOptions = true;
-  RedrawPages(front, back, paper, PresetTable().at(2), settings);
-  TPrintCommands commands([&]() -> QPrinter & { return printer; },
-                          TRunSides{{&front, {}}, {&back, {}}, {}, {}, {}}, [] {},
-                          std::make_unique<TAnswerOnce>());
+  TPrintSession session([&]() -> TSettings & { return settings; }, &paper);
+  session.SetCard(PresetTable().at(2));
+  session.DrawShownSheet();
+  TPrintCommands commands(
+      session, [&]() -> QPrinter & { return printer; }, [] {}, std::make_unique<TAnswerOnce>());
   const qsizetype before = Server->JobFiles().size();
   for (auto _ : state)
     commands.PrintAll();

@@ -302,13 +302,11 @@ private Q_SLOTS:
     QFETCH(int, backY);
     if (!Server.Need())
       return;
-    TPrintSheets sheet(Duplexer);
+    TPrintSheets sheet(*Settings, Duplexer);
+    sheet.Session.SetCard(PresetTable().at(preset));
     const auto commands = sheet.Commands(std::make_unique<TAnswer>());
     const int before = Server.JobCount();
-    const TPageShifts shifts{frontX, frontY, backX, backY};
-    commands->PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
-      DrawAlignmentSheets(f, b, sheet.Paper, PresetTable().at(preset), shifts);
-    });
+    commands->PrintAlignmentSheet(TPageShifts{frontX, frontY, backX, backY});
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 2); // one job per side
     const QList<TPdfPage> frontPages = ReadPdf(jobs[0]);
@@ -382,8 +380,8 @@ private Q_SLOTS:
     QFETCH(QString, sides);
     if (!Server.Need())
       return;
-    TPrintSheets sheet(Duplexer);
-    sheet.Draw(PresetTable().at(preset), *Settings);
+    TPrintSheets sheet(*Settings, Duplexer);
+    sheet.Draw(PresetTable().at(preset));
     QVERIFY(CanPrintTwoSided(sheet.Printer));
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = 2;
@@ -434,8 +432,8 @@ private Q_SLOTS:
     TSettings named = *Settings;
     named.ClassList = {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
                        QStringLiteral("Dee")};
-    TPrintSheets sheet(Duplexer);
-    sheet.Draw(PresetTable().at(DoublePortrait), named); // 3 cards: two sheets
+    TPrintSheets sheet(named, Duplexer);
+    sheet.Draw(PresetTable().at(DoublePortrait)); // 3 cards: two sheets
     auto answer = std::make_unique<TAnswer>();
     answer->Duplex = true;
     const auto commands = sheet.Commands(std::move(answer));
@@ -475,17 +473,15 @@ private Q_SLOTS:
     QFETCH(QString, progress);
     if (!Server.Need())
       return;
-    TPrintSheets sheet(Duplexer);
-    sheet.Draw(PresetTable().at(DoublePortrait), *Settings);
+    TPrintSheets sheet(*Settings, Duplexer);
+    sheet.Draw(PresetTable().at(DoublePortrait));
     auto answer = std::make_unique<TAnswer>();
     answer->Copies = copies;
     answer->Duplex = !alignmentSheet;
     TAnswer &script = *answer;
     const auto commands = sheet.Commands(std::move(answer));
     if (alignmentSheet)
-      commands->PrintAlignmentSheet([&](TPageDocument &f, TPageDocument &b) {
-        DrawAlignmentSheets(f, b, sheet.Paper, PresetTable().at(DoublePortrait), TPageShifts{});
-      });
+      commands->PrintAlignmentSheet(TPageShifts{});
     else
       commands->PrintAll();
     QCOMPARE(script.Progress.join(u' '), progress);
@@ -496,8 +492,8 @@ private Q_SLOTS:
   void duplexNotOffered() {
     if (!Server.Need())
       return;
-    TPrintSheets sheet(Duplexer);
-    sheet.Draw(PresetTable().at(SinglePortrait), *Settings);
+    TPrintSheets sheet(*Settings, Duplexer);
+    sheet.Draw(PresetTable().at(SinglePortrait));
     auto answer = std::make_unique<TAnswer>();
     answer->Duplex = true;
     TAnswer &script = *answer;

@@ -540,7 +540,10 @@ private Q_SLOTS:
                                         QStringLiteral("____________")}));
     QTest::keyClick(carts, Qt::Key_PageUp);
     QCOMPARE(sheets->currentIndex(), 1);
-    // A layout of more cards a sheet makes fewer sheets; the shown one stays within them.
+    // A layout of more cards a sheet makes fewer sheets; the shown one, the last, stays within
+    // them.
+    QTest::keyClick(carts, Qt::Key_PageDown);
+    QCOMPARE(sheets->currentIndex(), 2);
     Select(2); // 6 cards
     QCOMPARE(sheets->count(), 2);
     QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 2"));

@@ -1,62 +1,76 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TestFiles.h"
 #include "TestMain.h"
 #include "layouts/UStempoCartInfo.h"
-#include "print/UPrintCommands.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "render/UPrintPlan.h"
+#include "session/UPrintJobs.h"
 #include "settings/TSettings.h"
-
-#include <QPrinter>
-#include <QRegularExpression>
 
 Q_DECLARE_METATYPE(TPrintCommandKind)
 
 namespace {
 
 constexpr int DoubleSidedPreset = 2;
-const QSize FrontPaper(2100, 2970); // A4
-const QSize BackPaper(1480, 2100);  // A5
+// The shown sheet's sides and another sheet's, each on a paper of its own, so that a page's
+// size tells which it is.
+const QSize FrontPaper(2100, 2970);         // A4
+const QSize BackPaper(1480, 2100);          // A5
+const QSize RecordedFrontPaper(2159, 2794); // Letter
+const QSize RecordedBackPaper(1050, 1480);  // A6
 
 } // namespace
 
-// The jobs the print commands send for a plan. The front and the back are recorded on
-// papers of different sizes, so that a page's size tells which side it is.
+// The jobs of a plan's steps with the pages of a run.
 class TestPlannedJobs : public QObject {
   Q_OBJECT
 
   std::unique_ptr<TSettings> Style;
   TPageDocument Front;
   TPageDocument Back;
-  QStringList Printed; // the sides whose own Print ran, in order
-
+  TPageDocument RecordedFront;
+  TPageDocument RecordedBack;
   QStringList Recorded; // the pages of other sheets recorded, in order
 
-  TPrintSide Side(TPageDocument &document, const QString &name) {
-    return TPrintSide{&document, [this, name](QPrinter &) { Printed.append(name); }};
-  }
-
-  // A run of sheets whose shown sheet is 0; a page of another sheet is the shown sheet's
-  // same side, recorded anew (and noted) when a job needs it.
-  TRunSides Run(int sheets, TPrintSide front, TPrintSide back) {
-    return TRunSides{front, back, [sheets] { return sheets; }, [] { return 0; },
-                     [this](const TPlanPage &page) {
+  // A run of sheets whose shown sheet is 0; a page of another sheet is recorded (and noted)
+  // when a job needs it.
+  TRunSides Run(int sheets) {
+    return TRunSides{&Front, &Back, sheets, 0, [this](const TPlanPage &page) {
                        const bool isFront = page.Side == TSheetSide::Front;
                        Recorded.append((isFront ? QStringLiteral("F") : QStringLiteral("B")) +
                                        QString::number(page.Sheet));
-                       return (isFront ? Front : Back).Pages().first();
+                       return (isFront ? RecordedFront : RecordedBack).Pages().first();
                      }};
   }
 
-  QString Letters(const QList<TPageRecord> &pages) const {
-    QString letters;
-    for (const TPageRecord &page : pages) {
-      const QSize size(std::min(page.Width, page.Height), std::max(page.Width, page.Height));
-      letters += size == FrontPaper ? u'F' : size == BackPaper ? u'B' : u'?';
+  // A job in a line: its pages as F and B for the shown sheet's sides, f and b for another
+  // sheet's; a two-sided job's sides joined by a slash; a pause a bar.
+  static QString Written(const QList<TPrintJob> &jobs) {
+    QStringList written;
+    for (const TPrintJob &job : jobs) {
+      QStringList letters;
+      for (const TPageRecord &page : job.Pages) {
+        const QSize size(std::min(page.Width, page.Height), std::max(page.Width, page.Height));
+        letters.append(size == FrontPaper           ? QStringLiteral("F")
+                       : size == BackPaper          ? QStringLiteral("B")
+                       : size == RecordedFrontPaper ? QStringLiteral("f")
+                       : size == RecordedBackPaper  ? QStringLiteral("b")
+                                                    : QStringLiteral("?"));
+      }
+      switch (job.Kind) {
+      case TJobKind::Pages:
+        written.append(letters.join(QString()));
+        break;
+      case TJobKind::TwoSided:
+        written.append(letters.join(u'/'));
+        break;
+      case TJobKind::Pause:
+        written.append(u'|' + letters.join(QString()));
+        break;
+      }
     }
-    return letters;
+    return written.join(u' ');
   }
 
 private Q_SLOTS:
@@ -66,22 +80,23 @@ private Q_SLOTS:
     Style->HeaderFont.Name = QStringLiteral("Liberation Sans");
     Style->NumberFont.Name = QStringLiteral("Liberation Sans");
     const TStempoCartInfo card = PresetTable().at(DoubleSidedPreset);
-    TFixedPaperSource frontPaper(FrontPaper);
-    TFixedPaperSource backPaper(BackPaper);
-    Front.UsePrinterOptions = true;
-    Back.UsePrinterOptions = true;
-    DrawFrontPage(Front, frontPaper, card, *Style);
-    DrawBackPage(Back, backPaper, card, *Style);
-    QCOMPARE(Letters(Front.Pages() + Back.Pages()), QStringLiteral("FB"));
+    for (const auto &[document, size] : {std::pair{&Front, FrontPaper}, std::pair{&Back, BackPaper},
+                                         std::pair{&RecordedFront, RecordedFrontPaper},
+                                         std::pair{&RecordedBack, RecordedBackPaper}}) {
+      TFixedPaperSource paper(size);
+      document->UsePrinterOptions = true;
+      if (document == &Front || document == &RecordedFront)
+        DrawFrontPage(*document, paper, card, *Style);
+      else
+        DrawBackPage(*document, paper, card, *Style);
+    }
+    QCOMPARE(Written({{TJobKind::Pages, Front.Pages() + Back.Pages() + RecordedFront.Pages() +
+                                            RecordedBack.Pages()}}),
+             QStringLiteral("FBfb"));
   }
 
-  void init() {
-    Printed.clear();
-    Recorded.clear();
-  }
+  void init() { Recorded.clear(); }
 
-  // Each job written as its pages, then how it goes out: through a side's own Print (its
-  // name), as a two-sided job, or as plain pages.
   void jobs_data() {
     QTest::addColumn<TPrintCommandKind>("command");
     QTest::addColumn<int>("copies");
@@ -89,31 +104,34 @@ private Q_SLOTS:
     QTest::addColumn<bool>("twoSided");
     QTest::addColumn<bool>("toFile");
     QTest::addColumn<int>("sheets");
+    QTest::addColumn<bool>("byHand");
     QTest::addColumn<QString>("jobs");
     QTest::addColumn<QString>("recorded");
     using enum TPrintCommandKind;
     QTest::newRow("all, uncollated")
-        << All << 2 << false << false << false << 1 << "F:front B:back F:front B:back"
+        << All << 2 << false << false << false << 1 << false << "F B F B"
         << "";
-    QTest::newRow("all, collated")
-        << All << 2 << true << false << false << 1 << "F:front F:front B:back B:back"
-        << "";
-    QTest::newRow("all, two-sided")
-        << All << 2 << false << true << false << 1 << "FB:two-sided FB:two-sided"
-        << "";
-    QTest::newRow("all, to a file") << All << 2 << true << false << true << 1 << "FFBB:pages"
+    QTest::newRow("all, collated") << All << 2 << true << false << false << 1 << false << "F F B B"
+                                   << "";
+    QTest::newRow("all, two-sided") << All << 2 << false << true << false << 1 << false << "F/B F/B"
                                     << "";
-    QTest::newRow("back only") << Back << 2 << false << false << false << 1 << "B:back B:back"
+    QTest::newRow("all, to a file") << All << 2 << true << false << true << 1 << false << "FFBB"
+                                    << "";
+    QTest::newRow("back only") << Back << 2 << false << false << false << 1 << false << "B B"
                                << "";
-    // The shown sheet goes out through the panes; the others are recorded once, however
+    QTest::newRow("all, by hand") << All << 2 << false << false << false << 1 << true << "F F | B B"
+                                  << "";
+    // The shown sheet goes out as its sides hold it; the others are recorded once, however
     // many copies take them.
     QTest::newRow("2 sheets, 2 copies")
-        << All << 2 << false << false << false << 2
-        << "F:front B:back F:pages B:pages F:front B:back F:pages B:pages"
+        << All << 2 << false << false << false << 2 << false << "F B f b F B f b"
         << "F1 B1";
-    QTest::newRow("2 sheets, two-sided") << All << 2 << false << true << false << 2
-                                         << "FB:two-sided FB:two-sided FB:two-sided FB:two-sided"
-                                         << "F1 B1";
+    QTest::newRow("2 sheets, two-sided")
+        << All << 2 << false << true << false << 2 << false << "F/B f/b F/B f/b"
+        << "F1 B1";
+    QTest::newRow("3 sheets to a file")
+        << All << 1 << false << false << true << 3 << false << "FBfbfb"
+        << "F1 B1 F2 B2";
   }
   void jobs() {
     QFETCH(TPrintCommandKind, command);
@@ -122,58 +140,12 @@ private Q_SLOTS:
     QFETCH(bool, twoSided);
     QFETCH(bool, toFile);
     QFETCH(int, sheets);
+    QFETCH(bool, byHand);
     QFETCH(QString, jobs);
     QFETCH(QString, recorded);
-    const TPrintChoices choices{command, copies, collate, twoSided, true, toFile, sheets};
-    QPrinter unused;
-    QStringList got;
-    for (const TPrintJob &job :
-         PlannedJobs(PlanPrint(choices), Run(sheets, Side(Front, QStringLiteral("front")),
-                                             Side(Back, QStringLiteral("back"))))) {
-      QString how = QStringLiteral("pages");
-      if (job.Print && job.Pages.size() == 1) {
-        job.Print(unused);
-        how = Printed.isEmpty() ? QStringLiteral("?") : Printed.takeLast();
-      } else if (job.Print) {
-        // PrintTwoSided needs a printer with a duplex unit: the print tests send these.
-        how = QStringLiteral("two-sided");
-      }
-      got.append(Letters(job.Pages) + u':' + how);
-    }
-    QCOMPARE(got.join(u' '), jobs);
+    const TPrintChoices choices{command, copies, collate, twoSided, true, toFile, sheets, byHand};
+    QCOMPARE(Written(PlannedJobs(PlanPrint(choices), Run(sheets))), jobs);
     QCOMPARE(Recorded.join(u' '), recorded);
-  }
-
-  // A file takes the plan's pages as one document, with no progress to show.
-  void fileIsOneDocument() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QPrinter printer;
-    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
-    const TPrintChoices choices{TPrintCommandKind::All, 3, false, true, true, true};
-    int asked = 0;
-    SendPrintJobs(printer, PlannedJobs(PlanPrint(choices), Run(1, {&Front, {}}, {&Back, {}})),
-                  [&asked](int, int) {
-                    ++asked;
-                    return true;
-                  });
-    QCOMPARE(PdfPageCount(ReadFile(printer.outputFileName())), 6);
-    QCOMPARE(asked, 0);
-    QVERIFY(Printed.isEmpty());
-  }
-
-  // A plan without jobs writes no file at all.
-  void emptyPlanWritesNothing() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QPrinter printer;
-    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
-    const TPrintChoices choices{TPrintCommandKind::Back, 2, false, false, false, true};
-    const QList<TPrintJob> jobs =
-        PlannedJobs(PlanPrint(choices), Run(1, {&Front, {}}, {&Back, {}}));
-    QVERIFY(jobs.isEmpty());
-    SendPrintJobs(printer, jobs);
-    QVERIFY(QDir(dir.path()).isEmpty());
   }
 };
 

@@ -112,15 +112,19 @@ public:
   QStringList Turns;
   std::function<void()> AtPause;
   bool Go = true;
-  int BacksPrintedCalls = 0;
-  bool TurnStack(const QString &printer, bool landscape) override {
+  // The questions after the backs, asked until the printer's way is confirmed.
+  int BacksChecked = 0;
+  bool TurnStack(const QString &printer, const TLearnedTurn &, bool landscape) override {
     Turns.append(printer +
                  (landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait")));
     if (AtPause)
       AtPause();
     return Go;
   }
-  void BacksPrinted(const QString &, bool) override { ++BacksPrintedCalls; }
+  std::optional<TBacksSeen> CheckBacks() override {
+    ++BacksChecked;
+    return std::nullopt;
+  }
 };
 
 // F for a front sheet (it carries the number 1), B for a back sheet, ? otherwise.
@@ -210,7 +214,7 @@ class TestPrinting : public QObject {
   int Redraws = 0;
   TStempoCartInfo Card;
 
-  void Redraw() { Sheets->Draw(Card, *Settings); }
+  void Redraw() { Sheets->Draw(Card); }
   void Draw(int preset) {
     Card = PresetTable().at(preset);
     Redraw();
@@ -244,7 +248,7 @@ private Q_SLOTS:
     Settings = std::make_unique<TSettings>(Work.Environment());
     // Digits in the header would blur which side a sheet is.
     Settings->HeaderText = {QStringLiteral("Stamp card"), QStringLiteral("Name:")};
-    Sheets = std::make_unique<TPrintSheets>();
+    Sheets = std::make_unique<TPrintSheets>(*Settings);
   }
 
   void init() {
@@ -346,7 +350,7 @@ private Q_SLOTS:
     QCOMPARE(JobsSince(before), jobs);
     QCOMPARE(Redraws, 0); // printing sends the pages as drawn
     QCOMPARE(Dialogs->Cursors, QList<Qt::CursorShape>{Qt::WaitCursor});
-    QCOMPARE(Commands->CanPrintBack(), preset == DoubleSidedPreset);
+    QCOMPARE(Sheets->Session.CanPrintBack(), preset == DoubleSidedPreset);
   }
 
   // A class list prints every sheet of the run: per copy, per sheet; collated, all fronts of
@@ -431,7 +435,7 @@ private Q_SLOTS:
     QCOMPARE(atPause, QString(copies, u'F'));
     QCOMPARE(JobsSince(before), jobs);
     QCOMPARE(Dialogs->Turns, QStringList{PrinterName + QStringLiteral(" landscape")});
-    QCOMPARE(Dialogs->BacksPrintedCalls, go ? 1 : 0);
+    QCOMPARE(Dialogs->BacksChecked, go ? 1 : 0);
     QCOMPARE(message.isEmpty(), go);
     if (!go)
       QVERIFY2(message.contains(QStringLiteral("no back page was printed")), qPrintable(message));
@@ -747,6 +751,40 @@ private Q_SLOTS:
     QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
     if (Server.IsUp())
       QCOMPARE(Server.JobCount(), before);
+  }
+
+  // A file takes the plan's pages as one document, with no progress to show, whatever the
+  // copies and the two-sided choice; a plan without jobs writes no file at all.
+  void fileIsOneDocument_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("pages"); // -1: no file
+    QTest::newRow("3 copies, two-sided") << DoubleSidedPreset << "all" << 6;
+    QTest::newRow("the backs of a single-sided layout") << SingleSidedPreset << "back" << -1;
+  }
+  void fileIsOneDocument() {
+    QFETCH(int, preset);
+    QFETCH(QString, command);
+    QFETCH(int, pages);
+    Draw(preset);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer;
+    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
+    const TPlannedPrint planned =
+        Sheets->Session.Plan(command == u"all" ? TPrintCommandKind::All : TPrintCommandKind::Back,
+                             {3, false, true, TByHand::OneSidedPrinters, true});
+    QCOMPARE(planned.Jobs.isEmpty(), pages < 0);
+    int asked = 0;
+    SendPrintJobs(printer, planned.Jobs, [&asked](int, int) {
+      ++asked;
+      return true;
+    });
+    QCOMPARE(asked, 0);
+    if (pages < 0)
+      QVERIFY(QDir(dir.path()).isEmpty());
+    else
+      QCOMPARE(PdfPageCount(ReadFile(printer.outputFileName())), pages);
   }
 
   // The file is written as an export is: a full disk keeps the older file and says why,
@@ -1213,7 +1251,7 @@ private Q_SLOTS:
   void realPrintDialog() {
     QFETCH(bool, accept);
     QPrinter printer(QPrinter::HighResolution);
-    TQtPrintDialogs dialogs(nullptr, GetSettings);
+    TQtPrintDialogs dialogs(nullptr);
     QString seen;
     QTimer::singleShot(0, [&] {
       auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
@@ -1298,7 +1336,7 @@ private Q_SLOTS:
       dialog->accept();
     });
     Dialogs = nullptr;
-    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr, GetSettings), [this] {
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
       ++Redraws;
       Redraw();
     });
@@ -1324,7 +1362,7 @@ private Q_SLOTS:
     Sheets->Printer.setPrinterName(A4Queue);
     Sheets->Printer.setPageSize(QPageSize(QPageSize::Letter));
     Redraw();
-    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr, GetSettings), [this] {
+    Commands = Sheets->Commands(std::make_unique<TQtPrintDialogs>(nullptr), [this] {
       ++Redraws;
       Redraw();
     });

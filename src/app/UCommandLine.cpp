@@ -312,7 +312,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     return Print(print, settings);
   }
 
-  TExportRequest request;
+  TExportChoice request;
   request.Output = parser.value(option::Export);
   const std::optional<TExportFormat> format = ExportFormatOf(request.Output);
   if (request.Output.isEmpty() || !format)
@@ -320,7 +320,6 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
         FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
                    {request.Output}));
   request.Format = *format;
-  request.Card = card;
   request.AlignmentSheet = parser.isSet(option::AlignmentSheet);
   request.Paper = *paper;
   request.Dpi = parser.value(option::Dpi).toInt(&ok);
@@ -328,7 +327,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     return Fail(FormatText(
         Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
         {QString::number(MinExportDpi), QString::number(MaxExportDpi), parser.value(option::Dpi)}));
-  return Export(request, settings);
+  return Export(card, request, settings);
 }
 
 std::optional<int> CheckWindowArguments(const QStringList &arguments) {

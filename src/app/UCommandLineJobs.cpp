@@ -8,7 +8,6 @@
 #include "print/UPrintQueue.h"
 #include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
-#include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
 #include "render/UCardRun.h"
 #include "render/UPageRenderers.h"
@@ -47,15 +46,14 @@ std::optional<QString> BackgroundProblem(const TSettings &settings) {
 
 // Runs a command-line job with the settings of the choice loaded; any error ends it with
 // its message on stderr and exit status 1.
-int RunWithSettings(const TSettingsChoice &choice,
-                    const std::function<void(const TSettings &)> &job) {
+int RunWithSettings(const TSettingsChoice &choice, const std::function<void(TSettings &)> &job) {
   try {
     TSettings::TEnvironment environment;
     environment.IniPath = choice.File;
     environment.Arguments = choice.Arguments;
     environment.Strict = !choice.File.isEmpty();
     SetSettingsEnvironment(environment);
-    const TSettings &settings = GetSettings();
+    TSettings &settings = GetSettings();
     // The pages are drawn without the picture, which the user may not notice in a file
     // they do not open at once; the reason goes to stderr and the command goes on.
     if (const std::optional<QString> problem = BackgroundProblem(settings))
@@ -86,15 +84,14 @@ int RunWithSettings(const TSettingsChoice &choice,
   return 0;
 }
 
-// The print dialog's part on the command line: its answer is given up front. The learned
-// ways of the printers are the settings object's, where they are kept as the window keeps them.
+// The print dialog's part on the command line: its answer is given up front. The session asks
+// the questions of two-sided printing by hand on the terminal.
 class TCommandLineAnswer : public TPrintDialogs {
 public:
-  TCommandLineAnswer(int copies, bool collate, bool duplex, TSettings &settings)
+  TCommandLineAnswer(int copies, bool collate, bool duplex)
       : Copies(copies)
       , Collate(collate)
-      , Duplex(duplex)
-      , Settings(settings) {}
+      , Duplex(duplex) {}
   TPrintDialogAnswer ExecPrint(QPrinter &, int, bool) override {
     return {true, Copies, Collate, Duplex};
   }
@@ -107,8 +104,8 @@ public:
     return true;
   }
   // --by-hand: the window's pause on the terminal, then Enter; Ctrl+C is its Cancel.
-  bool TurnStack(const QString &printer, bool landscape) override {
-    const TLearnedTurn learned = Settings.StackTurns.value(printer);
+  bool TurnStack(const QString &printer, const TLearnedTurn &learned, bool landscape) override {
+    Q_UNUSED(printer);
     TellUser(PauseText(learned, landscape));
     TellUser(StackTurnText(TurnFor(learned, landscape)));
     if (!learned.Confirmed)
@@ -118,31 +115,26 @@ public:
     std::string line;
     return platform::ReadInputLine(line) == platform::TLineRead::Line;
   }
-  // The window's two questions on the terminal, the first time for a printer; Ctrl+C is their
-  // Cancel, which keeps nothing.
-  void BacksPrinted(const QString &printer, bool landscape) override {
-    const TLearnedTurn learned = Settings.StackTurns.value(printer);
-    if (learned.Confirmed)
-      return;
+  // The window's two questions on the terminal; Ctrl+C is their Cancel, which keeps nothing.
+  std::optional<TBacksSeen> CheckBacks() override {
     TellUser(Translate(QStringLiteral("Hold a printed sheet against the light and answer, so that "
                                       "the program knows this printer's way next time.")));
     const std::optional<bool> otherSide = AskYesNo(Translate(QStringLiteral(
         "Are the back pages on the other side of the paper? Type %s or %s and press Enter.")));
     if (!otherSide)
-      return;
+      return std::nullopt;
     const std::optional<bool> upright = AskYesNo(Translate(
         QStringLiteral("Do the back pages stand the same way up as the front pages? Type %s or "
                        "%s and press Enter.")));
     if (!upright)
-      return;
-    Settings.KeepLearnedTurn(printer, CheckedTurn(learned, landscape, *otherSide, *upright));
+      return std::nullopt;
+    return TBacksSeen{*otherSide, *upright};
   }
 
 private:
   int Copies;
   bool Collate;
   bool Duplex;
-  TSettings &Settings;
 };
 
 // Qt keeps its default printer when given a name it does not know, which would print on
@@ -164,17 +156,18 @@ void UsePrinterNamed(QPrinter &printer, const QString &name) {
 
 } // namespace
 
-int Export(TExportRequest request, const TSettingsChoice &choice) {
-  return RunWithSettings(choice, [&](const TSettings &settings) {
-    request.SettingsFile = settings.IniPath();
-    request.BackgroundPicture = settings.ImageName;
-    request.ClassListFile = choice.NamesFile;
-    ExportPages(request, settings);
+int Export(const TStempoCartInfo &card, const TExportChoice &choice,
+           const TSettingsChoice &settingsChoice) {
+  return RunWithSettings(settingsChoice, [&](TSettings &settings) {
+    TPrintSession session([&settings]() -> TSettings & { return settings; });
+    session.SetCard(card);
+    session.SetClassListFile(settingsChoice.NamesFile);
+    session.Export(choice);
   });
 }
 
 int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
-  return RunWithSettings(choice, [&](const TSettings &settings) {
+  return RunWithSettings(choice, [&](TSettings &settings) {
     QPrinter printer(QPrinter::HighResolution);
     if (!request.Printer.isEmpty())
       UsePrinterNamed(printer, request.Printer);
@@ -187,44 +180,27 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
     else
       UseQueuePaper(printer);
     TPrinterPaperSource paper(printer);
-    TPageDocument front;
-    TPageDocument back;
-    front.UsePrinterOptions = true;
-    back.UsePrinterOptions = true;
-    TCardRun run(request.Card, settings);
-    const auto drawFirstSheet = [&] {
-      run.DrawPage(front, paper, {0, TSheetSide::Front});
-      run.DrawPage(back, paper, {0, TSheetSide::Back});
-    };
-    TPrintCommands commands([&printer]() -> QPrinter & { return printer; },
-                            TRunSides{{&front, {}},
-                                      {&back, {}},
-                                      [&run] { return run.SheetCount(); },
-                                      {},
-                                      [&](const TPlanPage &page) { return run.Page(paper, page); }},
-                            drawFirstSheet,
-                            std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate,
-                                                                 request.Duplex, GetSettings()));
+    TPrintSession session([&settings]() -> TSettings & { return settings; }, &paper);
+    session.SetCard(request.Card);
+    TPrintCommands commands(
+        session, [&printer]() -> QPrinter & { return printer; }, [&] { session.DrawShownSheet(); },
+        std::make_unique<TCommandLineAnswer>(request.Copies, request.Collate, request.Duplex));
     // Scripts rely on --print's job order, front and back after each other, which is right
     // for a printer with a duplex unit or a virtual printer.
     commands.SetByHand(request.Sides == TPrintSides::ByHand ? TByHand::Always : TByHand::Never);
     if (request.AlignmentSheet) {
-      commands.PrintAlignmentSheet([&](TPageDocument &sheetFront, TPageDocument &sheetBack) {
-        DrawAlignmentSheets(sheetFront, sheetBack, paper, request.Card, ShiftsOf(settings));
-      });
+      commands.PrintAlignmentSheet(ShiftsOf(settings));
       return;
     }
-    drawFirstSheet();
+    session.DrawShownSheet();
     if (request.Sides == TPrintSides::FrontsOnly) {
       commands.PrintFront();
       // The backs follow in a second run, so the way the stack goes back in is said now.
-      if (back.PageCount() > 0) {
-        const TPageRecord &page = front.Pages().first();
-        const TLearnedTurn learned = GetSettings().StackTurns.value(PrintQueueName(printer));
+      if (session.CanPrintBack()) {
         PrintLine(stderr, Translate(QStringLiteral(
                               "The front pages are printed. Put the printed stack back into the "
                               "printer as follows, then print the back pages with --backs-only:")));
-        PrintLine(stderr, StackTurnText(TurnFor(learned, page.Width > page.Height)));
+        PrintLine(stderr, StackTurnText(session.TurnForBacks(PrintQueueName(printer))));
       }
     } else if (request.Sides == TPrintSides::BacksOnly)
       commands.PrintBack();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The command line's two jobs, each with the settings loaded: the export of the core, and
-// the window's print commands without the window. Both end with their exit status; an
-// error's message is on stderr.
+// The command line's two jobs, each with the settings loaded and a print session of the
+// core over them: its export, and the window's print commands without the window. Both end
+// with their exit status; an error's message is on stderr.
 #include "layouts/UStempoCartInfo.h"
-#include "render/UExport.h"
+#include "session/UPrintSession.h"
 
 #include <QPageSize>
 #include <QString>
@@ -23,8 +23,9 @@ struct TSettingsChoice {
   QStringList NameColumns;
 };
 
-// request's settings file and background picture are those of the settings loaded.
-int Export(TExportRequest request, const TSettingsChoice &settings);
+// The pages of card as choice asks, drawn with the settings loaded.
+int Export(const TStempoCartInfo &card, const TExportChoice &choice,
+           const TSettingsChoice &settings);
 
 // What --print prints of a double-sided layout: both sides, one job per page (for a printer
 // with a duplex unit or a virtual one), the fronts or the backs alone, or both by hand.

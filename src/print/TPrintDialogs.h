@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the print commands ask the user: the print and printer setup dialogs, the progress of
-// a long command, the turn of the stack when both sides are printed by hand. The window
+// a long command, and the print session's questions of two-sided printing by hand. The window
 // answers with Qt's dialogs (print/UPrintDialogs), the command line from its options and the
 // terminal, a test with a script.
-#include <QString>
+#include "session/UPrintSession.h"
+
 #include <QtGlobal>
 
 class QPrinter;
@@ -17,9 +18,9 @@ struct TPrintDialogAnswer {
   bool Duplex = false;
 };
 
-class TPrintDialogs {
+// The print dialogs, and the questions of the session's pause and after it.
+class TPrintDialogs : public TPrintQuestions {
 public:
-  virtual ~TPrintDialogs() = default;
   // The print dialog on printer (printer, its properties, copies, collate, a PDF
   // file instead of a printer), opened showing copies and collate. On OK the
   // printer holds the chosen printer or file, set to print every page in order.
@@ -37,18 +38,5 @@ public:
     Q_UNUSED(job);
     Q_UNUSED(total);
     return true;
-  }
-  // Two-sided printing by hand, after the fronts: tells how the printed stack goes back into
-  // printer (a queue's name) for pages of that stance; false when the user cancels, and no
-  // back is printed.
-  virtual bool TurnStack(const QString &printer, bool landscape) {
-    Q_UNUSED(printer);
-    Q_UNUSED(landscape);
-    return true;
-  }
-  // After the backs of two-sided printing by hand went out.
-  virtual void BacksPrinted(const QString &printer, bool landscape) {
-    Q_UNUSED(printer);
-    Q_UNUSED(landscape);
   }
 };

@@ -11,8 +11,6 @@
 #include "util/UFileAccess.h"
 #include "widgets/UTempActions.h"
 
-#include <QHash>
-#include <QPair>
 #include <QPrinter>
 #include <algorithm>
 
@@ -101,40 +99,6 @@ QString PrintQueueName(const QPrinter &printer) {
   return printer.printerName().section(u'/', 0, 0);
 }
 
-QList<TPrintJob> PlannedJobs(const QList<TPlanStep> &steps, const TRunSides &run) {
-  const int shown = run.Shown();
-  QHash<QPair<int, int>, QList<TPageRecord>> recorded;
-  const auto pagesOf = [&](const TPlanPage &page) -> QList<TPageRecord> {
-    if (page.Sheet == shown)
-      return (page.Side == TSheetSide::Front ? run.Front : run.Back).Document->Pages();
-    const QPair<int, int> key(page.Sheet, int(page.Side));
-    auto found = recorded.find(key);
-    if (found == recorded.end())
-      found = recorded.insert(key, {run.RecordPage(page)});
-    return *found;
-  };
-  QList<TPrintJob> jobs;
-  for (const TPlanStep &step : steps) {
-    if (step.Pause) {
-      jobs.append(TPrintJob{{}, {}, true});
-      continue;
-    }
-    if (step.Pages.size() == 1 && !step.TwoSided && step.Pages.first().Sheet == shown) {
-      const TPrintSide &side = step.Pages.first().Side == TSheetSide::Front ? run.Front : run.Back;
-      jobs.append(TPrintJob{side.Document->Pages(), side.Print});
-      continue;
-    }
-    QList<TPageRecord> pages;
-    for (const TPlanPage &page : step.Pages)
-      pages += pagesOf(page);
-    TPrintJob job{pages, {}};
-    if (step.TwoSided)
-      job.Print = [pages](QPrinter &printer) { PrintTwoSided(printer, pages); };
-    jobs.append(std::move(job));
-  }
-  return jobs;
-}
-
 void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   if (pages.isEmpty())
     return;
@@ -203,8 +167,8 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
       WritePdf(printer.outputFileName(), sheets);
     return;
   }
-  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(),
-                                    [](const TPrintJob &job) { return !job.Pages.isEmpty(); });
+  const auto hasPages = [](const TPrintJob &job) { return !job.Pages.isEmpty(); };
+  const bool anything = std::any_of(jobs.cbegin(), jobs.cend(), hasPages);
   if (!anything)
     return;
   // Without a printer Qt offers a PDF printer; with no file to write it would
@@ -218,11 +182,10 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
   // read after the first job is that job's and not an older request's.
   if (const auto problem = CheckPrintQueue(queueName))
     ThrowProblem(queue, *problem, TWhen::BeforeJobs, 0);
-  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(),
-                                      [](const TPrintJob &job) { return !job.Pages.isEmpty(); }));
+  const int total = int(std::count_if(jobs.cbegin(), jobs.cend(), hasPages));
   int sent = 0;
   for (const TPrintJob &job : jobs) {
-    if (job.Pause && pause && !pause())
+    if (job.Kind == TJobKind::Pause && pause && !pause())
       throw TUserError(
           FormatText(Translate(QStringLiteral("Printing was stopped before the back pages: %s "
                                               "print jobs of front pages were sent, and no back "
@@ -237,8 +200,8 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
                                   {QString::number(sent), QString::number(total)}),
                        TUserError::TKind::Information);
     try {
-      if (job.Print)
-        job.Print(printer);
+      if (job.Kind == TJobKind::TwoSided)
+        PrintTwoSided(printer, job.Pages);
       else
         PrintPages(printer, job.Pages);
     } catch (const TUserError &error) {
@@ -253,19 +216,15 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
   }
 }
 
-TPrintCommands::TPrintCommands(std::function<QPrinter &()> printer, TRunSides run,
+TPrintCommands::TPrintCommands(TPrintSession &session, std::function<QPrinter &()> printer,
                                std::function<void()> redrawPages,
                                std::unique_ptr<TPrintDialogs> dialogs)
-    : Printer(std::move(printer))
-    , Sides(std::move(run))
+    : Session(session)
+    , Printer(std::move(printer))
     , RedrawPages(std::move(redrawPages))
     , Dialogs(std::move(dialogs)) {}
 
 TPrintCommands::~TPrintCommands() = default;
-
-bool TPrintCommands::CanPrintBack() const {
-  return Sides.Back.Document->PageCount() > 0;
-}
 
 bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
   Dialogs->OfferDuplex(offerDuplex);
@@ -280,25 +239,29 @@ bool TPrintCommands::ExecPrintDialog(bool offerDuplex) {
   // The dialog may have chosen another printer, paper or orientation, and Qt's own
   // dialog puts the queue's default paper back on its own: a page recorded for
   // another sheet would be stretched over this one, so it is recorded again.
-  if (ChoiceOf(printer) != before || !RecordedFor(*Sides.Front.Document, printer) ||
-      !RecordedFor(*Sides.Back.Document, printer))
+  if (ChoiceOf(printer) != before || !RecordedFor(Session.Front(), printer) ||
+      !RecordedFor(Session.Back(), printer))
     RedrawPages();
   return true;
+}
+
+TPrintOptions TPrintCommands::Options() const {
+  return {DialogCopies, DialogCollate, DialogDuplex, ByHand, !Printer().outputFileName().isEmpty()};
 }
 
 void TPrintCommands::PrintAll() {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   DialogCopies = 1;
-  if (!ExecPrintDialog(CanPrintBack()))
+  if (!ExecPrintDialog(Session.CanPrintBack()))
     return;
-  Run(TPrintCommandKind::All, Sides);
+  Run(Session.Plan(TPrintCommandKind::All, Options()));
 }
 
 void TPrintCommands::PrintSide(TPrintCommandKind command) {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   if (!ExecPrintDialog())
     return;
-  Run(command, Sides);
+  Run(Session.Plan(command, Options()));
 }
 
 void TPrintCommands::PrintFront() {
@@ -309,42 +272,22 @@ void TPrintCommands::PrintBack() {
   PrintSide(TPrintCommandKind::Back);
 }
 
-void TPrintCommands::PrintAlignmentSheet(
-    const std::function<void(TPageDocument &, TPageDocument &)> &draw) {
+void TPrintCommands::PrintAlignmentSheet(const TPageShifts &shifts) {
   const auto cursor = WaitCursor(Qt::WaitCursor);
   DialogCopies = 1;
   if (!ExecPrintDialog())
     return;
-  // Drawn after the dialog, on the paper of the printer chosen there.
-  TPageDocument front;
-  TPageDocument back;
-  front.UsePrinterOptions = true;
-  back.UsePrinterOptions = true;
-  draw(front, back);
-  Run(TPrintCommandKind::AlignmentSheet, TRunSides{{&front, {}}, {&back, {}}, {}, {}, {}});
+  // Planned after the dialog, so that the sheet is drawn on the paper of the printer chosen
+  // there.
+  Run(Session.PlanAlignmentSheet(shifts, Options()));
 }
 
-// The dialog's answer and the pages as they are now make the plan; its jobs go out here.
-void TPrintCommands::Run(TPrintCommandKind command, const TRunSides &run) {
-  TPrintChoices choices;
-  choices.Command = command;
-  choices.Copies = DialogCopies;
-  choices.Collate = DialogCollate;
-  choices.TwoSided = DialogDuplex;
-  choices.HasBack = run.Back.Document->PageCount() > 0;
-  choices.ToFile = !Printer().outputFileName().isEmpty();
-  choices.Sheets = run.Sheets();
-  choices.ByHand = ByHand != TByHand::Never && !DialogDuplex;
-  const QList<TPlanStep> steps = PlanPrint(choices);
-  const bool byHand =
-      std::any_of(steps.cbegin(), steps.cend(), [](const TPlanStep &step) { return step.Pause; });
-  const TPageDocument &front = *run.Front.Document;
-  const bool landscape =
-      front.PageCount() > 0 && front.Pages().first().Width > front.Pages().first().Height;
+// The plan's jobs go out here; the session asks its questions at the pause and after it.
+void TPrintCommands::Run(const TPlannedPrint &planned) {
   const QString queue = PrintQueueName(Printer());
-  Send(PlannedJobs(steps, run), [&] { return Dialogs->TurnStack(queue, landscape); });
-  if (byHand)
-    Dialogs->BacksPrinted(queue, landscape);
+  Send(planned.Jobs, [&] { return Session.TurnStack(*Dialogs, queue, planned.Landscape); });
+  if (planned.ByHand)
+    Session.BacksPrinted(*Dialogs, queue, planned.Landscape);
 }
 
 // Every command sends its jobs here, so that each shows its progress and can be cancelled.

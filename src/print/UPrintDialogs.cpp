@@ -101,23 +101,20 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
 
 TQtPrintDialogs::~TQtPrintDialogs() = default;
 
-bool TQtPrintDialogs::TurnStack(const QString &printer, bool landscape) {
+bool TQtPrintDialogs::TurnStack(const QString &printer, const TLearnedTurn &learned,
+                                bool landscape) {
+  Q_UNUSED(printer);
   const auto arrow = WaitCursor(Qt::ArrowCursor);
-  TfrmTurnStack dialog(Settings().StackTurns.value(printer), landscape, Parent);
+  TfrmTurnStack dialog(learned, landscape, Parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
-void TQtPrintDialogs::BacksPrinted(const QString &printer, bool landscape) {
-  TSettings &settings = Settings();
-  const TLearnedTurn learned = settings.StackTurns.value(printer);
-  if (learned.Confirmed)
-    return;
+std::optional<TBacksSeen> TQtPrintDialogs::CheckBacks() {
   const auto arrow = WaitCursor(Qt::ArrowCursor);
   TfrmCheckBacks dialog(Parent);
   if (dialog.exec() != QDialog::Accepted)
-    return;
-  settings.KeepLearnedTurn(printer, CheckedTurn(learned, landscape, dialog.BacksOnTheOtherSide(),
-                                                dialog.BacksUpright()));
+    return std::nullopt;
+  return TBacksSeen{dialog.BacksOnTheOtherSide(), dialog.BacksUpright()};
 }
 
 bool TQtPrintDialogs::JobProgress(int job, int total) {

@@ -8,21 +8,17 @@
 #include <QDialog>
 
 #include <QProgressDialog>
-#include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QPrinter;
 class QRadioButton;
 
-class TSettings;
-
 class TQtPrintDialogs : public TPrintDialogs {
 public:
-  // settings keeps each printer's way of taking the stack back for two-sided by hand.
-  TQtPrintDialogs(QWidget *parent, std::function<TSettings &()> settings)
-      : Parent(parent)
-      , Settings(std::move(settings)) {}
+  explicit TQtPrintDialogs(QWidget *parent)
+      : Parent(parent) {}
   ~TQtPrintDialogs() override;
 
   TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override;
@@ -31,14 +27,12 @@ public:
   // A progress dialog with Cancel, made at the first job and gone after the last.
   bool JobProgress(int job, int total) override;
   // The printer's learned way, or the first guess, with its picture.
-  bool TurnStack(const QString &printer, bool landscape) override;
-  // The first time for a printer (until the user says the backs came out right): the two
-  // questions, and the answer kept in the settings file.
-  void BacksPrinted(const QString &printer, bool landscape) override;
+  bool TurnStack(const QString &printer, const TLearnedTurn &learned, bool landscape) override;
+  // The two questions in one dialog.
+  std::optional<TBacksSeen> CheckBacks() override;
 
 private:
   QWidget *Parent;
-  std::function<TSettings &()> Settings;
   bool DuplexOffered = false;
   std::unique_ptr<QProgressDialog> ProgressDialog;
 };

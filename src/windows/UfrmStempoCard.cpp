@@ -112,20 +112,14 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
   FormCreate();
 
-  // Each pane prints through its own Print, one job per call; the other sheets of a run are
-  // recorded when a job needs them.
-  const auto side = [](TPrintPreview *preview) {
-    return TPrintSide{&preview->Document(),
-                      [preview](QPrinter &printer) { preview->Print(printer); }};
-  };
+  // The panes hold the shown sheet's sides: what they show is what prints. The other sheets
+  // of a run are recorded when a job needs them.
+  Session = std::make_unique<TPrintSession>(Settings, &Printer, &FrontPreview->Document(),
+                                            &BackPreview->Document());
   PrintCommands = std::make_unique<TPrintCommands>(
-      [this]() -> QPrinter & { return Printer.Printer(); },
-      TRunSides{side(FrontPreview), side(BackPreview), [this] { return Run().SheetCount(); },
-                [this] { return Sheet; },
-                [this](const TPlanPage &page) { return Run().Page(Printer, page); }},
-      [this] { RedrawPages(); },
+      *Session, [this]() -> QPrinter & { return Printer.Printer(); }, [this] { RedrawPages(); },
       context.PrintDialogs ? std::move(context.PrintDialogs)
-                           : std::make_unique<TQtPrintDialogs>(this, Settings));
+                           : std::make_unique<TQtPrintDialogs>(this));
   // The moment the event loop is about to wait is the idle moment: the queue of
   // events has just run empty.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
@@ -295,29 +289,19 @@ void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
   RedrawPages();
 }
 
-TCardRun &TfrmStempoCard::Run() {
-  // The run reads the settings object as it is at each page, and keeps its header size for
-  // as long as the settings and the paper give the same one.
-  TSettings &settings = Settings();
-  if (!RunValue || !(RunCard == CurrentCardValue) || RunSettings != &settings) {
-    RunValue = std::make_unique<TCardRun>(CurrentCardValue, settings);
-    RunCard = CurrentCardValue;
-    RunSettings = &settings;
-  }
-  return *RunValue;
-}
-
 void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
-  Run().DrawPage(preview->Document(), Printer, TPlanPage{Sheet, TSheetSide::Front});
+  Session->DrawShownPage(preview->Document(), TSheetSide::Front);
   preview->update();
 }
 
 void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
-  Run().DrawPage(preview->Document(), Printer, TPlanPage{Sheet, TSheetSide::Back});
+  Session->DrawShownPage(preview->Document(), TSheetSide::Back);
   preview->update();
 }
 
 void TfrmStempoCard::RedrawPages() {
+  // The session prints and exports the layout the panes show.
+  Session->SetCard(CurrentCardValue);
   FillSheets();
   DrawFrontPage(FrontPreview);
   DrawBackPage(BackPreview);
@@ -325,8 +309,9 @@ void TfrmStempoCard::RedrawPages() {
 
 void TfrmStempoCard::FillSheets() {
   const bool classList = !Settings().ClassList.isEmpty();
-  const int sheets = Run().SheetCount();
-  Sheet = std::clamp(Sheet, 0, sheets - 1);
+  const int sheets = Session->SheetCount();
+  // Another layout or class list may make fewer sheets.
+  Session->ShowSheet(Session->ShownSheet());
   ui->cmbSheet->setVisible(classList);
   for (QShortcut *key : std::as_const(SheetKeys))
     key->setEnabled(classList);
@@ -337,15 +322,15 @@ void TfrmStempoCard::FillSheets() {
   for (int sheet = 0; sheet < sheets; ++sheet)
     ui->cmbSheet->addItem(FormatText(Translate(QStringLiteral("Sheet %d of %d")),
                                      {QString::number(sheet + 1), QString::number(sheets)}));
-  ui->cmbSheet->setCurrentIndex(Sheet);
+  ui->cmbSheet->setCurrentIndex(Session->ShownSheet());
   FitList(ui->cmbSheet);
 }
 
 void TfrmStempoCard::cmbSheetSelect() {
   const int index = ui->cmbSheet->currentIndex();
-  if (index < 0 || index == Sheet)
+  if (index < 0 || index == Session->ShownSheet())
     return;
-  Sheet = index;
+  Session->ShowSheet(index);
   DrawFrontPage(FrontPreview);
   DrawBackPage(BackPreview);
 }
@@ -353,7 +338,7 @@ void TfrmStempoCard::cmbSheetSelect() {
 void TfrmStempoCard::StepSheet(int step) {
   if (!ui->cmbSheet->isVisible())
     return;
-  const int index = std::clamp(Sheet + step, 0, ui->cmbSheet->count() - 1);
+  const int index = std::clamp(Session->ShownSheet() + step, 0, ui->cmbSheet->count() - 1);
   ui->cmbSheet->setCurrentIndex(index);
   cmbSheetSelect();
 }
@@ -485,15 +470,11 @@ void TfrmStempoCard::SaveAsPdf() {
   const std::optional<QString> name = Dialogs->ChooseExportFile(this);
   if (!name)
     return;
-  const TSettings &settings = Settings();
-  TExportRequest request;
-  request.Output = *name;
-  request.Format = ExportFormatOf(*name).value_or(TExportFormat::Pdf);
-  request.Card = CurrentCardValue;
-  request.SettingsFile = settings.IniPath();
-  request.BackgroundPicture = settings.ImageName;
-  // On the printer's paper, as the panes show it.
-  ExportPages(request, settings, Printer);
+  TExportChoice choice;
+  choice.Output = *name;
+  choice.Format = ExportFormatOf(*name).value_or(TExportFormat::Pdf);
+  // No paper of its own: on the printer's, as the panes show it.
+  Session->Export(choice);
 }
 
 void TfrmStempoCard::OpenSettingsFile() {
@@ -501,7 +482,7 @@ void TfrmStempoCard::OpenSettingsFile() {
   if (!name)
     return;
   // The run reads the settings object that is about to go.
-  RunValue.reset();
+  Session->DropRun();
   const TSettings &settings = OpenSettings(*name);
   NamedSettingsFile = *name;
   ShowTitle();
@@ -600,11 +581,7 @@ void TfrmStempoCard::btnPrintSetupClick() {
 }
 
 void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
-  const TStempoCartInfo card = CurrentCardValue;
-  PrintCommands->PrintAlignmentSheet(
-      [this, card, shifts](TPageDocument &front, TPageDocument &back) {
-        DrawAlignmentSheets(front, back, Printer, card, shifts);
-      });
+  PrintCommands->PrintAlignmentSheet(shifts);
 }
 
 void TfrmStempoCard::ApplicationEvents1Idle() {

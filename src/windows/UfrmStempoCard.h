@@ -6,7 +6,7 @@
 #include "layouts/UStempoCartInfo.h"
 #include "print/UPrintCommands.h"
 #include "render/UAlignmentSheet.h"
-#include "render/UCardRun.h"
+#include "session/UPrintSession.h"
 #include "windows/UAnchors.h"
 #include "windows/USettingsDialogs.h"
 
@@ -67,8 +67,6 @@ private:
   void FillLanguages();
   void DrawFrontPage(TPrintPreview *preview);
   void DrawBackPage(TPrintPreview *preview);
-  // The run of the current layout and settings, made anew when either changed.
-  TCardRun &Run();
   // Shows the sheet chooser with a class list (and nothing without one), listing the sheets
   // of the run and keeping the shown sheet within it.
   void FillSheets();
@@ -129,15 +127,12 @@ private:
   // End, Page Up, Page Down), which passes "Custom..." without opening its dialog.
   int ShownCartIndex = 0;
   bool BrowsingCarts = false;
-  // The sheet of the run the panes show (from 0), and the run: pages of the other sheets are
-  // recorded from it when printed.
-  int Sheet = 0;
   // Page Up and Page Down turn the sheets, only while there is a class list: without one the
   // keys stay with the control that has the focus, as before.
   QList<QShortcut *> SheetKeys;
-  std::unique_ptr<TCardRun> RunValue;
-  TStempoCartInfo RunCard;
-  const TSettings *RunSettings = nullptr;
+  // What a print or an export needs: the run of the layout drawn, the sheet the panes show
+  // (whose sides they hold), and the plan of the print commands.
+  std::unique_ptr<TPrintSession> Session;
   // The print commands with their copy count and collate choice.
   std::unique_ptr<TPrintCommands> PrintCommands;
   // Children of the window, made after it as the program's start-up order has them.

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestPrintSheets.h"
 
-#include "render/UPageRenderers.h"
+#include "layouts/UStempoCartInfo.h"
+#include "settings/TSettings.h"
 
-TPrintSheets::TPrintSheets(const QString &queue) {
+TPrintSheets::TPrintSheets(TSettings &settings, const QString &queue)
+    : Session([&settings]() -> TSettings & { return settings; }, &Paper, &Front, &Back) {
   Front.UsePrinterOptions = true;
   Back.UsePrinterOptions = true;
   UseQueue(queue);
@@ -16,20 +18,13 @@ void TPrintSheets::UseQueue(const QString &queue) {
   Printer.setPageSize(QPageSize(QPageSize::A4));
 }
 
-void TPrintSheets::Draw(const TStempoCartInfo &card, const TPageStyle &style) {
-  Run = std::make_unique<TCardRun>(card, style);
-  Run->DrawPage(Front, Paper, {0, TSheetSide::Front});
-  Run->DrawPage(Back, Paper, {0, TSheetSide::Back});
+void TPrintSheets::Draw(const TStempoCartInfo &card) {
+  Session.SetCard(card);
+  Session.DrawShownSheet();
 }
 
 std::unique_ptr<TPrintCommands> TPrintSheets::Commands(std::unique_ptr<TPrintDialogs> dialogs,
                                                        std::function<void()> redraw) {
   return std::make_unique<TPrintCommands>(
-      [this]() -> QPrinter & { return Printer; },
-      TRunSides{{&Front, {}},
-                {&Back, {}},
-                [this] { return Run ? Run->SheetCount() : 1; },
-                {},
-                [this](const TPlanPage &page) { return Run->Page(Paper, page); }},
-      std::move(redraw), std::move(dialogs));
+      Session, [this]() -> QPrinter & { return Printer; }, std::move(redraw), std::move(dialogs));
 }
