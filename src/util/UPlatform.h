@@ -2,6 +2,7 @@
 #pragma once
 // The few facts the program asks of the operating system, behind one interface in
 // standard C++ only, so that each side compiles without Qt. Texts are UTF-8.
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,14 @@ bool WaylandDisplayAnswers();
 
 // Whether standard input is a terminal, where a user can press Enter.
 bool InputIsTerminal();
+
+// Windows: a window program has no console, so the command line's streams that lead nowhere
+// are joined to the console of the command prompt the program was started from, if any;
+// streams redirected to a file or a pipe stay as they are. Linux: nothing to do.
+void UseParentConsole();
+// Writes text (UTF-8) to stream when stream is a Windows console, which takes every
+// character whatever its code page; false otherwise, and then nothing was written.
+bool WriteToConsole(std::FILE *stream, const std::string &text);
 
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.

@@ -294,6 +294,12 @@ bool InputIsTerminal() {
   return isatty(STDIN_FILENO) == 1;
 }
 
+void UseParentConsole() {}
+
+bool WriteToConsole(std::FILE *, const std::string &) {
+  return false;
+}
+
 bool WaylandDisplayAnswers() {
   const char *display = std::getenv("WAYLAND_DISPLAY");
   std::string path = display != nullptr && *display != '\0' ? display : "wayland-0";
