@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestTools.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
@@ -13,8 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-
-#include <unistd.h>
 
 namespace {
 
@@ -236,9 +235,7 @@ private Q_SLOTS:
     QString name = target;
     if (linked) {
       name = dir.filePath(QStringLiteral("linked.png"));
-      QVERIFY2(::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) ==
-                   0,
-               qPrintable(name));
+      QVERIFY2(MakeHardLink(target, name), qPrintable(name));
     }
     request.Output = name;
     if (backOnly) {

@@ -16,7 +16,11 @@ class TestHarness : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void mainSetsTheStage() {
+#ifdef Q_OS_WIN
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+#else
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+#endif
     QCOMPARE(QLocale(), QLocale::c());
     QCOMPARE(qgetenv("LANG"), QByteArray("C"));
     for (const char *over : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})

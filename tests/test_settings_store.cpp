@@ -14,9 +14,11 @@
 #include <QFontInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -449,7 +451,8 @@ private Q_SLOTS:
       QVERIFY(saved);
     } catch (const TUserError &error) {
       QVERIFY(!saved);
-      QCOMPARE(error.Message, QStringLiteral("The settings file ") + iniPath() +
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") +
+                                  QDir::toNativeSeparators(iniPath()) +
                                   QStringLiteral(" would be larger than 4 MiB; the settings were "
                                                  "not saved.\nThe changes are kept until the "
                                                  "program closes."));
@@ -476,13 +479,15 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved over a folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + iniPath() +
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
+                                  QDir::toNativeSeparators(iniPath()) +
                                   QStringLiteral("\nThe changes are kept until the program "
                                                  "closes."));
     }
     QVERIFY(QDir(Dir.path()).rmdir(QStringLiteral("StempoCards.ini")));
   }
 
+#ifdef Q_OS_UNIX
   void readOnlyFolder() {
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
@@ -506,6 +511,7 @@ private Q_SLOTS:
     QCOMPARE(settings.Opacity, 70);
     QCOMPARE(ReadFile(env.IniPath), old);
   }
+#endif
 
   void iniPathBesideProgram_data() {
     QTest::addColumn<QString>("program");
@@ -523,6 +529,7 @@ private Q_SLOTS:
     QCOMPARE(TSettings({QString(), QStringList(), program}).IniPath(), ini);
   }
 
+#ifdef Q_OS_UNIX
   // Made-up copies: a build tree, an unpacked folder and an installed prefix under a fresh root.
   void iniPathByCopy_data() {
     QTest::addColumn<QString>("program");
@@ -671,10 +678,14 @@ private Q_SLOTS:
     if (!configExists)
       QCOMPARE(modeOf(dir.filePath(QStringLiteral("home"))), 0700);
   }
+#endif
 
+  // The program's own name with ".ini" for its extension, where it has one (Windows).
   void iniPathOfThisProgram() {
-    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(),
-             QCoreApplication::applicationFilePath() + QStringLiteral(".ini"));
+    QString program = QCoreApplication::applicationFilePath();
+    if (program.endsWith(QStringLiteral(".exe")))
+      program.chop(4);
+    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(), program + QStringLiteral(".ini"));
   }
 
   void oneSharedObject() {
