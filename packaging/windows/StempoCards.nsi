@@ -11,7 +11,8 @@
 ;   OUTFILE  the installer to write
 ; The program counts as installed by the uninstaller beside it (i18n/UInstallLayout) and then
 ; keeps each user's settings in %APPDATA%\StempoCards.
-Unicode true
+; A 64-bit installer, as the program is: one Windows runs without its 32-bit part.
+Target amd64-unicode
 ManifestDPIAware true
 RequestExecutionLevel user
 SetCompressor /SOLID lzma
@@ -27,6 +28,7 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
 !include Sections.nsh
 
 !define MUI_ICON "${ICON}"
@@ -98,8 +100,9 @@ Function un.onInit
   ${GetParameters} $0
   ClearErrors
   ${GetOptions} $0 "/REMOVESETTINGS" $1
-  IfErrors +2 0
+  ${IfNot} ${Errors}
     !insertmacro SelectSection ${UnSecSettings}
+  ${EndIf}
 FunctionEnd
 
 !insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN

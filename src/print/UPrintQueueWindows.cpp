@@ -33,6 +33,20 @@ TPrintQueueProblem Problem(TPrintQueueFault fault) {
 
 } // namespace
 
+std::optional<TPrintQueueFault> FaultOfPrinterState(unsigned long status,
+                                                    unsigned long attributes) {
+  // A printer being deleted refuses new jobs. Paused, set to work offline, offline or in an
+  // error, it takes jobs and keeps them in its queue, as a stopped CUPS queue does; a printer
+  // that merely waits for paper or toner prints once it has them.
+  if (status & PRINTER_STATUS_PENDING_DELETION)
+    return TPrintQueueFault::NotAccepting;
+  if ((status & (PRINTER_STATUS_PAUSED | PRINTER_STATUS_OFFLINE | PRINTER_STATUS_ERROR |
+                 PRINTER_STATUS_NOT_AVAILABLE)) ||
+      (attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE))
+    return TPrintQueueFault::Stopped;
+  return std::nullopt;
+}
+
 std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &queue) {
   std::wstring name = Wide(queue);
   PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
@@ -55,16 +69,10 @@ std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &queue) {
     return Problem(IsSpoolerDown(error) ? TPrintQueueFault::SystemUnreachable
                                         : TPrintQueueFault::Unreachable);
   const auto *info = reinterpret_cast<const PRINTER_INFO_2W *>(buffer.data());
-  // A printer being deleted refuses new jobs. Paused, set to work offline, offline or in an
-  // error, it takes jobs and keeps them in its queue, as a stopped CUPS queue does; a printer
-  // that merely waits for paper or toner prints once it has them. The spooler has no words
-  // of the printer's own to pass on.
-  if (info->Status & PRINTER_STATUS_PENDING_DELETION)
-    return Problem(TPrintQueueFault::NotAccepting);
-  if ((info->Status & (PRINTER_STATUS_PAUSED | PRINTER_STATUS_OFFLINE | PRINTER_STATUS_ERROR |
-                       PRINTER_STATUS_NOT_AVAILABLE)) ||
-      (info->Attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE))
-    return Problem(TPrintQueueFault::Stopped);
+  // The spooler has no words of the printer's own to pass on.
+  if (const std::optional<TPrintQueueFault> fault =
+          FaultOfPrinterState(info->Status, info->Attributes))
+    return Problem(*fault);
   return std::nullopt;
 }
 
