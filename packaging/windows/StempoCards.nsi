@@ -79,21 +79,23 @@ Section "${PRODUCT}" SecProgram
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Not chosen unless the user ticks it, or gives /REMOVESETTINGS to a silent uninstall (/S).
+; Before the program's files, whose folder goes last: a silent uninstall has ended when it
+; has gone.
+Section /o "un.$(RemoveSettings)" UnSecSettings
+  Delete "$APPDATA\StempoCards\StempoCards.ini"
+  RMDir "$APPDATA\StempoCards"
+SectionEnd
+
 ; Only the files the installer put there go, so that a folder chosen with other files in it
 ; keeps them.
 Section "un.${PRODUCT}" UnSecProgram
   SectionIn RO
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   !include "${FILES}"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
-SectionEnd
-
-; Not chosen unless the user ticks it, or gives /REMOVESETTINGS to a silent uninstall (/S).
-Section /o "un.$(RemoveSettings)" UnSecSettings
-  Delete "$APPDATA\StempoCards\StempoCards.ini"
-  RMDir "$APPDATA\StempoCards"
 SectionEnd
 
 Function un.onInit

@@ -85,7 +85,7 @@ mkfifo "$work/keys"
   done
 ) &
 keys=$!
-script -qfec "'$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
+timeout 120 script -qfec "'$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
   "$work/by-hand.log" <"$work/keys" >/dev/null 2>&1 || fail "--by-hand: $(tr -d '\r' <"$work/by-hand.log")"
 wait "$keys" || fail "--by-hand never asked for Enter"
 grep -q "back into the printer" "$work/by-hand.log" || fail "no instruction for the stack"
