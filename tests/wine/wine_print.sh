@@ -14,6 +14,11 @@ for tool in cupsd lpadmin ps2pdf script; do
   command -v "$tool" >/dev/null || [[ -x /usr/sbin/$tool ]] || skip "$tool missing"
 done
 linux=$(linux_program)
+# A Wine prefix of this test's own: each program that starts in a prefix lists the printers of
+# its own print server there, so another test's program in a shared prefix would take these
+# queues away from the spooler in the middle of this test.
+export WINEPREFIX=$work/wine
+cleanup_steps+=('"$(command -v wineserver || echo /usr/lib/wine/wineserver64)" -k 2>/dev/null || true')
 cups_start "$work/cups" || fail "cupsd did not start: $(cat "$work/cups/log/"* 2>/dev/null)"
 cleanup_steps+=(cups_stop)
 { cups_queue Office -d && cups_queue A4 && lpadmin -p A4 -o PageSize=A4; } 2>/dev/null ||
