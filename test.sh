@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the build and test tools, builds with warnings as errors, and runs every test (as
-# root, the cases for an ordinary user once more as nobody); then a short smoke run of each
-# fuzzer. Ends with what did not run and why.
+# root, the cases for an ordinary user once more as nobody); then the Windows version, built
+# and tested under Wine when Qt for Windows is there; then a short smoke run of each fuzzer.
+# Ends with what did not run and why.
 set -euo pipefail
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -22,6 +23,13 @@ scripts/mingw-check || status=$?
 case $status in
   0) ;;
   77) printf '%s\t%s\n' mingw-check "the Windows platform layer was not compiled: no MinGW" >>"$work/skipped" ;;
+  *) exit "$status" ;;
+esac
+status=0
+scripts/test-windows --skipped "$work/windows-skipped" build || status=$?
+case $status in
+  0) cat "$work/windows-skipped" >>"$work/skipped" ;;
+  77) printf '%s\t%s\n' windows "the Windows version was not built nor tested under Wine: no Qt for Windows; scripts/windows-qt builds it (most of an hour)" >>"$work/skipped" ;;
   *) exit "$status" ;;
 esac
 # Fuzzers: clang with libFuzzer and the sanitizers, in their own build tree.

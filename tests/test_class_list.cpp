@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -333,8 +335,10 @@ private Q_SLOTS:
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("klas.txt")
                             << QByteArray() << QStringLiteral("{file} is a folder, not a file.")
                             << QString();
+#ifdef Q_OS_UNIX
     QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("klas.txt") << QByteArray()
                           << QStringLiteral("{file} is not a regular file.") << QString();
+#endif
     QTest::newRow("one byte over the size")
         << QStringLiteral("file") << QStringLiteral("klas.txt") << FullClassList() + ' '
         << QStringLiteral("The file {file} is larger than 1 MiB, too large to be a class list.")
@@ -383,8 +387,10 @@ private Q_SLOTS:
       QVERIFY(WriteFile(path, bytes));
     else if (kind == u"folder")
       QVERIFY(QDir(dir.path()).mkdir(fileName));
+#ifdef Q_OS_UNIX
     else if (kind == u"fifo")
       QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
 
     // A pipe without a writer would hold the read here for good.
     try {
@@ -404,6 +410,7 @@ private Q_SLOTS:
     }
   }
 
+#ifdef Q_OS_UNIX
   void unreadableFile() {
     STEMPO_REQUIRE_ORDINARY_USER("root may read any file");
     const QString path = Dir.filePath(QStringLiteral("unreadable.txt"));
@@ -416,6 +423,7 @@ private Q_SLOTS:
       QCOMPARE(error.Message, QStringLiteral("The file %1 cannot be read.").arg(path));
     }
   }
+#endif
 
   // Both limits are inclusive: the largest file and the most names still read.
   void fullClassListReads() {

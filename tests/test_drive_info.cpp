@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 // Each drive class from a made-up mount table and sysfs tree.
 class TestDriveInfo : public QObject {
   Q_OBJECT
@@ -109,10 +110,41 @@ private Q_SLOTS:
              0);
   }
 
+#else
+// Windows asks the drive of the letter a path starts with; a path without one (a network
+// share) names no drive.
+class TestDriveInfo : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void classes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("type");
+    QTest::newRow("system drive") << QStringLiteral("C:\\Windows") << 3;
+    QTest::newRow("letter alone, lower case") << QStringLiteral("c") << 3;
+    QTest::newRow("forward slashes") << QStringLiteral("C:/Windows/notepad.exe") << 3;
+    QTest::newRow("network share") << QStringLiteral("\\\\server\\share\\cards.ini") << 1;
+    // A letter no drive has: the last free one, far from the letters Windows gives first.
+    QString unused;
+    for (char letter = 'Z'; letter > 'D' && unused.isEmpty(); --letter)
+      if (!QFileInfo::exists(QStringLiteral("%1:/").arg(QLatin1Char(letter))))
+        unused = QStringLiteral("%1:\\x.ini").arg(QLatin1Char(letter));
+    QTest::newRow("letter without a drive") << unused << 1;
+  }
+  void classes() {
+    QFETCH(QString, path);
+    QFETCH(int, type);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(platform::DriveTypeOf(path.toStdString()), type);
+  }
+#endif
+
   void thisMachine() {
     const TDriveType own = DriveTypeOf(QCoreApplication::applicationFilePath());
     QVERIFY(own != TDriveType::Unknown && own != TDriveType::NoRootDir);
+#ifdef Q_OS_UNIX
     QCOMPARE(DriveTypeOf(QStringLiteral("/no/such/folder/x")), TDriveType::NoRootDir);
+#endif
     QCOMPARE(DriveTypeOf(QString()), TDriveType::NoRootDir);
   }
 };

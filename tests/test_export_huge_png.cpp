@@ -10,11 +10,14 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 class TestExportHugePng : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+#ifdef Q_OS_UNIX
   void hugePngWithinAMemoryLimit() {
     QTemporaryDir dir;
     QFile settings(dir.filePath(QStringLiteral("cards.ini")));
@@ -61,6 +64,7 @@ private Q_SLOTS:
     QVERIFY(file.seek(file.size() - 12));
     QCOMPARE(file.read(12), QByteArray::fromHex("0000000049454E44AE426082"));
   }
+#endif
 };
 
 STEMPO_TEST_MAIN(TestExportHugePng)

@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "TestMain.h"
 #include "layouts/UCustomLayoutArgument.h"
+#include "TestTools.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
@@ -16,8 +17,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -272,9 +275,7 @@ private Q_SLOTS:
     QString name = target;
     if (linked) {
       name = dir.filePath(QStringLiteral("linked.png"));
-      QVERIFY2(::link(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) ==
-                   0,
-               qPrintable(name));
+      QVERIFY2(MakeHardLink(target, name), qPrintable(name));
     }
     request.Output = name;
     if (backOnly) {

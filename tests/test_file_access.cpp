@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestTools.h"
+#ifdef Q_OS_UNIX
 #include "UTmpfs.h"
+#endif
 #include "util/UErrors.h"
 #include "util/UFileAccess.h"
 
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
@@ -22,9 +26,15 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+// windows.h's name for ReplaceFileW; the test calls the program's own.
+#undef ReplaceFile
+#endif
 
 namespace {
 
+#ifdef Q_OS_UNIX
 constexpr uid_t Nobody = 65534;
 // A user who is neither root nor nobody, and has no entry in the user database.
 constexpr uid_t Stranger = 4242;
@@ -63,6 +73,7 @@ QString Describe(const QString &path) {
     return QStringLiteral("file ") + QString::fromLatin1(ReadFile(path));
   return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
 }
+#endif
 
 // Runs write in a child process as the ordinary user nobody, and gives what it threw ("" when
 // it went through). Root's pass of the suite runs this; the child has no root left.
@@ -156,8 +167,10 @@ private Q_SLOTS:
     QVERIFY(Dir.isValid());
     QVERIFY(WriteFile(Dir.filePath(QStringLiteral("plain.txt")), "plain"));
     QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder")));
+#ifdef Q_OS_UNIX
     QVERIFY(mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600) ==
             0);
+#endif
   }
 
   // Nothing but a regular file opens, and nothing waits: a pipe without a writer would
@@ -166,12 +179,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("opens");
     QTest::newRow("regular file") << Dir.filePath(QStringLiteral("plain.txt")) << true;
-    QTest::newRow("pipe") << Dir.filePath(QStringLiteral("fifo.png")) << false;
     QTest::newRow("folder") << Dir.filePath(QStringLiteral("folder")) << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("pipe") << Dir.filePath(QStringLiteral("fifo.png")) << false;
     QTest::newRow("device") << Dir.filePath(QStringLiteral("device")) << false;
     QTest::newRow("/proc file") << QStringLiteral("/proc/self/status") << false;
     QTest::newRow("/sys file") << QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")
                                << false;
+#else
+    // A device name stands for the device in every folder.
+    QTest::newRow("device name") << Dir.filePath(QStringLiteral("NUL")) << false;
+#endif
     QTest::newRow("missing") << Dir.filePath(QStringLiteral("missing")) << false;
     QTest::newRow("empty name") << QString() << false;
   }
@@ -197,10 +215,15 @@ private Q_SLOTS:
     QTest::newRow("same name") << plain << plain << true;
     QTest::newRow("through ..") << Dir.filePath(QStringLiteral("folder/../plain.txt")) << plain
                                 << true;
-    QTest::newRow("symbolic link") << Dir.filePath(QStringLiteral("link.txt")) << plain << true;
+    if (CanMakeSymbolicLinks())
+      QTest::newRow("symbolic link") << Dir.filePath(QStringLiteral("link.txt")) << plain << true;
     QTest::newRow("hard link") << Dir.filePath(QStringLiteral("hard.txt")) << plain << true;
     QTest::newRow("other file") << Dir.filePath(QStringLiteral("other.txt")) << plain << false;
+#ifdef Q_OS_WIN
+    QTest::newRow("other case") << Dir.filePath(QStringLiteral("PLAIN.txt")) << plain << true;
+#else
     QTest::newRow("other case") << Dir.filePath(QStringLiteral("PLAIN.txt")) << plain << false;
+#endif
     QTest::newRow("missing and present")
         << Dir.filePath(QStringLiteral("new.txt")) << plain << false;
     QTest::newRow("both missing, one place") << Dir.filePath(QStringLiteral("folder/../new.txt"))
@@ -214,14 +237,14 @@ private Q_SLOTS:
     QFETCH(QString, b);
     QFETCH(bool, same);
     const QString plain = Dir.filePath(QStringLiteral("plain.txt"));
-    QFile::link(plain, Dir.filePath(QStringLiteral("link.txt")));
-    ::link(QFile::encodeName(plain).constData(),
-           QFile::encodeName(Dir.filePath(QStringLiteral("hard.txt"))).constData());
+    MakeSymbolicLink(plain, Dir.filePath(QStringLiteral("link.txt")));
+    MakeHardLink(plain, Dir.filePath(QStringLiteral("hard.txt")));
     WriteFile(Dir.filePath(QStringLiteral("other.txt")), "plain");
     QCOMPARE(IsSameFile(a, b), same);
     QCOMPARE(IsSameFile(b, a), same);
   }
 
+#ifdef Q_OS_UNIX
   // What an output name may stand for. A refused target stays as it was, and nothing is
   // left beside it; a followed link keeps being a link.
   void outputTargets_data() {
@@ -532,24 +555,30 @@ private Q_SLOTS:
     QCOMPARE(after.st_uid, before.st_uid);
     QCOMPARE(after.st_gid, before.st_gid);
   }
+#endif
 
   // The temporary file needs no room in the name: the longest name the file system takes
   // is replaced as often as any other.
   void longestNameIsReplacedAgain() {
     const QString path = Dir.filePath(QString(251, u'n') + QStringLiteral(".pdf"));
     for (const QByteArray &contents : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
-      ReplaceFile(path, contents);
+      try {
+        ReplaceFile(path, contents);
+      } catch (const TUserError &error) {
+        QFAIL(qPrintable(error.Message));
+      }
       QCOMPARE(ReadFile(path), contents);
     }
     try {
       ReplaceFile(path + QStringLiteral("x"), "too long");
       QFAIL("a name longer than the file system takes was written");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message,
-               QStringLiteral("Unable to write to %1x\nThe file name is too long.").arg(path));
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to %1x\nThe file name is too long.")
+                                  .arg(QDir::toNativeSeparators(path)));
     }
   }
 
+#ifdef Q_OS_UNIX
   // A program killed while it writes leaves nothing behind: the new contents have no name
   // until they are complete.
   void killedWriteLeavesNothing() {
@@ -570,6 +599,7 @@ private Q_SLOTS:
              QStringList{QStringLiteral("cards.png")});
     QCOMPARE(ReadFile(path), QByteArray("old"));
   }
+#endif
 
   // Two files replaced together: when the second cannot take its place, the first gets its
   // old contents back.
@@ -590,7 +620,7 @@ private Q_SLOTS:
       replacement.Commit();
       QFAIL("a file was renamed over a folder with contents");
     } catch (const TUserError &error) {
-      QVERIFY2(error.Message.contains(second), qPrintable(error.Message));
+      QVERIFY2(error.Message.contains(QDir::toNativeSeparators(second)), qPrintable(error.Message));
     }
     QCOMPARE(ReadFile(first), QByteArray("old front"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -609,7 +639,8 @@ private Q_SLOTS:
       replacement.Commit();
       QFAIL("replaced a file in a folder that does not exist");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + second +
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
+                                  QDir::toNativeSeparators(second) +
                                   QStringLiteral("\nThe folder does not exist."));
     }
     QCOMPARE(ReadFile(first), QByteArray("old first"));
@@ -617,6 +648,7 @@ private Q_SLOTS:
              QStringList{QStringLiteral("first.png")});
   }
 
+#ifdef Q_OS_UNIX
   // The full disk: the first file fits, the second does not. Neither target changes and
   // no temporary file stays behind.
   void fullDiskKeepsOldFiles() {
@@ -646,7 +678,138 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(second), QByteArray("old back"));
     QCOMPARE(QDir(disk.FilePath(QString())).entryList(QDir::Files | QDir::Hidden).size(), 3);
   }
+#endif
+
+#ifdef Q_OS_WIN
+  // What an output name may stand for on Windows. A refused target stays as it was and
+  // nothing is left beside it; a followed link stays a link; a replaced file keeps its
+  // attributes.
+  void outputTargetsOnWindows_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("refusal"); // empty: the new contents arrive
+    QTest::addColumn<QString>("after");   // what stands at the name afterwards
+    QTest::newRow("new file") << "new" << QString() << "file new";
+    QTest::newRow("regular file") << "regular" << QString() << "file new";
+    QTest::newRow("hidden file") << "hidden" << QString() << "hidden file new";
+    QTest::newRow("read-only file")
+        << "read-only"
+        << QStringLiteral("Unable to write to %1\nYou have no permission to write there.")
+        << "read-only file old";
+    QTest::newRow("folder") << "folder"
+                            << QStringLiteral("%1 is not a regular file; nothing was written.")
+                            << "folder";
+    QTest::newRow("device name") << "device"
+                                 << QStringLiteral("%1 is not a regular file; nothing was written.")
+                                 << "nothing";
+    if (CanMakeSymbolicLinks()) {
+      QTest::newRow("link to a file") << "link" << QString() << "link";
+      QTest::newRow("link to nothing")
+          << "dangling"
+          << QStringLiteral("%1 is a link to a file that does not exist; nothing was written.")
+          << "link";
+    }
+  }
+  void outputTargetsOnWindows() {
+    QFETCH(QString, kind);
+    QFETCH(QString, refusal);
+    QFETCH(QString, after);
+    const QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString linked = dir.filePath(QStringLiteral("linked.pdf"));
+    QVERIFY(WriteFile(linked, "old"));
+    QString target =
+        dir.filePath(kind == u"device" ? QStringLiteral("NUL") : QStringLiteral("cards.pdf"));
+    const auto attributesOf = [](const QString &path) {
+      return GetFileAttributesW(
+          reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()));
+    };
+    const auto setAttributes = [](const QString &path, DWORD attributes) {
+      return SetFileAttributesW(
+                 reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                 attributes) != 0;
+    };
+    if (kind == u"regular" || kind == u"hidden" || kind == u"read-only")
+      QVERIFY(WriteFile(target, "old"));
+    if (kind == u"hidden")
+      QVERIFY(setAttributes(target, FILE_ATTRIBUTE_HIDDEN));
+    if (kind == u"read-only")
+      QVERIFY(setAttributes(target, FILE_ATTRIBUTE_READONLY));
+    if (kind == u"folder")
+      QVERIFY(QDir().mkdir(target));
+    if (kind == u"link")
+      QVERIFY(MakeSymbolicLink(linked, target));
+    if (kind == u"dangling")
+      QVERIFY(MakeSymbolicLink(dir.filePath(QStringLiteral("missing.pdf")), target));
+    const QStringList entries =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    try {
+      ReplaceFile(target, "new");
+      QVERIFY2(refusal.isEmpty(), "written where it should have been refused");
+    } catch (const TUserError &error) {
+      QCOMPARE(error.Message, refusal.arg(QDir::toNativeSeparators(target)));
+    }
+    QStringList expectedEntries = entries;
+    if (kind == u"new")
+      expectedEntries.append(QStringLiteral("cards.pdf"));
+    expectedEntries.sort(Qt::CaseInsensitive);
+    QStringList entriesAfter =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    entriesAfter.sort(Qt::CaseInsensitive);
+    QCOMPARE(entriesAfter, expectedEntries);
+    const DWORD attributes = attributesOf(target);
+    QString found = QStringLiteral("nothing");
+    if (kind == u"device")
+      found = QStringLiteral("nothing");
+    else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      found = QStringLiteral("link");
+    else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      found = QStringLiteral("folder");
+    else if (attributes != INVALID_FILE_ATTRIBUTES)
+      found = QString::fromLatin1((attributes & FILE_ATTRIBUTE_HIDDEN) ? "hidden " : "") +
+              QString::fromLatin1((attributes & FILE_ATTRIBUTE_READONLY) ? "read-only " : "") +
+              QStringLiteral("file ") + QString::fromLatin1(ReadFile(target));
+    QCOMPARE(found, after);
+    QCOMPARE(ReadFile(linked), QByteArray(kind == u"link" ? "new" : "old"));
+    if (kind == u"read-only")
+      setAttributes(target, FILE_ATTRIBUTE_NORMAL);
+  }
+
+  // A program stopped while it writes leaves nothing behind: the new contents are marked to
+  // go with the file's last handle until they are complete. The child is this test again,
+  // told by its environment to write and stop (see the hook below).
+  void killedWriteLeavesNothing() {
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.png"));
+    QVERIFY(WriteFile(path, "old"));
+    const TToolRun run =
+        RunTool(QCoreApplication::applicationFilePath(), {},
+                WithEnvironment(EnvironmentWith({},
+                                                {{ QStringLiteral("STEMPO_KILLED_WRITE"),
+                                                   path }})));
+    QCOMPARE(run.Status, 9);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("cards.png")});
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+  }
+#endif
 };
 
+#ifdef Q_OS_WIN
+namespace {
+// The child of killedWriteLeavesNothing: begins a replacement, writes, and ends as a killed
+// program does, without a destructor or a flush.
+void WriteAndStop() {
+  const QString path = qEnvironmentVariable("STEMPO_KILLED_WRITE");
+  if (path.isEmpty())
+    return;
+  auto *replacement = new TFileReplacement; // never freed: the process ends first
+  replacement->Add(path).write(QByteArray(1 << 20, 'n'));
+  TerminateProcess(GetCurrentProcess(), 9);
+}
+} // namespace
+STEMPO_TEST_MAIN_WITH(TestFileAccess, {.BeforeApplication = WriteAndStop})
+#else
 STEMPO_TEST_MAIN(TestFileAccess)
+#endif
 #include "test_file_access.moc"

@@ -16,7 +16,11 @@ class TestHarness : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void mainSetsTheStage() {
+#ifdef Q_OS_WIN
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+#else
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+#endif
     QCOMPARE(QLocale(), QLocale::c());
     QCOMPARE(qgetenv("LANG"), QByteArray("C"));
     for (const char *over : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
@@ -75,13 +79,14 @@ private Q_SLOTS:
     const TToolRun run = RunTool(
         QStringLiteral("sh"),
         {QStringLiteral("-c"),
-         QStringLiteral("pwd; echo \"${STEMPO_HARNESS_GONE-unset} $STEMPO_HARNESS_SET\"")},
+         QStringLiteral(": >here; echo \"${STEMPO_HARNESS_GONE-unset} $STEMPO_HARNESS_SET\"")},
         WithEnvironment(
             EnvironmentWith({QStringLiteral("STEMPO_HARNESS_GONE")},
                             {{QStringLiteral("STEMPO_HARNESS_SET"), QStringLiteral("x y")}}),
             dir.path()));
     qunsetenv("STEMPO_HARNESS_GONE");
-    QCOMPARE(run.Out, QFileInfo(dir.path()).canonicalFilePath() + QStringLiteral("\nunset x y\n"));
+    QCOMPARE(run.Out, QStringLiteral("unset x y\n"));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("here"))));
   }
 
   void settingsFolderIsReadBack() {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestTools.h"
+#ifdef Q_OS_UNIX
 #include "UTmpfs.h"
+#endif
 #include "settings/UIniFile.h"
 #include "util/UErrors.h"
 
@@ -13,8 +16,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -52,10 +57,7 @@ std::optional<QString> WindowsProfileValue(const QByteArray &file, const QString
       text += QChar(bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first));
     }
   } else {
-    QStringDecoder ansi("windows-1252");
-    if (!ansi.isValid())
-      qFatal("no Windows-1252 decoder");
-    text = ansi.decode(file);
+    text = FromWindows1252(file);
   }
   bool seenSection = false;
   bool inside = false;
@@ -390,6 +392,7 @@ private Q_SLOTS:
     QCOMPARE(ini.Contents(), "[Settings]\nName=" + reversedBytes + "\n");
   }
 
+#ifdef Q_OS_UNIX
   // Saving onto a full disk leaves the old file byte for byte and says so.
   void fullDiskKeepsOldFile() {
     TSmallTmpfs disk(64);
@@ -409,6 +412,7 @@ private Q_SLOTS:
     }
     QCOMPARE(ReadFile(file), old);
   }
+#endif
 
   // The writer stops where the reader stops: contents of exactly MaxFileSize are written and
   // read back, one byte more and the old file stays, with a message that says why.
@@ -459,7 +463,8 @@ private Q_SLOTS:
       ini.Save();
       QFAIL("saved a file the reader refuses");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("The settings file ") + path() +
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") +
+                                  QDir::toNativeSeparators(path()) +
                                   QStringLiteral(" would be larger than 4 MiB; the settings were "
                                                  "not saved."));
     }
@@ -477,7 +482,7 @@ private Q_SLOTS:
       QFAIL("replaced a file it could not read");
     } catch (const TUserError &error) {
       QCOMPARE(error.Message,
-               QStringLiteral("The settings file ") + path() +
+               QStringLiteral("The settings file ") + QDir::toNativeSeparators(path()) +
                    QStringLiteral(" is larger than 4 MiB, too large to be a settings file."));
     }
     QCOMPARE(ReadFile(path()), old);
@@ -669,7 +674,51 @@ private Q_SLOTS:
     QCOMPARE(WindowsProfileValue(written, Section, image), read);
     QCOMPARE(WindowsProfileValue(written, Section, opacity), QStringLiteral("35"));
     QCOMPARE(FormOf(written), form);
+#ifdef Q_OS_WIN
+    // And as Windows itself reads it.
+    QCOMPARE(SystemProfileValue(path(), Section, image), read);
+    QCOMPARE(SystemProfileValue(path(), Section, opacity), QStringLiteral("35"));
+#endif
   }
+
+#ifdef Q_OS_WIN
+  // What Windows writes into a file, in whatever form the file had, is read as Windows reads
+  // it. A file without a mark is the ANSI code page's, where a letter it cannot hold becomes
+  // a question mark.
+  void readsWhatWindowsWrites_data() {
+    QTest::addColumn<QByteArray>("before"); // "-": no file
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("read");
+    const QString latin = QStringLiteral("C:\\Grüße €.png");
+    const QString cyrillic = QStringLiteral("C:\\Открытка.png");
+    QTest::newRow("new file, Latin") << QByteArray("-") << latin << latin;
+    QTest::newRow("ASCII file, Latin")
+        << QByteArray("; shared\r\n[Settings]\r\nOpacity=20\r\n") << latin << latin;
+    QTest::newRow("ASCII file, Cyrillic") << QByteArray("[Settings]\r\nOpacity=20\r\n") << cyrillic
+                                          << QStringLiteral("C:\\????????.png");
+    QTest::newRow("UTF-8 mark, Cyrillic")
+        << QByteArray("\xEF\xBB\xBF[Settings]\r\nOpacity=20\r\n") << cyrillic << cyrillic;
+    QTest::newRow("UTF-16LE, Cyrillic")
+        << Utf16(QStringLiteral("[Settings]\r\nOpacity=20\r\n")) << cyrillic << cyrillic;
+    QTest::newRow("Windows-1252 file, Latin")
+        << QByteArray("[Other]\r\nA=\xE9\r\n[Settings]\r\n") << latin << latin;
+  }
+  void readsWhatWindowsWrites() {
+    QFETCH(QByteArray, before);
+    QFETCH(QString, picture);
+    QFETCH(QString, read);
+    const QString image = QStringLiteral("ImageName_PC/ann");
+    QFile::remove(path());
+    if (before != "-")
+      QVERIFY(WriteFile(path(), before));
+    QVERIFY(SystemWriteProfileValue(path(), Section, image, picture));
+    QCOMPARE(SystemProfileValue(path(), Section, image), read);
+    const TIniFile ours(path(), Section, {image, QStringLiteral("Opacity")});
+    QCOMPARE(ours.Value(image), read);
+    if (before.contains("Opacity=20"))
+      QCOMPARE(ours.ReadInteger(QStringLiteral("Opacity"), 0), 20);
+  }
+#endif
 
   void saveFailure_data() {
     QTest::addColumn<QString>("target");
@@ -691,13 +740,15 @@ private Q_SLOTS:
       ini.Save();
       QFAIL("saved where it cannot");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message,
-               QStringLiteral("Unable to write to ") + QFileInfo(file).absoluteFilePath() + reason);
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
+                                  QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
+                                  reason);
     }
     QVERIFY(QFileInfo(path(QStringLiteral("folder.ini"))).isDir());
     QCOMPARE(ReadFile(path(QStringLiteral("plain.txt"))), QByteArray("keep"));
   }
 
+#ifdef Q_OS_UNIX
   void unreadableFileNotReplaced() {
     STEMPO_REQUIRE_ORDINARY_USER("root may read any file");
     const QByteArray old("[Settings]\nOpacity=20\n");
@@ -731,6 +782,7 @@ private Q_SLOTS:
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(ReadFile(file), old);
   }
+#endif
 };
 
 STEMPO_TEST_MAIN(TestIniFile)

@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 namespace {
 
@@ -527,6 +529,7 @@ private Q_SLOTS:
     QCOMPARE(result.Messages, QStringList());
   }
 
+#ifdef Q_OS_UNIX
   // Only a regular file is read, and at once: a pipe would block the open for ever.
   void onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("name");
@@ -556,6 +559,7 @@ private Q_SLOTS:
     QVERIFY(!result.Bitmap.has_value());
     QCOMPARE(result.Messages, QStringList{QStringLiteral("The picture file cannot be read.")});
   }
+#endif
 
   // A camera stores a portrait photo as it took it and says in its EXIF data how to turn
   // it; the picture loads turned as a photo viewer shows it.

@@ -20,9 +20,11 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -579,7 +581,8 @@ private Q_SLOTS:
       QVERIFY(saved);
     } catch (const TUserError &error) {
       QVERIFY(!saved);
-      QCOMPARE(error.Message, QStringLiteral("The settings file ") + iniPath() +
+      QCOMPARE(error.Message, QStringLiteral("The settings file ") +
+                                  QDir::toNativeSeparators(iniPath()) +
                                   QStringLiteral(" would be larger than 4 MiB; the settings were "
                                                  "not saved.\nThe changes are kept until the "
                                                  "program closes."));
@@ -606,13 +609,15 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved over a folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + iniPath() +
+      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
+                                  QDir::toNativeSeparators(iniPath()) +
                                   QStringLiteral("\nThe changes are kept until the program "
                                                  "closes."));
     }
     QVERIFY(QDir(Dir.path()).rmdir(QStringLiteral("StempoCards.ini")));
   }
 
+#ifdef Q_OS_UNIX
   void readOnlyFolder() {
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
@@ -636,23 +641,29 @@ private Q_SLOTS:
     QCOMPARE(settings.Opacity, 70);
     QCOMPARE(ReadFile(env.IniPath), old);
   }
+#endif
 
   void iniPathBesideProgram_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("ini");
-    QTest::newRow("no extension") << "/opt/sc/StempoCards"
-                                  << "/opt/sc/StempoCards.ini";
-    QTest::newRow("exe") << "/opt/sc/StempoCards.exe"
-                         << "/opt/sc/StempoCards.ini";
-    QTest::newRow("two dots") << "/opt/s.c/Stempo.Cards.exe"
-                              << "/opt/s.c/Stempo.Cards.ini";
+    QTest::newRow("no extension") << "sc/StempoCards"
+                                  << "sc/StempoCards.ini";
+    QTest::newRow("exe") << "sc/StempoCards.exe"
+                         << "sc/StempoCards.ini";
+    QTest::newRow("two dots") << "s.c/Stempo.Cards.exe"
+                              << "s.c/Stempo.Cards.ini";
   }
   void iniPathBesideProgram() {
     QFETCH(QString, program);
     QFETCH(QString, ini);
-    QCOMPARE(TSettings({QString(), QStringList(), program}).IniPath(), ini);
+    // A folder the user may write, which Windows asks for.
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QFileInfo(program).path()));
+    QCOMPARE(TSettings({QString(), QStringList(), root.filePath(program)}).IniPath(),
+             root.filePath(ini));
   }
 
+#ifdef Q_OS_UNIX
   // Made-up copies: a build tree, an unpacked folder and an installed prefix under a fresh root.
   void iniPathByCopy_data() {
     QTest::addColumn<QString>("program");
@@ -801,10 +812,74 @@ private Q_SLOTS:
     if (!configExists)
       QCOMPARE(modeOf(dir.filePath(QStringLiteral("home"))), 0700);
   }
+#endif
 
+#ifdef Q_OS_WIN
+  // Made-up copies on Windows: an unpacked folder keeps the file beside the program; an
+  // installed copy (the installer's uninstaller beside it) and a copy in a folder where no
+  // file can be made keep it in %APPDATA%, unless portable.
+  void iniPathByCopyOnWindows_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("ini");
+    QTest::newRow("unpacked") << "stick/StempoCards.exe" << QStringList()
+                              << "stick/StempoCards.ini";
+    QTest::newRow("installed") << "programs/StempoCards/StempoCards.exe" << QStringList()
+                               << "appdata/StempoCards/StempoCards.ini";
+    QTest::newRow("installed, portable")
+        << "programs/StempoCards/StempoCards.exe" << QStringList{QStringLiteral("-Portable")}
+        << "programs/StempoCards/StempoCards.ini";
+    QTest::newRow("no file can be made in its folder")
+        << "gone/StempoCards.exe" << QStringList() << "appdata/StempoCards/StempoCards.ini";
+  }
+  void iniPathByCopyOnWindows() {
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, ini);
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("stick")));
+    QVERIFY(dir.mkpath(QStringLiteral("programs/StempoCards")));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("programs/StempoCards/Uninstall.exe")), "MZ"));
+    const TRestoreVariable appData("APPDATA");
+    qputenv("APPDATA",
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("appdata"))).toLocal8Bit());
+    QCOMPARE(TSettings({QString(), arguments, dir.filePath(program)}).IniPath(), dir.filePath(ini));
+    // Nothing is left in the program's folder by asking.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("stick"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
+  }
+
+  // OK in the settings dialog of an installed copy: the folder in %APPDATA% is made and the
+  // file written there; nothing appears beside the program.
+  void installedCopySavesUnderAppData() {
+    QTemporaryDir root;
+    QDir dir(root.path());
+    QVERIFY(dir.mkpath(QStringLiteral("programs/StempoCards")));
+    QVERIFY(WriteFile(dir.filePath(QStringLiteral("programs/StempoCards/Uninstall.exe")), "MZ"));
+    const TRestoreVariable appData("APPDATA");
+    qputenv("APPDATA",
+            QDir::toNativeSeparators(dir.filePath(QStringLiteral("appdata"))).toLocal8Bit());
+    const QString program = dir.filePath(QStringLiteral("programs/StempoCards/StempoCards.exe"));
+    TSettings settings({QString(), QStringList(), program});
+    settings.Opacity = 55;
+    settings.Save();
+    TSettings again({QString(), QStringList(), program});
+    again.Load();
+    QCOMPARE(again.Opacity, 55);
+    QVERIFY(
+        QFileInfo(dir.filePath(QStringLiteral("appdata/StempoCards/StempoCards.ini"))).isFile());
+    QVERIFY(
+        !QFileInfo::exists(dir.filePath(QStringLiteral("programs/StempoCards/StempoCards.ini"))));
+  }
+#endif
+
+  // The program's own name with ".ini" for its extension, where it has one (Windows).
   void iniPathOfThisProgram() {
-    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(),
-             QCoreApplication::applicationFilePath() + QStringLiteral(".ini"));
+    QString program = QCoreApplication::applicationFilePath();
+    if (program.endsWith(QStringLiteral(".exe")))
+      program.chop(4);
+    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(), program + QStringLiteral(".ini"));
   }
 
   void oneSharedObject() {

@@ -9,8 +9,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(TFontValue)
 
@@ -50,17 +52,20 @@ private Q_SLOTS:
   void resolveFace_data() {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("resolved");
-    const bool verdana = QFontDatabase::families().contains(QStringLiteral("Verdana"));
+    const QStringList families = QFontDatabase::families();
+    // Installed on Windows (under Wine, the free faces under these names), not on Linux.
+    const bool verdana = families.contains(QStringLiteral("Verdana"));
+    const bool times = families.contains(QStringLiteral("Times New Roman"));
+    const bool courier = families.contains(QStringLiteral("Courier New"));
     QTest::newRow("installed") << "DejaVu Sans"
                                << "DejaVu Sans";
     QTest::newRow("Default") << "Default"
                              << "Default";
     QTest::newRow("Verdana") << "Verdana" << (verdana ? "Verdana" : "DejaVu Sans");
     QTest::newRow("verdana, any case") << "VERDANA" << (verdana ? "VERDANA" : "DejaVu Sans");
-    QTest::newRow("Times New Roman") << "Times New Roman"
-                                     << "Liberation Serif";
-    QTest::newRow("Courier New") << "Courier New"
-                                 << "Liberation Mono";
+    QTest::newRow("Times New Roman")
+        << "Times New Roman" << (times ? "Times New Roman" : "Liberation Serif");
+    QTest::newRow("Courier New") << "Courier New" << (courier ? "Courier New" : "Liberation Mono");
     QTest::newRow("unknown") << "Foo"
                              << "Arial";
   }
@@ -203,18 +208,22 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QVERIFY(touch(dir.filePath(other)));
     QVERIFY(!IsExistingFile(dir.filePath(pattern)));
+#ifndef Q_OS_WIN // where no file name holds a wildcard
     QVERIFY(touch(dir.filePath(pattern)));
     QVERIFY(IsExistingFile(dir.filePath(pattern)));
+#endif
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(!IsExistingFile(dir.filePath(QStringLiteral("s*"))));
   }
 
+#ifdef Q_OS_UNIX
   void computerAndUserName() {
     QCOMPARE(ComputerName(), QSysInfo::machineHostName());
     const passwd *entry = getpwuid(geteuid());
     QVERIFY(entry);
     QCOMPARE(UserName(), QString::fromLocal8Bit(entry->pw_name));
   }
+#endif
 };
 
 STEMPO_TEST_MAIN(TestUtilsFonts)

@@ -211,7 +211,13 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   // No window and no display: the pages are drawn the same on any platform plugin.
   // The application object comes before the parsing all the same, so that messages
   // find their catalogue and the usage names the program.
+#ifdef Q_OS_WIN
+  // Windows always has its own, which alone knows the installed fonts: Qt's offscreen
+  // platform there reads fonts from a folder of Qt's and would draw every text as boxes.
+  qputenv("QT_QPA_PLATFORM", "windows");
+#else
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   QGuiApplication app(argc, argv);
   // The parser's own words ("Usage:", "Options:") and Qt's messages in the same language
   // as ours.

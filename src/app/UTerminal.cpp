@@ -8,6 +8,8 @@
 #include <string>
 
 void PrintLine(FILE *stream, const QString &text) {
+  if (platform::WriteToConsole(stream, (text + u'\n').toStdString()))
+    return;
   const QByteArray bytes = text.toLocal8Bit();
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
   std::fputc('\n', stream);

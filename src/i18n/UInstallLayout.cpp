@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 std::optional<QString> InstalledDataDirectory(const QString &programDirectory) {
   const QDir bin(programDirectory);
@@ -32,4 +33,33 @@ QString DataFolder(const QString &programDirectory, const QString &name) {
     if (const std::optional<QString> data = InstalledDataDirectory(programDirectory))
       return *data + u'/' + name;
   return beside;
+}
+
+bool KeepsSettingsPerUser(const QString &programDirectory) {
+#ifdef Q_OS_WIN
+  // The installer (packaging/windows/StempoCards.nsi) puts its uninstaller beside the program.
+  if (QFileInfo(programDirectory + QStringLiteral("/Uninstall.exe")).isFile())
+    return true;
+  // Whether a file can be made there is asked by making one: Windows decides by the folder's
+  // access rules, which the attributes Qt reads do not show.
+  QTemporaryFile probe(programDirectory + QStringLiteral("/~StempoCards-XXXXXX.tmp"));
+  return !probe.open();
+#else
+  return InstalledDataDirectory(programDirectory).has_value();
+#endif
+}
+
+std::optional<QString> UserSettingsDirectory(const QString &homeFolder) {
+#ifdef Q_OS_WIN
+  Q_UNUSED(homeFolder);
+  const QString roaming = qEnvironmentVariable("APPDATA");
+  if (roaming.isEmpty() || !QDir::isAbsolutePath(roaming))
+    return std::nullopt;
+  return QDir::cleanPath(QDir::fromNativeSeparators(roaming)) + QStringLiteral("/StempoCards");
+#else
+  const std::optional<QString> config = UserConfigDirectory(homeFolder);
+  if (!config)
+    return std::nullopt;
+  return *config + QStringLiteral("/stempocards");
+#endif
 }

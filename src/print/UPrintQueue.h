@@ -33,3 +33,9 @@ std::optional<TPrintQueueProblem> CheckPrintQueue(const std::string &queue);
 // After a job was handed to the print system on this thread: whether it was
 // refused, else whether the queue has stopped (the job then waits in it).
 std::optional<TPrintQueueProblem> CheckLastPrintJob(const std::string &queue);
+
+#ifdef _WIN32
+// What the Windows spooler's state of a printer (PRINTER_INFO_2's Status and Attributes)
+// means for a job: none when it takes and prints jobs.
+std::optional<TPrintQueueFault> FaultOfPrinterState(unsigned long status, unsigned long attributes);
+#endif

@@ -198,13 +198,14 @@ QString TSettings::IniPath() const {
   if (dot > 0)
     name.truncate(dot);
   name += QStringLiteral(".ini");
-  // An installed program's folder belongs to root and is shared by every user; each
-  // user keeps a file of their own instead. A portable copy stays with its program.
-  if (!Portable && InstalledDataDirectory(program.absolutePath())) {
+  // An installed program's folder belongs to root (or to the installer) and is shared by
+  // every user; each user keeps a file of their own instead. A portable copy stays with its
+  // program.
+  if (!Portable && KeepsSettingsPerUser(program.absolutePath())) {
     // Without a home folder the user has no place of their own: no file is read, and Save
     // says why it writes none.
-    const std::optional<QString> config = UserConfigDirectory(HomeFolder());
-    return config ? *config + QStringLiteral("/stempocards/") + name : QString();
+    const std::optional<QString> folder = UserSettingsDirectory(HomeFolder());
+    return folder ? *folder + u'/' + name : QString();
   }
   return program.dir().filePath(name);
 }

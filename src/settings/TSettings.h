@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one settings object of the program and its INI file: beside the program, or for an
-// installed copy in the user's XDG configuration folder.
+// installed copy in the user's own folder (XDG configuration folder, %APPDATA% on Windows).
 #include "render/UPageStyle.h"
 #include "render/UStackTurn.h"
 
@@ -17,7 +17,7 @@ public:
   // mode. The program uses the defaults; tests and the command-line tools set their own.
   struct TEnvironment {
     // Empty: the program file's path with ".ini" for its extension; for an installed copy
-    // not in portable mode, that name in <XDG configuration folder>/stempocards.
+    // not in portable mode, that name in the user's folder (UserSettingsDirectory).
     QString IniPath;
     // The parameters after the program path; none: those the program was started with.
     std::optional<QStringList> Arguments;

@@ -11,8 +11,10 @@
 
 namespace {
 
+// The platform layer takes UTF-8 on every system; on Windows the system's 8-bit encoding
+// would lose the names it cannot spell.
 std::string NativePath(const QString &path) {
-  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+  return QDir::toNativeSeparators(path).toStdString();
 }
 
 // A file that does not exist yet is named by its folder's canonical path and its own name.

@@ -2,6 +2,7 @@
 #pragma once
 // The few facts the program asks of the operating system, behind one interface in
 // standard C++ only, so that each side compiles without Qt. Texts are UTF-8.
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,14 @@ enum class TLineRead { Line, End, Interrupted };
 // Reads a line of standard input, without its end. Ctrl+C (SIGINT) meanwhile stops the
 // reading instead of the program (Interrupted); End when the input ends first.
 TLineRead ReadInputLine(std::string &line);
+
+// Windows: a window program has no console, so the command line's streams that lead nowhere
+// are joined to the console of the command prompt the program was started from, if any;
+// streams redirected to a file or a pipe stay as they are. Linux: nothing to do.
+void UseParentConsole();
+// Writes text (UTF-8) to stream when stream is a Windows console, which takes every
+// character whatever its code page; false otherwise, and then nothing was written.
+bool WriteToConsole(std::FILE *stream, const std::string &text);
 
 // What tells two names of one existing file apart from two files: its volume and its
 // number on that volume.

@@ -381,6 +381,12 @@ TLineRead ReadInputLine(std::string &line) {
   return result;
 }
 
+void UseParentConsole() {}
+
+bool WriteToConsole(std::FILE *, const std::string &) {
+  return false;
+}
+
 bool WaylandDisplayAnswers() {
   const char *display = std::getenv("WAYLAND_DISPLAY");
   std::string path = display != nullptr && *display != '\0' ? display : "wayland-0";

@@ -25,8 +25,14 @@ void UseLanguage(const char *lang) {
 
 int main(int argc, char **argv) {
   using StempoTest::ThisTest;
+  // Windows: the platform the program's command line uses, the one that knows the installed
+  // fonts (offscreen there reads a folder of Qt's).
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+#ifdef Q_OS_WIN
+    qputenv("QT_QPA_PLATFORM", "windows");
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   UseLanguage("C");
   // A private runtime folder, as a desktop session has one: no warning about its absence.
   const QTemporaryDir runtimeDir;

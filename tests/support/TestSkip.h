@@ -7,10 +7,14 @@
 // nobody (tests/CMakeLists.txt labels them), so both kinds run, and with CI=true every other
 // skip fails the run.
 #include <QTest>
-#include <unistd.h>
 
 #define STEMPO_NEEDS_ROOT "needs root: "
 #define STEMPO_NEEDS_ORDINARY_USER "needs an ordinary user: "
+
+// Windows has neither: the cases that need one are about Linux (mounts, owners, modes) and
+// are not built for Windows.
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 
 #define STEMPO_REQUIRE_ROOT(why)                                                                   \
   do {                                                                                             \
@@ -23,3 +27,4 @@
     if (::geteuid() == 0)                                                                          \
       QSKIP(STEMPO_NEEDS_ORDINARY_USER why);                                                       \
   } while (false)
+#endif

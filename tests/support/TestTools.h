@@ -27,7 +27,9 @@ struct TToolRun {
 struct TToolOptions {
   QString Folder;                                 // the working folder; empty: this process's
   std::optional<QProcessEnvironment> Environment; // none: this process's
+#ifdef Q_OS_UNIX
   std::function<void()> InChild; // runs in the child before the program: a limit, say
+#endif
   int WaitMs = 60000;
 };
 
@@ -64,6 +66,29 @@ QProcessEnvironment EnvironmentWith(const QStringList &without,
     if (!QFileInfo(ProgramPath()).isExecutable())                                                  \
       QSKIP("StempoCards not built (STEMPO_BUILD_DIR)");                                           \
   } while (false)
+
+// Bytes in Windows-1252 as text: the five bytes its chart leaves free are the C1 controls of
+// the same number, as Windows reads them.
+QString FromWindows1252(const QByteArray &bytes);
+
+#ifdef Q_OS_WIN
+// The Windows profile functions themselves (GetPrivateProfileStringW,
+// WritePrivateProfileStringW) on a file: what Windows reads there, none when it finds no such
+// key; and a value written there as Windows writes it.
+std::optional<QString> SystemProfileValue(const QString &file, const QString &section,
+                                          const QString &key);
+bool SystemWriteProfileValue(const QString &file, const QString &section, const QString &key,
+                             const QString &value);
+#endif
+
+// A second name for an existing file (a hard link); false when it could not be made.
+bool MakeHardLink(const QString &existing, const QString &link);
+// A symbolic link to target, which need not exist (QFile::link makes a shortcut on Windows).
+bool MakeSymbolicLink(const QString &target, const QString &link);
+// Whether links can be made here: not under Wine 8, whose CreateSymbolicLinkW reports success
+// and makes nothing (and which shows Linux links as the files they lead to). A case left out
+// for that says so in the test's log.
+bool CanMakeSymbolicLinks();
 
 // The words of one page (from 1) of a PDF file with their boxes in points, as pdftotext -bbox
 // reads them, in its reading order.
