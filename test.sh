@@ -12,8 +12,8 @@ scripts/install-deps --test
 scripts/check-format
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMPO_WERROR=ON -DSTEMPO_TESTS=ON >/dev/null
 cmake --build build
-# The names' style: every source in CI, the changed ones on a developer's machine.
-if [[ "${CI:-}" == "true" ]]; then scripts/check-names build; else scripts/check-names build --changed; fi
+# The names' style, on every source, here as in CI.
+scripts/check-names build
 # No folder includes one above its own, no two files or folders include each other.
 scripts/check-layers
 scripts/check-catalogues build

@@ -66,6 +66,7 @@ class TestExportPages : public QObject {
   TSettings Style = TestSettings();
 
 private Q_SLOTS:
+#ifdef Q_OS_UNIX
   // A class list of hundreds of one-card sheets goes to as many PNG files under a limit of
   // open files well below the usual 1,024 and below the count of files: each file is closed
   // once written, and all still take their names together at the end.
@@ -98,6 +99,7 @@ private Q_SLOTS:
       QVERIFY2(files.contains(QFileInfo(name).fileName()), qPrintable(name));
     QVERIFY(!QImage(dir.filePath(QStringLiteral("cards-600.png"))).isNull());
   }
+#endif
 
   void formatOf_data() {
     QTest::addColumn<QString>("name");

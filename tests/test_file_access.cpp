@@ -73,7 +73,6 @@ QString Describe(const QString &path) {
     return QStringLiteral("file ") + QString::fromLatin1(ReadFile(path));
   return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
 }
-#endif
 
 // Runs write in a child process as the ordinary user nobody, and gives what it threw ("" when
 // it went through). Root's pass of the suite runs this; the child has no root left.
@@ -155,6 +154,7 @@ private:
   int Release = -1;
 };
 
+#endif
 } // namespace
 
 class TestFileAccess : public QObject {
@@ -196,10 +196,12 @@ private Q_SLOTS:
   void opensOnlyRegularFiles() {
     QFETCH(QString, path);
     QFETCH(bool, opens);
+#ifdef Q_OS_UNIX
     if (QFileInfo(path).fileName() == u"device") {
       STEMPO_REQUIRE_ROOT("making a device node");
       QVERIFY(QFileInfo::exists(path) || MakeDeviceNode(path));
     }
+#endif
     QFile file;
     QCOMPARE(OpenRegularFile(file, path), opens);
     QCOMPARE(file.isOpen(), opens);

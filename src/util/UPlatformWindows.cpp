@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows side of the platform layer: Win32 and the standard library only.
-#include "UPlatform.h"
-
 // Before any C runtime header: rand_s, the runtime's door to the system's random numbers.
 #define _CRT_RAND_S
 #include <stdlib.h>
+
+#include "UPlatform.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
