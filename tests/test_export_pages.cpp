@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
-#include "layouts/UCustomLayoutArgument.h"
 #include "TestTools.h"
+#include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UAlignmentSheet.h"
