@@ -292,7 +292,8 @@ private Q_SLOTS:
       QCOMPARE(ReadClassList(path, *items).Names, names);
       QVERIFY2(message.isEmpty(), "the columns were found");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, message.replace(QStringLiteral("{file}"), path));
+      QCOMPARE(error.Message,
+               message.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(path)));
     }
   }
 

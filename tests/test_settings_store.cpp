@@ -175,7 +175,7 @@ private Q_SLOTS:
     const QString notSettings =
         QStringLiteral("The file %1 is not a settings file: it has no [Settings] section, and it "
                        "is not empty.")
-            .arg(path);
+            .arg(QDir::toNativeSeparators(path));
     try {
       opened.Load();
       QVERIFY2(settingsFile, "read as settings");

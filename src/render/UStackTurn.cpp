@@ -98,7 +98,10 @@ void DrawSheet(QPainter &painter, const QRectF &box, bool landscape, bool printe
     painter.rotate(180);
   if (!printedSideUp)
     painter.scale(-1, 1);
-  QFont font = painter.font();
+  // A face every system has, whose "1" has a flag that shows plainly when it is mirrored (some
+  // systems' default face draws one that is nearly the same either way).
+  QFont font(QStringLiteral("Arial"));
+  font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(int(size.height() * 0.45));
   font.setBold(true);
   painter.setFont(font);

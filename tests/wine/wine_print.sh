@@ -79,21 +79,33 @@ win --print --printer A4 --duplex --names "$(windows_path "$work/class.csv")" --
 new_jobs
 expect 5 A4 1+2 3+4
 [[ $seen == 6 ]] || fail "$((seen - 4)) duplex jobs for two sheets; want 2"
-# By hand: the fronts, the instruction on the terminal, Enter, the backs. The program reads
-# Enter from a terminal (script gives it one), where Wine's console wants a carriage return.
+# By hand: the fronts, the instruction on the terminal, Enter, the backs, then the two
+# questions of a printer whose way is not confirmed yet, answered yes (the backs came out
+# right). The program reads from a terminal (script gives it one), where Wine's console wants
+# a carriage return for Enter.
 mkfifo "$work/keys"
 (
   exec 3>"$work/keys"
-  for _ in $(seq 1 600); do
-    grep -q "press Enter" "$work/by-hand.log" 2>/dev/null && { printf '\r' >&3; exit 0; }
-    sleep 0.1
-  done
+  # The text on the terminal, without Wine's console's control sequences and line breaks.
+  shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" 2>/dev/null | tr -d '\r\n'; }
+  # answer WORDS KEYS: waits (a minute at most) until the terminal shows WORDS, then types KEYS.
+  answer() {
+    for _ in $(seq 1 600); do
+      [[ $(shown) == *"$1"* ]] && { printf '%s' "$2" >&3; return 0; }
+      sleep 0.1
+    done
+    return 1
+  }
+  answer "print the back pages, or Ctrl+C" $'\r' &&
+    answer "on the other side of the paper?" $'yes\r' &&
+    answer "same way up as the front pages?" $'yes\r'
 ) &
 keys=$!
 timeout 120 script -qfec "'$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
   "$work/by-hand.log" <"$work/keys" >/dev/null 2>&1 || fail "--by-hand: $(tr -d '\r' <"$work/by-hand.log")"
-wait "$keys" || fail "--by-hand never asked for Enter"
-grep -q "back into the printer" "$work/by-hand.log" || fail "no instruction for the stack"
+wait "$keys" || fail "--by-hand never asked for Enter or its two questions: $(tr -d '\r' <"$work/by-hand.log")"
+[[ $(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" | tr -d '\r\n') == *"back into the printer"* ]] ||
+  fail "no instruction for the stack"
 new_jobs
 expect 7 Letter 1 3 2 4
 [[ $seen == 10 ]] || fail "$((seen - 6)) jobs by hand; want 4"
