@@ -16,6 +16,7 @@
 #include "windows/UAboutBox.h"
 #include "windows/UFitTexts.h"
 #include "windows/UFormTranslation.h"
+#include "windows/UGuarded.h"
 #include "windows/USettingsDialogs.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
@@ -86,23 +87,34 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   Anchors.Anchor(ui->btnMore, TEdge::Right | TEdge::Bottom);
   Anchors.Anchor(ui->lblCredit, TEdge::Left | TEdge::Bottom);
 
-  connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
-  connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
-  connect(ui->cmbSheet, &QComboBox::activated, this, [this] { cmbSheetSelect(); });
+  // Every handler catches its own errors (GuardedSlot): a failed command shows why, and the
+  // window goes on.
+  connect(ui->cmbCarts, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbCartsSelect));
+  connect(ui->cmbLanguage, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbLanguageSelect));
+  connect(ui->cmbSheet, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbSheetSelect));
   // Page Up and Page Down turn the sheets from anywhere in the window, also from the
   // layout list, which would otherwise take them to change the layout.
   for (const auto &[key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
     auto *shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setEnabled(false);
-    connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepSheet(step); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, step = step] { Guarded(this, [this, step] { StepSheet(step); }); });
     SheetKeys.append(shortcut);
   }
   connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
-  connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
-  connect(ui->btnPrintAll, &QPushButton::clicked, this, [this] { btnPrintAllClick(); });
-  connect(ui->btnPrintFront, &QPushButton::clicked, this, [this] { btnPrintFrontClick(); });
-  connect(ui->btnPrintBack, &QPushButton::clicked, this, [this] { btnPrintBackClick(); });
-  connect(ui->btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
+  connect(ui->btnSettings, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnSettingsClick));
+  connect(ui->btnPrintAll, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintAllClick));
+  connect(ui->btnPrintFront, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintFrontClick));
+  connect(ui->btnPrintBack, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintBackClick));
+  connect(ui->btnPrintSetup, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintSetupClick));
   // Ctrl+P and Ctrl+Q as every desktop has them; Qt's standard Quit key depends on the
   // platform's theme and is no key at all on some.
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated,
@@ -131,16 +143,12 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           [this] { ApplicationEvents1Idle(); });
 
-  // The dialogs come after the window, as the program's start-up order has them, and are
-  // its children: modal over it, and gone with it.
   if (!context.SettingsDialogs)
     context.SettingsDialogs = MakeSettingsDialogs();
   Dialogs = context.SettingsDialogs.get();
-  frmSettings = new TfrmSettings(
-      Settings, std::move(context.SettingsDialogs),
-      [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
-  frmCustomStempoCard =
-      new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
+  DialogsForSettings = std::move(context.SettingsDialogs);
+  // The back pane paints last of the window's first paint.
+  BackPreview->installEventFilter(this);
   MoreMenu = new QMenu(this);
   ui->btnMore->setMenu(MoreMenu);
   FillMenu();
@@ -148,6 +156,20 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
 TfrmStempoCard::~TfrmStempoCard() {
   FormDestroy();
+}
+
+void TfrmStempoCard::MakeDialogs() {
+  if (frmSettings)
+    return;
+  // After the window, as the program's start-up order has them, and its children: modal over
+  // it, and gone with it.
+  frmSettings = new TfrmSettings(
+      Settings, std::move(DialogsForSettings),
+      [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
+  frmCustomStempoCard =
+      new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
+  if (CustomCardToShow)
+    frmCustomStempoCard->ShowCard(*std::exchange(CustomCardToShow, std::nullopt));
 }
 
 void TfrmStempoCard::FormCreate() {
@@ -278,6 +300,7 @@ void TfrmStempoCard::cmbCartsSelect() {
 }
 
 void TfrmStempoCard::OpenCustomCard() {
+  MakeDialogs();
   const TStempoCartInfo before = CurrentCardValue;
   const int beforeIndex = ShownCartIndex;
   if (frmCustomStempoCard->exec() != TfrmCustomStempoCard::Cancelled) {
@@ -315,6 +338,21 @@ void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
 void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
   Run().DrawPage(preview->Document(), Printer, TPlanPage{Sheet, TSheetSide::Back});
   preview->update();
+}
+
+void TfrmStempoCard::UsePrinterPaper() {
+  Printer.Printer();
+  if (!Printer.IsInstalled()) {
+    // As when the first drawing found no printer: both panes empty, and the error told.
+    FrontPreview->Clear();
+    BackPreview->Clear();
+    RedrawPages();
+    return;
+  }
+  const QList<TPageRecord> &drawn = FrontPreview->Pages();
+  if (!drawn.isEmpty() &&
+      QSize(drawn.first().Width, drawn.first().Height) != Printer.PaperSizeLoMetric())
+    RedrawPages();
 }
 
 void TfrmStempoCard::RedrawPages() {
@@ -374,6 +412,7 @@ void TfrmStempoCard::btnCloseClick() {
 }
 
 void TfrmStempoCard::btnSettingsClick() {
+  MakeDialogs();
   frmSettings->SetCardCount(CurrentCardValue.CardCount);
   if (frmSettings->exec() == QDialog::Accepted)
     RedrawPages();
@@ -395,9 +434,11 @@ void TfrmStempoCard::showEvent(QShowEvent *event) {
   // no new start.
   if (!Activated) {
     Activated = true;
-    RestoreWindow();
-    activateWindow();
-    FormActivate();
+    Guarded(this, [this] {
+      RestoreWindow();
+      activateWindow();
+      FormActivate();
+    });
   }
 }
 
@@ -449,14 +490,18 @@ void TfrmStempoCard::ShowCard(const TStempoCartInfo &card) {
   const qsizetype preset = Presets.indexOf(card);
   ShownCartIndex = int(preset >= 0 ? preset : Presets.size());
   ui->cmbCarts->setCurrentIndex(ShownCartIndex);
-  if (preset < 0)
+  if (preset >= 0)
+    return;
+  if (frmCustomStempoCard)
     frmCustomStempoCard->ShowCard(card);
+  else
+    CustomCardToShow = card;
 }
 
 void TfrmStempoCard::FillMenu() {
   MoreMenu->clear();
   const auto add = [this](const QString &text, const QKeySequence &key, auto slot) {
-    QAction *action = MoreMenu->addAction(text, this, slot);
+    QAction *action = MoreMenu->addAction(text, this, [this, slot] { Guarded(this, slot); });
     action->setShortcut(key);
     // Also from the window, with the menu closed.
     addAction(action);
@@ -485,6 +530,8 @@ void TfrmStempoCard::SaveAsPdf() {
   const std::optional<QString> name = Dialogs->ChooseExportFile(this);
   if (!name)
     return;
+  // On the printer's paper, as the panes show it.
+  UsePrinterPaper();
   const TSettings &settings = Settings();
   TExportRequest request;
   request.Output = *name;
@@ -492,7 +539,6 @@ void TfrmStempoCard::SaveAsPdf() {
   request.Card = CurrentCardValue;
   request.SettingsFile = settings.IniPath();
   request.BackgroundPicture = settings.ImageName;
-  // On the printer's paper, as the panes show it.
   ExportPages(request, settings, Printer);
 }
 
@@ -568,7 +614,7 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ui->cmbCarts->currentIndex() == Presets.size()) {
-        OpenCustomCard();
+        Guarded(this, [this] { OpenCustomCard(); });
         return true;
       }
       break;
@@ -576,8 +622,19 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
       break;
     }
   }
+  if (watched == BackPreview && event->type() == QEvent::Paint && !Painted) {
+    Painted = true;
+    // What the first paint did not need waits until the panes are on the screen: the print
+    // system's answer on the paper (the pages are drawn again before the user can do anything
+    // with them when it differs from the guess), then the dialogs.
+    QTimer::singleShot(0, this, [this] {
+      Guarded(this, [this] { UsePrinterPaper(); });
+      Guarded(this, [this] { MakeDialogs(); });
+      Q_EMIT Started();
+    });
+  }
   if (watched == ui->lblCredit && event->type() == QEvent::MouseButtonRelease) {
-    lblCreditClick();
+    Guarded(this, [this] { lblCreditClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);

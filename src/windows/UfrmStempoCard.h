@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmStempoCard;
@@ -50,6 +51,14 @@ public:
   // Makes info the current layout and draws it; the custom layout dialog applies each
   // complete choice through here.
   void ApplyCard(TStempoCartInfo info);
+  // The settings and custom layout dialogs, in this order, as children of the window. Made
+  // after the panes' first paint, which does not need them, or at their first use before;
+  // a caller that reaches them earlier (a test) makes them here.
+  void MakeDialogs();
+
+Q_SIGNALS:
+  // Once, after the panes' first paint and the work that waited for it.
+  void Started();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -65,6 +74,9 @@ private:
                  quint8 orientation);
   void FillCards();
   void FillLanguages();
+  // After the panes' first paint: asks the print system for the printer's paper, which the
+  // first pages were drawn without, and draws them again when it is another.
+  void UsePrinterPaper();
   void DrawFrontPage(TPrintPreview *preview);
   void DrawBackPage(TPrintPreview *preview);
   // The run of the current layout and settings, made anew when either changed.
@@ -143,8 +155,12 @@ private:
   // Children of the window, made after it as the program's start-up order has them.
   TfrmSettings *frmSettings = nullptr;
   TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
-  // The file choosers and messages, owned by the settings dialog.
+  // The file choosers and messages, owned by the settings dialog once it is made.
   TSettingsDialogs *Dialogs = nullptr;
+  std::unique_ptr<TSettingsDialogs> DialogsForSettings;
+  // The custom layout the custom layout dialog opens with, when it is not made yet.
+  std::optional<TStempoCartInfo> CustomCardToShow;
+  bool Painted = false;
   QMenu *MoreMenu = nullptr;
   // The settings file the user opened or saved as, shown in the title; empty for the usual one.
   QString NamedSettingsFile;
