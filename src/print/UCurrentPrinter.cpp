@@ -13,7 +13,7 @@ namespace {
 QSize LocalePaper() {
   const QPageSize::PageSizeId paper =
       QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                          : QPageSize::A4;
+                                                                         : QPageSize::A4;
   return StandardPaperLoMetric(paper).value_or(QSize(2100, 2970));
 }
 

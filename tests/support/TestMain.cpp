@@ -37,9 +37,9 @@ void FailOnLastResort(QtMsgType type, const QMessageLogContext &context, const Q
 
 void ExpectLastResort() {
   ++ExpectedLastResorts;
-  QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QLatin1Char('^') +
-                                                         QRegularExpression::escape(QLatin1String(
-                                                             LastResortNote))));
+  QTest::ignoreMessage(
+      QtCriticalMsg, QRegularExpression(QLatin1Char('^') +
+                                        QRegularExpression::escape(QLatin1String(LastResortNote))));
 }
 
 void QuietKnownNotes() {
