@@ -447,19 +447,21 @@ void TfrmStempoCard::closeEvent(QCloseEvent *event) {
   // Never drawn, never read: there is nothing to keep.
   if (!Activated)
     return;
-  TSettings &settings = Settings();
-  settings.Layout = LayoutArgument(CurrentCardValue);
-  settings.WindowPlace = QString::fromLatin1(saveGeometry().toBase64());
-  if (settings.Layout == KeptLayout && settings.WindowPlace == KeptPlace)
-    return;
-  try {
-    settings.SaveWindowState();
-    KeptLayout = settings.Layout;
-    KeptPlace = settings.WindowPlace;
-  } catch (const TUserError &error) {
-    // The window closes all the same; the user learns what was not kept.
-    Dialogs->ShowMessage(this, error.Message);
-  }
+  // The window closes all the same; the user learns what was not kept.
+  Guarded(this, [this] {
+    TSettings &settings = Settings();
+    settings.Layout = LayoutArgument(CurrentCardValue);
+    settings.WindowPlace = QString::fromLatin1(saveGeometry().toBase64());
+    if (settings.Layout == KeptLayout && settings.WindowPlace == KeptPlace)
+      return;
+    try {
+      settings.SaveWindowState();
+      KeptLayout = settings.Layout;
+      KeptPlace = settings.WindowPlace;
+    } catch (const TUserError &error) {
+      Dialogs->ShowMessage(this, error.Message);
+    }
+  });
 }
 
 void TfrmStempoCard::RestoreWindow() {
