@@ -20,8 +20,6 @@ public:
 
   // On its queue's own paper when first made, turned as the pages were drawn on the guess.
   QPrinter &Printer();
-  // Whether the printer object is made, so that the paper is the printer's and not the guess.
-  bool IsMade() const { return Made != nullptr; }
 
   bool IsInstalled() const override;
   QString NotInstalledText() const override;
