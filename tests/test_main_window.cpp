@@ -35,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,12 +174,26 @@ private Q_SLOTS:
   }
 
   void formsAreCreatedInOrder() {
+    // Started anew and not shown yet: nothing that the panes' first paint does not need.
+    Forms.reset();
+    FreeSettings();
+    Forms = std::make_unique<TForms>();
+    Main = Forms->Main.get();
+    QVERIFY(!Main->findChild<TfrmSettings *>());
+    QVERIFY(!Main->findChild<TfrmCustomStempoCard *>());
+    QSignalSpy started(Main, &TfrmStempoCard::Started);
+    Main->show();
+    // The first idle moment after that paint comes when the event loop waits.
+    QVERIFY(started.wait());
     QCOMPARE(Main->objectName(), QStringLiteral("frmStempoCard"));
-    // The dialogs are made after the main window and centre on it.
-    QCOMPARE(SettingsDialog(Main)->parentWidget(), Main);
-    QCOMPARE(CustomDialog(Main)->parentWidget(), Main);
+    // The dialogs are made after the main window, settings first, and centre on it.
+    auto *settings = Main->findChild<TfrmSettings *>();
+    auto *custom = Main->findChild<TfrmCustomStempoCard *>();
+    QVERIFY(settings && custom);
+    QCOMPARE(settings->parentWidget(), Main);
+    QCOMPARE(custom->parentWidget(), Main);
     const QObjectList children = Main->children();
-    QVERIFY(children.indexOf(SettingsDialog(Main)) < children.indexOf(CustomDialog(Main)));
+    QVERIFY(children.indexOf(settings) < children.indexOf(custom));
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
     // No display name of ours, which Qt would append to every window title.
     QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());

@@ -1234,7 +1234,8 @@ private Q_SLOTS:
     TfrmStempoCard &main = *forms.Main;
     QSignalSpy started(&main, &TfrmStempoCard::Started);
     main.show();
-    QTRY_COMPARE(started.count(), 1);
+    // The first idle moment comes when the event loop waits.
+    QVERIFY(started.wait());
     QCOMPARE(main.CurrentCard(), PresetTable().at(preset));
     QList<const TPrintPreview *> panes{FrontPane(&main)};
     if (preset == DoubleSidedPreset)

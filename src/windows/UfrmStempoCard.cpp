@@ -624,17 +624,8 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
       break;
     }
   }
-  if (watched == BackPreview && event->type() == QEvent::Paint && !Painted) {
-    Painted = true;
-    // What the first paint did not need waits until the panes are on the screen: the print
-    // system's answer on the paper (the pages are drawn again before the user can do anything
-    // with them when it differs from the guess), then the dialogs.
-    QTimer::singleShot(0, this, [this] {
-      Guarded(this, [this] { UsePrinterPaper(); });
-      Guarded(this, [this] { MakeDialogs(); });
-      Q_EMIT Started();
-    });
-  }
+  if (watched == BackPreview && event->type() == QEvent::Paint && StartState == TStart::Painting)
+    StartState = TStart::Painted;
   if (watched == ui->lblCredit && event->type() == QEvent::MouseButtonRelease) {
     Guarded(this, [this] { lblCreditClick(); });
     return true;
@@ -668,4 +659,20 @@ void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
 
 void TfrmStempoCard::ApplicationEvents1Idle() {
   ui->btnPrintBack->setEnabled(BackPreview->PageCount() > 0);
+  if (StartState != TStart::Painted)
+    return;
+  StartState = TStart::Started;
+  // What the first paint did not need waits until the panes are on the screen and nothing
+  // else is waiting: the print system's answer on the paper (every command that prints or
+  // exports asks for it first, so the pages are drawn again on it before the user can do
+  // anything with them), then the dialogs. Queued, as a box it shows waits in an event loop
+  // of its own, which must not start from inside the loop's wait.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        Guarded(this, [this] { UsePrinterPaper(); });
+        Guarded(this, [this] { MakeDialogs(); });
+        Q_EMIT Started();
+      },
+      Qt::QueuedConnection);
 }

@@ -52,12 +52,13 @@ public:
   // complete choice through here.
   void ApplyCard(TStempoCartInfo info);
   // The settings and custom layout dialogs, in this order, as children of the window. Made
-  // after the panes' first paint, which does not need them, or at their first use before;
-  // a caller that reaches them earlier (a test) makes them here.
+  // on the first idle moment after the panes' first paint, which does not need them, or at
+  // their first use before; a caller that reaches them earlier (a test) makes them here.
   void MakeDialogs();
 
 Q_SIGNALS:
-  // Once, after the panes' first paint and the work that waited for it.
+  // Once, when the work that waited for the panes' first paint is done (on the first idle
+  // moment after that paint).
   void Started();
 
 protected:
@@ -106,7 +107,8 @@ private:
   // The alignment sheet of the current layout with the given shifts, through the print dialog.
   void PrintAlignmentSheet(const TPageShifts &shifts);
   // Run whenever the event loop is about to wait: the back page command is enabled
-  // exactly while the back pane holds a page.
+  // exactly while the back pane holds a page. The first time after the panes' first paint it
+  // starts what waited for that paint.
   void ApplicationEvents1Idle();
 
   // The commands of the "More" menu, which also answer their keys from anywhere in the window.
@@ -160,7 +162,10 @@ private:
   std::unique_ptr<TSettingsDialogs> DialogsForSettings;
   // The custom layout the custom layout dialog opens with, when it is not made yet.
   std::optional<TStempoCartInfo> CustomCardToShow;
-  bool Painted = false;
+  // The start-up: until the panes' first paint (of pages on the guessed paper), then until the
+  // first idle moment after it, which starts what waited for that paint.
+  enum class TStart { Painting, Painted, Started };
+  TStart StartState = TStart::Painting;
   QMenu *MoreMenu = nullptr;
   // The settings file the user opened or saved as, shown in the title; empty for the usual one.
   QString NamedSettingsFile;
