@@ -659,18 +659,25 @@ void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
 
 void TfrmStempoCard::ApplicationEvents1Idle() {
   ui->btnPrintBack->setEnabled(BackPreview->PageCount() > 0);
-  if (StartState != TStart::Painted)
+  // What the first paint did not need is done after it, a step at each idle moment, so that
+  // the user's input comes between them: the print system's answer on the paper, then the
+  // dialogs. Queued, as a box a step shows waits in an event loop of its own, which must not
+  // start from inside the loop's wait.
+  if (StartState == TStart::Painting || StartState == TStart::Started || StartStepQueued)
     return;
-  StartState = TStart::Started;
-  // What the first paint did not need waits until the panes are on the screen and nothing
-  // else is waiting: the print system's answer on the paper (every command that prints or
-  // exports asks for it first, so the pages are drawn again on it before the user can do
-  // anything with them), then the dialogs. Queued, as a box it shows waits in an event loop
-  // of its own, which must not start from inside the loop's wait.
+  StartStepQueued = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
-        Guarded(this, [this] { UsePrinterPaper(); });
+        StartStepQueued = false;
+        if (StartState == TStart::Painted) {
+          // Every command that prints or exports asks for the paper first too, so the pages are
+          // drawn again on it before the user can do anything with them.
+          StartState = TStart::PaperKnown;
+          Guarded(this, [this] { UsePrinterPaper(); });
+          return;
+        }
+        StartState = TStart::Started;
         Guarded(this, [this] { MakeDialogs(); });
         Q_EMIT Started();
       },

@@ -52,13 +52,13 @@ public:
   // complete choice through here.
   void ApplyCard(TStempoCartInfo info);
   // The settings and custom layout dialogs, in this order, as children of the window. Made
-  // on the first idle moment after the panes' first paint, which does not need them, or at
-  // their first use before; a caller that reaches them earlier (a test) makes them here.
+  // on an idle moment after the panes' first paint, which does not need them, or at their
+  // first use before; a caller that reaches them earlier (a test) makes them here.
   void MakeDialogs();
 
 Q_SIGNALS:
-  // Once, when the work that waited for the panes' first paint is done (on the first idle
-  // moment after that paint).
+  // Once, when the work that waited for the panes' first paint is done (on the idle moments
+  // after that paint).
   void Started();
 
 protected:
@@ -107,8 +107,8 @@ private:
   // The alignment sheet of the current layout with the given shifts, through the print dialog.
   void PrintAlignmentSheet(const TPageShifts &shifts);
   // Run whenever the event loop is about to wait: the back page command is enabled
-  // exactly while the back pane holds a page. The first time after the panes' first paint it
-  // starts what waited for that paint.
+  // exactly while the back pane holds a page. After the panes' first paint it also starts, a
+  // step each time, what waited for that paint.
   void ApplicationEvents1Idle();
 
   // The commands of the "More" menu, which also answer their keys from anywhere in the window.
@@ -162,10 +162,11 @@ private:
   std::unique_ptr<TSettingsDialogs> DialogsForSettings;
   // The custom layout the custom layout dialog opens with, when it is not made yet.
   std::optional<TStempoCartInfo> CustomCardToShow;
-  // The start-up: until the panes' first paint (of pages on the guessed paper), then until the
-  // first idle moment after it, which starts what waited for that paint.
-  enum class TStart { Painting, Painted, Started };
+  // The start-up: until the panes' first paint (of pages on the guessed paper), then a step at
+  // each idle moment after it for what waited for that paint.
+  enum class TStart { Painting, Painted, PaperKnown, Started };
   TStart StartState = TStart::Painting;
+  bool StartStepQueued = false;
   QMenu *MoreMenu = nullptr;
   // The settings file the user opened or saved as, shown in the title; empty for the usual one.
   QString NamedSettingsFile;
