@@ -10,6 +10,7 @@
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
+#include "print/UPrintCommands.h"
 #include "render/UPageRecord.h"
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +35,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +91,17 @@ void UseTestScreens() {
   file.close();
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(path));
 }
+
+// The print dialog's part, answered with a PDF file of the test's choosing.
+class TPrintToFile final : public TPrintDialogs {
+public:
+  QString File;
+  TPrintDialogAnswer ExecPrint(QPrinter &printer, int copies, bool collate) override {
+    printer.setOutputFileName(File);
+    return {true, copies, collate, false};
+  }
+  bool ExecPrinterSetup(QPrinter &) override { return false; }
+};
 
 QList<int> ColumnLefts(const TPageRecord &page, int penWidth) {
   QList<int> lefts;
@@ -159,12 +174,26 @@ private Q_SLOTS:
   }
 
   void formsAreCreatedInOrder() {
+    // Started anew and not shown yet: nothing that the panes' first paint does not need.
+    Forms.reset();
+    FreeSettings();
+    Forms = std::make_unique<TForms>();
+    Main = Forms->Main.get();
+    QVERIFY(!Main->findChild<TfrmSettings *>());
+    QVERIFY(!Main->findChild<TfrmCustomStempoCard *>());
+    QSignalSpy started(Main, &TfrmStempoCard::Started);
+    Main->show();
+    // The first idle moment after that paint comes when the event loop waits.
+    QVERIFY(started.wait());
     QCOMPARE(Main->objectName(), QStringLiteral("frmStempoCard"));
-    // The dialogs are made after the main window and centre on it.
-    QCOMPARE(SettingsDialog(Main)->parentWidget(), Main);
-    QCOMPARE(CustomDialog(Main)->parentWidget(), Main);
+    // The dialogs are made after the main window, settings first, and centre on it.
+    auto *settings = Main->findChild<TfrmSettings *>();
+    auto *custom = Main->findChild<TfrmCustomStempoCard *>();
+    QVERIFY(settings && custom);
+    QCOMPARE(settings->parentWidget(), Main);
+    QCOMPARE(custom->parentWidget(), Main);
     const QObjectList children = Main->children();
-    QVERIFY(children.indexOf(SettingsDialog(Main)) < children.indexOf(CustomDialog(Main)));
+    QVERIFY(children.indexOf(settings) < children.indexOf(custom));
     QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
     // No display name of ours, which Qt would append to every window title.
     QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
@@ -478,11 +507,14 @@ private Q_SLOTS:
     QCOMPARE(Child<QPushButton>(Main, "btnPrintAll")->pos(), QPoint(8, 8));
   }
 
+  // The last resort, for a handler that does not catch its own errors: the application object
+  // logs it (the harness fails on that line unless told), shows it, and nothing stops.
   void anErrorInAHandlerIsShownAndTheProgramGoesOn() {
     QStringList shown;
     TStempoApplication::SetErrorBox(
         [&](const QString &text, TUserError::TKind) { shown.append(text); });
-    // A broken layout reaches the renderers through an event, as a dialog's would.
+    ExpectLastResort();
+    // A broken layout reaches the renderers through an event whose handler lets it out.
     QMetaObject::invokeMethod(
         Main,
         [this] {
@@ -495,6 +527,62 @@ private Q_SLOTS:
     Select(1);
     QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(12, 25));
     QCOMPARE(shown.size(), 1);
+  }
+
+  // An error is caught in the handler where it happens (had it reached the application object,
+  // the harness would fail the case): a button's command and a dialog's OK that cannot write
+  // each say so once, and the window goes on, the same command too once the cause is gone.
+  void errorsAreCaughtWhereTheyHappen_data() {
+    QTest::addColumn<bool>("dialogOk");
+    QTest::addColumn<QString>("message"); // how it begins, %1 the file
+    QTest::newRow("a button's handler")
+        << false << QStringLiteral("%1 is not a regular file; nothing was written.");
+    QTest::newRow("a dialog's OK") << true << QStringLiteral("Unable to write to %1\n");
+  }
+  void errorsAreCaughtWhereTheyHappen() {
+    QFETCH(bool, dialogOk);
+    QFETCH(QString, message);
+    Forms.reset();
+    FreeSettings();
+    auto scripted = std::make_unique<TPrintToFile>();
+    TPrintToFile *print = scripted.get();
+    Forms = std::make_unique<TForms>(TScriptedParts{std::move(scripted), nullptr});
+    Main = Forms->Main.get();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Main));
+    QStringList shown;
+    TStempoApplication::SetErrorBox(
+        [&](const QString &text, TUserError::TKind) { shown.append(text); });
+    // A folder where the file would go: the command stops at its write.
+    const QString target = dialogOk ? Dir.IniPath() : Dir.FilePath(QStringLiteral("cards.pdf"));
+    QFile::remove(target);
+    QVERIFY(QDir().mkdir(target));
+    const auto removeFolder = qScopeGuard([&] { QDir(target).removeRecursively(); });
+    // Clicks as the user's come, through the application object.
+    const auto command = [&] {
+      if (!dialogOk) {
+        print->File = target;
+        QTest::mouseClick(Child<QPushButton>(Main, "btnPrintAll"), Qt::LeftButton);
+        return;
+      }
+      QTimer::singleShot(0, SettingsDialog(Main), [this] {
+        QTest::mouseClick(Child<QPushButton>(SettingsDialog(Main), "btnOk"), Qt::LeftButton);
+      });
+      QTest::mouseClick(Child<QPushButton>(Main, "btnSettings"), Qt::LeftButton);
+      QVERIFY(!SettingsDialog(Main)->isVisible());
+      QCOMPARE(SettingsDialog(Main)->result(), int(QDialog::Accepted));
+    };
+    command();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(message.arg(QDir::toNativeSeparators(target))),
+             qPrintable(shown.first()));
+
+    Select(1);
+    QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(12, 25));
+    QVERIFY(QDir(target).removeRecursively());
+    command();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY(QFileInfo(target).isFile());
   }
 
   // With a class list the sheet chooser says which sheet the panes show, and Page Up and Page

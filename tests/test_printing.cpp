@@ -44,7 +44,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -1239,6 +1241,47 @@ private Q_SLOTS:
     QTest::mouseClick(Child<QPushButton>(&main, "btnPrintBack"), Qt::LeftButton);
     QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
     QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
+  }
+
+  // The window draws its first pages before the print system is asked, on the locale's paper;
+  // by the time it has started (before the user can print or look closely) the panes show the
+  // default queue's paper, turned as the layout has it.
+  void mainWindowDrawsOnTheQueuesPaper_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QSize>("paper");
+    QTest::newRow("Letter, portrait") << LetterQueue << SingleSidedPreset << QSize(2159, 2794);
+    QTest::newRow("Letter, landscape") << LetterQueue << DoubleSidedPreset << QSize(2794, 2159);
+    QTest::newRow("A4, landscape") << A4Queue << DoubleSidedPreset << QSize(2970, 2100);
+  }
+  void mainWindowDrawsOnTheQueuesPaper() {
+    QFETCH(QString, queue);
+    QFETCH(int, preset);
+    QFETCH(QSize, paper);
+    if (!Server.Need())
+      return;
+    const QString lpadmin = QStandardPaths::findExecutable(
+        QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
+    QVERIFY(Server.Run(lpadmin, {QStringLiteral("-d"), queue}));
+    const auto restore = qScopeGuard([&] {
+      Server.Run(lpadmin, {QStringLiteral("-d"), PrinterName});
+    });
+    const auto settings = Work.UseForWindows(QStringLiteral("paper.ini"));
+    GetSettings().Layout = QString::number(preset + 1);
+    TForms forms(TScriptedParts{std::make_unique<TScriptedDialogs>(), nullptr});
+    TfrmStempoCard &main = *forms.Main;
+    QSignalSpy started(&main, &TfrmStempoCard::Started);
+    main.show();
+    // The first idle moment comes when the event loop waits.
+    QVERIFY(started.wait());
+    QCOMPARE(main.CurrentCard(), PresetTable().at(preset));
+    QList<const TPrintPreview *> panes{FrontPane(&main)};
+    if (preset == DoubleSidedPreset)
+      panes.append(BackPane(&main));
+    for (const TPrintPreview *pane : panes) {
+      QVERIFY(!pane->Pages().isEmpty());
+      QCOMPARE(QSize(pane->Pages().first().Width, pane->Pages().first().Height), paper);
+    }
   }
 
   // Qt's print dialog opens with the copies and collate choice it is given, offers

@@ -33,11 +33,14 @@ int RunProgram(int &argc, char **argv) {
   // A refused catalogue is reported once, in a box, before any form asks for a text.
   SetCatalogueWarning(
       [](const QString &text) { ShowMessageBox(nullptr, TMessageKind::Warning, text); });
-  // The icon is compiled into the program, not into the library the tests link.
-  TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
   int status = 0;
   {
     TForms forms;
+    // The icon is compiled into the program, not into the library the tests link. Drawn from
+    // its SVG at every size the window system takes, it waits until the panes are painted.
+    QObject::connect(forms.Main.get(), &TfrmStempoCard::Started, &app, [] {
+      TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
+    });
     forms.Main->show();
     try {
       status = app.exec();

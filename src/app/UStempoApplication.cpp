@@ -2,41 +2,34 @@
 #include "app/UStempoApplication.h"
 
 #include "util/UErrors.h"
-#include "windows/UMessageBox.h"
+#include "windows/UGuarded.h"
 
+#include <QDebug>
 #include <exception>
-
-namespace {
-TStempoApplication::TErrorBox ErrorBox;
-}
 
 TStempoApplication::TStempoApplication(int &argc, char **argv)
     : QApplication(argc, argv) {}
 
 bool TStempoApplication::notify(QObject *receiver, QEvent *event) {
-  // One place for the whole program: the handler's remaining steps are skipped
-  // (the exception left them), the user sees why, and the event loop goes on.
+  // Named before the event: the handler may have destroyed its receiver when it failed.
+  const char *const receiverClass = receiver ? receiver->metaObject()->className() : "none";
+  const int eventType = event ? int(event->type()) : 0;
   try {
     return QApplication::notify(receiver, event);
-  } catch (const TUserError &error) {
-    ShowError(error.Message, error.Kind);
   } catch (const std::exception &error) {
-    ShowError(ExceptionText(error));
+    // The last resort, never the way an error is meant to go: the handler that let it out is
+    // a mistake to find (the line says where), and the user is told as a handler would have.
+    qCritical().nospace().noquote() << LastResortNote << ExceptionText(error) << " (event "
+                                    << eventType << " to a " << receiverClass << ')';
+    ShowErrorBox(nullptr, error);
   }
   return false;
 }
 
 void TStempoApplication::ShowError(const QString &text, TUserError::TKind kind) {
-  if (ErrorBox) {
-    ErrorBox(text, kind);
-    return;
-  }
-  ShowMessageBox(QApplication::activeWindow(),
-                 kind == TUserError::TKind::Information ? TMessageKind::Information
-                                                        : TMessageKind::Error,
-                 text);
+  ShowErrorBox(nullptr, text, kind);
 }
 
 void TStempoApplication::SetErrorBox(TErrorBox box) {
-  ErrorBox = std::move(box);
+  ::SetErrorBox(std::move(box));
 }

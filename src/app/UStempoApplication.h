@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The application object: it catches any error that leaves an event handler, shows
-// it in the standard error box, and lets the program go on.
+// The application object. Every handler catches its own errors (windows/UGuarded); an error
+// that reaches the application object all the same is logged as a handler's mistake, shown in
+// the standard error box, and the program goes on.
 #include "util/UErrors.h"
+#include "windows/UGuarded.h"
 
 #include <QApplication>
-#include <functional>
 
 class TStempoApplication : public QApplication {
 public:
@@ -13,8 +14,7 @@ public:
 
   bool notify(QObject *receiver, QEvent *event) override;
 
-  // Shows an error's text; a message box unless a test replaces it.
+  // The standard error box (ShowErrorBox), which a test replaces with SetErrorBox.
   static void ShowError(const QString &text, TUserError::TKind kind = TUserError::TKind::Error);
-  using TErrorBox = std::function<void(const QString &, TUserError::TKind)>;
   static void SetErrorBox(TErrorBox box);
 };

@@ -3,23 +3,41 @@
 
 #include "print/UPrinterPaperSource.h"
 
+#include <QLocale>
 #include <QPrinter>
 
-TCurrentPrinter::TCurrentPrinter() = default;
+namespace {
+
+// Where the locale measures in inches, the usual paper is Letter; elsewhere A4, as Qt's own
+// printer without a print system has it.
+QSize LocalePaper() {
+  const QPageSize::PageSizeId paper =
+      QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                         : QPageSize::A4;
+  return StandardPaperLoMetric(paper).value_or(QSize(2100, 2970));
+}
+
+} // namespace
+
+TCurrentPrinter::TCurrentPrinter()
+    : Guess(LocalePaper()) {}
+
 TCurrentPrinter::~TCurrentPrinter() = default;
 
 QPrinter &TCurrentPrinter::Printer() {
-  Paper();
-  return *Made;
-}
-
-TPrinterPaperSource &TCurrentPrinter::Paper() const {
   if (!Made) {
     Made = std::make_unique<QPrinter>(QPrinter::HighResolution);
     UseQueuePaper(*Made);
     MadePaper = std::make_unique<TPrinterPaperSource>(*Made);
+    MadePaper->SetOrientation(Guess.Orientation());
   }
-  return *MadePaper;
+  return *Made;
+}
+
+const TPaperSource &TCurrentPrinter::Paper() const {
+  if (MadePaper)
+    return *MadePaper;
+  return Guess;
 }
 
 bool TCurrentPrinter::IsInstalled() const {
@@ -35,7 +53,10 @@ int TCurrentPrinter::Orientation() const {
 }
 
 void TCurrentPrinter::SetOrientation(int orientation) {
-  Paper().SetOrientation(orientation);
+  if (MadePaper)
+    MadePaper->SetOrientation(orientation);
+  else
+    Guess.SetOrientation(orientation);
 }
 
 QSize TCurrentPrinter::PaperSizeLoMetric() const {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer the window draws its pages for and prints on, with its paper as the page
-// documents see it. The printer object is made when it is first asked for: asking the print
-// system for its printers is not free, and nothing before the first drawing needs it.
+// documents see it. The printer object is made when it is first asked for: making it loads
+// Qt's print plugin and asks the print system for its printers, which takes longer than
+// showing the window. Until then the pages are drawn on a guess of its paper, the locale's.
 #include "render/UPaperSource.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ public:
   TCurrentPrinter(const TCurrentPrinter &) = delete;
   TCurrentPrinter &operator=(const TCurrentPrinter &) = delete;
 
-  // On its queue's own paper when first made.
+  // On its queue's own paper when first made, turned as the pages were drawn on the guess.
   QPrinter &Printer();
 
   bool IsInstalled() const override;
@@ -27,8 +28,10 @@ public:
   QSize PaperSizeLoMetric() const override;
 
 private:
-  TPrinterPaperSource &Paper() const;
+  // The printer's paper once it is made, the guess before.
+  const TPaperSource &Paper() const;
 
-  mutable std::unique_ptr<QPrinter> Made;
-  mutable std::unique_ptr<TPrinterPaperSource> MadePaper;
+  std::unique_ptr<QPrinter> Made;
+  std::unique_ptr<TPrinterPaperSource> MadePaper;
+  TFixedPaperSource Guess;
 };

@@ -17,6 +17,11 @@ public:
   TKind Kind;
 };
 
+// The start of the line the application object logs when an error reached it that no handler
+// caught: every handler catches its own, so the line marks a handler that forgot to (the tests
+// fail on it).
+constexpr char LastResortNote[] = "An error left an event handler uncaught: ";
+
 // The text to show for any exception that reaches the user: ours as written, another one's
 // own description (untranslated, in the system's encoding, as the library wrote it).
 inline QString ExceptionText(const std::exception &error) {

@@ -6,6 +6,7 @@
 #include "ui_UfrmCustomStempoCard.h"
 #include "widgets/UFitTexts.h"
 #include "windows/UFormTranslation.h"
+#include "windows/UGuarded.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -33,14 +34,16 @@ TfrmCustomStempoCard::TfrmCustomStempoCard(std::function<void(const TStempoCartI
   ui->setupUi(this);
   // Selection changes by mouse and by keyboard alike are picks; the refills block
   // these signals while they select, so only the user's picks reach the handlers.
+  // Each pick is applied to the main window at once, which draws: the handlers catch their
+  // own errors (GuardedSlot).
   connect(ui->lbPrintSides, &QListWidget::itemSelectionChanged, this,
-          &TfrmCustomStempoCard::lbPrintSidesClick);
+          GuardedSlot(this, &TfrmCustomStempoCard::lbPrintSidesClick));
   connect(ui->lbStampsCount, &QListWidget::itemSelectionChanged, this,
-          &TfrmCustomStempoCard::lbStampsCountClick);
+          GuardedSlot(this, &TfrmCustomStempoCard::lbStampsCountClick));
   connect(ui->lbHeaderSize, &QListWidget::itemSelectionChanged, this,
-          &TfrmCustomStempoCard::lbHeaderSizeClick);
+          GuardedSlot(this, &TfrmCustomStempoCard::lbHeaderSizeClick));
   connect(ui->lbCardsCount, &QListWidget::itemSelectionChanged, this,
-          &TfrmCustomStempoCard::lbCardsCountClick);
+          GuardedSlot(this, &TfrmCustomStempoCard::lbCardsCountClick));
   connect(ui->btnClose, &QPushButton::clicked, this, &TfrmCustomStempoCard::btnCloseClick);
   connect(ui->btnCancel, &QPushButton::clicked, this, [this] { done(Cancelled); });
   FormCreate();
@@ -66,7 +69,7 @@ void TfrmCustomStempoCard::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   // A window restored by the window system is no new showing.
   if (!event->spontaneous())
-    FormShow();
+    Guarded(this, [this] { FormShow(); });
 }
 
 void TfrmCustomStempoCard::ShowCard(const TStempoCartInfo &card) {

@@ -12,6 +12,7 @@
 #include "util/UUtilsStrings.h"
 #include "widgets/UFitTexts.h"
 #include "windows/UFormTranslation.h"
+#include "windows/UGuarded.h"
 #include "windows/USettingsDialogs.h"
 
 #include <QDir>
@@ -116,28 +117,34 @@ void TfrmSettings::FormCreate() {
 
   FitTexts(this);
 
+  // Every handler that reads a file, draws or saves catches its own errors (GuardedSlot).
   connect(ui->btnSelectFontHeader, &QPushButton::clicked, this,
-          [this] { btnSelectFontHeaderClick(); });
+          GuardedSlot(this, &TfrmSettings::btnSelectFontHeaderClick));
   connect(ui->btnSelectFontNumbers, &QPushButton::clicked, this,
-          [this] { btnSelectFontNumbersClick(); });
-  connect(ui->btnSelectImage, &QPushButton::clicked, this, [this] { btnSelectImageClick(); });
-  connect(ui->tbOpacity, &QSlider::valueChanged, this, [this] { tbOpacityChange(); });
+          GuardedSlot(this, &TfrmSettings::btnSelectFontNumbersClick));
+  connect(ui->btnSelectImage, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmSettings::btnSelectImageClick));
+  connect(ui->tbOpacity, &QSlider::valueChanged, this,
+          GuardedSlot(this, &TfrmSettings::tbOpacityChange));
   connect(ui->btnOk, &QPushButton::clicked, this, [this] {
-    // A list the settings could not keep whole is the user's to shorten; the dialog stays
-    // open with the text as typed.
-    if (!ClassListFits())
-      return;
-    // Confirmed before the handler runs: when saving fails, the application shows
-    // the error, and the dialog still closes with the new settings in effect.
-    accept();
-    btnOkClick();
+    Guarded(this, [this] {
+      // A list the settings could not keep whole is the user's to shorten; the dialog stays
+      // open with the text as typed.
+      if (!ClassListFits())
+        return;
+      // Confirmed before the handler runs: when saving fails, the error box says so, and the
+      // dialog still closes with the new settings in effect.
+      accept();
+      btnOkClick();
+    });
   });
   connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ui->btnPrintAlignmentSheet, &QPushButton::clicked, this,
-          [this] { btnPrintAlignmentSheetClick(); });
+          GuardedSlot(this, &TfrmSettings::btnPrintAlignmentSheetClick));
   connect(ui->btnInsertNameField, &QPushButton::clicked, this,
           [this] { btnInsertNameFieldClick(); });
-  connect(ui->btnImportNames, &QPushButton::clicked, this, [this] { btnImportNamesClick(); });
+  connect(ui->btnImportNames, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmSettings::btnImportNamesClick));
   connect(ui->mmoClassList, &QPlainTextEdit::textChanged, this, [this] { ShowClassListCount(); });
 }
 
@@ -145,7 +152,7 @@ void TfrmSettings::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);
   // A window coming back from being minimised is no new opening: the edits stay.
   if (!event->spontaneous())
-    FormShow();
+    Guarded(this, [this] { FormShow(); });
 }
 
 bool TfrmSettings::eventFilter(QObject *watched, QEvent *event) {
@@ -154,7 +161,7 @@ bool TfrmSettings::eventFilter(QObject *watched, QEvent *event) {
     // window losing the focus, to a message box of the preview for one, is not.
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-      edtImageNameExit();
+      Guarded(this, [this] { edtImageNameExit(); });
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 #include "windows/TPrintPreview.h"
 #include "windows/UAboutBox.h"
 #include "windows/UFormTranslation.h"
+#include "windows/UGuarded.h"
 #include "windows/USettingsDialogs.h"
 #include "windows/UfrmCustomStempoCard.h"
 #include "windows/UfrmSettings.h"
@@ -86,23 +87,34 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   Anchors.Anchor(ui->btnMore, TEdge::Right | TEdge::Bottom);
   Anchors.Anchor(ui->lblCredit, TEdge::Left | TEdge::Bottom);
 
-  connect(ui->cmbCarts, &QComboBox::activated, this, [this] { cmbCartsSelect(); });
-  connect(ui->cmbLanguage, &QComboBox::activated, this, [this] { cmbLanguageSelect(); });
-  connect(ui->cmbSheet, &QComboBox::activated, this, [this] { cmbSheetSelect(); });
+  // Every handler catches its own errors (GuardedSlot): a failed command shows why, and the
+  // window goes on.
+  connect(ui->cmbCarts, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbCartsSelect));
+  connect(ui->cmbLanguage, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbLanguageSelect));
+  connect(ui->cmbSheet, &QComboBox::activated, this,
+          GuardedSlot(this, &TfrmStempoCard::cmbSheetSelect));
   // Page Up and Page Down turn the sheets from anywhere in the window, also from the
   // layout list, which would otherwise take them to change the layout.
   for (const auto &[key, step] : {std::pair{Qt::Key_PageUp, -1}, std::pair{Qt::Key_PageDown, 1}}) {
     auto *shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setEnabled(false);
-    connect(shortcut, &QShortcut::activated, this, [this, step = step] { StepSheet(step); });
+    connect(shortcut, &QShortcut::activated, this,
+            [this, step = step] { Guarded(this, [this, step] { StepSheet(step); }); });
     SheetKeys.append(shortcut);
   }
   connect(ui->btnClose, &QPushButton::clicked, this, [this] { btnCloseClick(); });
-  connect(ui->btnSettings, &QPushButton::clicked, this, [this] { btnSettingsClick(); });
-  connect(ui->btnPrintAll, &QPushButton::clicked, this, [this] { btnPrintAllClick(); });
-  connect(ui->btnPrintFront, &QPushButton::clicked, this, [this] { btnPrintFrontClick(); });
-  connect(ui->btnPrintBack, &QPushButton::clicked, this, [this] { btnPrintBackClick(); });
-  connect(ui->btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
+  connect(ui->btnSettings, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnSettingsClick));
+  connect(ui->btnPrintAll, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintAllClick));
+  connect(ui->btnPrintFront, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintFrontClick));
+  connect(ui->btnPrintBack, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintBackClick));
+  connect(ui->btnPrintSetup, &QPushButton::clicked, this,
+          GuardedSlot(this, &TfrmStempoCard::btnPrintSetupClick));
   // Ctrl+P and Ctrl+Q as every desktop has them; Qt's standard Quit key depends on the
   // platform's theme and is no key at all on some.
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated,
@@ -125,16 +137,12 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           [this] { ApplicationEvents1Idle(); });
 
-  // The dialogs come after the window, as the program's start-up order has them, and are
-  // its children: modal over it, and gone with it.
   if (!context.SettingsDialogs)
     context.SettingsDialogs = MakeSettingsDialogs();
   Dialogs = context.SettingsDialogs.get();
-  frmSettings = new TfrmSettings(
-      Settings, std::move(context.SettingsDialogs),
-      [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
-  frmCustomStempoCard =
-      new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
+  DialogsForSettings = std::move(context.SettingsDialogs);
+  // The back pane paints last of the window's first paint.
+  BackPreview->installEventFilter(this);
   MoreMenu = new QMenu(this);
   ui->btnMore->setMenu(MoreMenu);
   FillMenu();
@@ -142,6 +150,20 @@ TfrmStempoCard::TfrmStempoCard(TMainWindowContext context, QWidget *parent)
 
 TfrmStempoCard::~TfrmStempoCard() {
   FormDestroy();
+}
+
+void TfrmStempoCard::MakeDialogs() {
+  if (frmSettings)
+    return;
+  // After the window, as the program's start-up order has them, and its children: modal over
+  // it, and gone with it.
+  frmSettings = new TfrmSettings(
+      Settings, std::move(DialogsForSettings),
+      [this](const TPageShifts &shifts) { PrintAlignmentSheet(shifts); }, this);
+  frmCustomStempoCard =
+      new TfrmCustomStempoCard([this](const TStempoCartInfo &info) { ApplyCard(info); }, this);
+  if (CustomCardToShow)
+    frmCustomStempoCard->ShowCard(*std::exchange(CustomCardToShow, std::nullopt));
 }
 
 void TfrmStempoCard::FormCreate() {
@@ -272,6 +294,7 @@ void TfrmStempoCard::cmbCartsSelect() {
 }
 
 void TfrmStempoCard::OpenCustomCard() {
+  MakeDialogs();
   const TStempoCartInfo before = CurrentCardValue;
   const int beforeIndex = ShownCartIndex;
   if (frmCustomStempoCard->exec() != TfrmCustomStempoCard::Cancelled) {
@@ -297,6 +320,21 @@ void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
 void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
   Session->DrawShownPage(preview->Document(), TSheetSide::Back);
   preview->update();
+}
+
+void TfrmStempoCard::UsePrinterPaper() {
+  Printer.Printer();
+  if (!Printer.IsInstalled()) {
+    // As when the first drawing found no printer: both panes empty, and the error told.
+    FrontPreview->Clear();
+    BackPreview->Clear();
+    RedrawPages();
+    return;
+  }
+  const QList<TPageRecord> &drawn = FrontPreview->Pages();
+  if (!drawn.isEmpty() &&
+      QSize(drawn.first().Width, drawn.first().Height) != Printer.PaperSizeLoMetric())
+    RedrawPages();
 }
 
 void TfrmStempoCard::RedrawPages() {
@@ -359,6 +397,7 @@ void TfrmStempoCard::btnCloseClick() {
 }
 
 void TfrmStempoCard::btnSettingsClick() {
+  MakeDialogs();
   frmSettings->SetCardCount(CurrentCardValue.CardCount);
   if (frmSettings->exec() == QDialog::Accepted)
     RedrawPages();
@@ -380,9 +419,11 @@ void TfrmStempoCard::showEvent(QShowEvent *event) {
   // no new start.
   if (!Activated) {
     Activated = true;
-    RestoreWindow();
-    activateWindow();
-    FormActivate();
+    Guarded(this, [this] {
+      RestoreWindow();
+      activateWindow();
+      FormActivate();
+    });
   }
 }
 
@@ -391,19 +432,21 @@ void TfrmStempoCard::closeEvent(QCloseEvent *event) {
   // Never drawn, never read: there is nothing to keep.
   if (!Activated)
     return;
-  TSettings &settings = Settings();
-  settings.Layout = LayoutArgument(CurrentCardValue);
-  settings.WindowPlace = QString::fromLatin1(saveGeometry().toBase64());
-  if (settings.Layout == KeptLayout && settings.WindowPlace == KeptPlace)
-    return;
-  try {
-    settings.SaveWindowState();
-    KeptLayout = settings.Layout;
-    KeptPlace = settings.WindowPlace;
-  } catch (const TUserError &error) {
-    // The window closes all the same; the user learns what was not kept.
-    Dialogs->ShowMessage(this, error.Message);
-  }
+  // The window closes all the same; the user learns what was not kept.
+  Guarded(this, [this] {
+    TSettings &settings = Settings();
+    settings.Layout = LayoutArgument(CurrentCardValue);
+    settings.WindowPlace = QString::fromLatin1(saveGeometry().toBase64());
+    if (settings.Layout == KeptLayout && settings.WindowPlace == KeptPlace)
+      return;
+    try {
+      settings.SaveWindowState();
+      KeptLayout = settings.Layout;
+      KeptPlace = settings.WindowPlace;
+    } catch (const TUserError &error) {
+      Dialogs->ShowMessage(this, error.Message);
+    }
+  });
 }
 
 void TfrmStempoCard::RestoreWindow() {
@@ -434,14 +477,18 @@ void TfrmStempoCard::ShowCard(const TStempoCartInfo &card) {
   const qsizetype preset = Presets.indexOf(card);
   ShownCartIndex = int(preset >= 0 ? preset : Presets.size());
   ui->cmbCarts->setCurrentIndex(ShownCartIndex);
-  if (preset < 0)
+  if (preset >= 0)
+    return;
+  if (frmCustomStempoCard)
     frmCustomStempoCard->ShowCard(card);
+  else
+    CustomCardToShow = card;
 }
 
 void TfrmStempoCard::FillMenu() {
   MoreMenu->clear();
   const auto add = [this](const QString &text, const QKeySequence &key, auto slot) {
-    QAction *action = MoreMenu->addAction(text, this, slot);
+    QAction *action = MoreMenu->addAction(text, this, [this, slot] { Guarded(this, slot); });
     action->setShortcut(key);
     // Also from the window, with the menu closed.
     addAction(action);
@@ -473,7 +520,8 @@ void TfrmStempoCard::SaveAsPdf() {
   TExportChoice choice;
   choice.Output = *name;
   choice.Format = ExportFormatOf(*name).value_or(TExportFormat::Pdf);
-  // No paper of its own: on the printer's, as the panes show it.
+  // No paper of its own: on the printer's, as the panes show it, once the printer is asked.
+  UsePrinterPaper();
   Session->Export(choice);
 }
 
@@ -549,7 +597,7 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (ui->cmbCarts->currentIndex() == Presets.size()) {
-        OpenCustomCard();
+        Guarded(this, [this] { OpenCustomCard(); });
         return true;
       }
       break;
@@ -557,8 +605,10 @@ bool TfrmStempoCard::eventFilter(QObject *watched, QEvent *event) {
       break;
     }
   }
+  if (watched == BackPreview && event->type() == QEvent::Paint && StartState == TStart::Painting)
+    StartState = TStart::Painted;
   if (watched == ui->lblCredit && event->type() == QEvent::MouseButtonRelease) {
-    lblCreditClick();
+    Guarded(this, [this] { lblCreditClick(); });
     return true;
   }
   return QWidget::eventFilter(watched, event);
@@ -586,4 +636,27 @@ void TfrmStempoCard::PrintAlignmentSheet(const TPageShifts &shifts) {
 
 void TfrmStempoCard::ApplicationEvents1Idle() {
   ui->btnPrintBack->setEnabled(BackPreview->PageCount() > 0);
+  // What the first paint did not need is done after it, a step at each idle moment, so that
+  // the user's input comes between them: the print system's answer on the paper, then the
+  // dialogs. Queued, as a box a step shows waits in an event loop of its own, which must not
+  // start from inside the loop's wait.
+  if (StartState == TStart::Painting || StartState == TStart::Started || StartStepQueued)
+    return;
+  StartStepQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        StartStepQueued = false;
+        if (StartState == TStart::Painted) {
+          // Every command that prints or exports asks for the paper first too, so the pages are
+          // drawn again on it before the user can do anything with them.
+          StartState = TStart::PaperKnown;
+          Guarded(this, [this] { UsePrinterPaper(); });
+          return;
+        }
+        StartState = TStart::Started;
+        Guarded(this, [this] { MakeDialogs(); });
+        Q_EMIT Started();
+      },
+      Qt::QueuedConnection);
 }

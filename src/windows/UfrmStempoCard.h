@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmStempoCard;
@@ -50,6 +51,15 @@ public:
   // Makes info the current layout and draws it; the custom layout dialog applies each
   // complete choice through here.
   void ApplyCard(TStempoCartInfo info);
+  // The settings and custom layout dialogs, in this order, as children of the window. Made
+  // on an idle moment after the panes' first paint, which does not need them, or at their
+  // first use before; a caller that reaches them earlier (a test) makes them here.
+  void MakeDialogs();
+
+Q_SIGNALS:
+  // Once, when the work that waited for the panes' first paint is done (on the idle moments
+  // after that paint).
+  void Started();
 
 protected:
   void showEvent(QShowEvent *event) override;
@@ -65,6 +75,9 @@ private:
                  quint8 orientation);
   void FillCards();
   void FillLanguages();
+  // After the panes' first paint: asks the print system for the printer's paper, which the
+  // first pages were drawn without, and draws them again when it is another.
+  void UsePrinterPaper();
   void DrawFrontPage(TPrintPreview *preview);
   void DrawBackPage(TPrintPreview *preview);
   // Shows the sheet chooser with a class list (and nothing without one), listing the sheets
@@ -92,7 +105,8 @@ private:
   // The alignment sheet of the current layout with the given shifts, through the print dialog.
   void PrintAlignmentSheet(const TPageShifts &shifts);
   // Run whenever the event loop is about to wait: the back page command is enabled
-  // exactly while the back pane holds a page.
+  // exactly while the back pane holds a page. After the panes' first paint it also starts, a
+  // step each time, what waited for that paint.
   void ApplicationEvents1Idle();
 
   // The commands of the "More" menu, which also answer their keys from anywhere in the window.
@@ -138,8 +152,16 @@ private:
   // Children of the window, made after it as the program's start-up order has them.
   TfrmSettings *frmSettings = nullptr;
   TfrmCustomStempoCard *frmCustomStempoCard = nullptr;
-  // The file choosers and messages, owned by the settings dialog.
+  // The file choosers and messages, owned by the settings dialog once it is made.
   TSettingsDialogs *Dialogs = nullptr;
+  std::unique_ptr<TSettingsDialogs> DialogsForSettings;
+  // The custom layout the custom layout dialog opens with, when it is not made yet.
+  std::optional<TStempoCartInfo> CustomCardToShow;
+  // The start-up: until the panes' first paint (of pages on the guessed paper), then a step at
+  // each idle moment after it for what waited for that paint.
+  enum class TStart { Painting, Painted, PaperKnown, Started };
+  TStart StartState = TStart::Painting;
+  bool StartStepQueued = false;
   QMenu *MoreMenu = nullptr;
   // The settings file the user opened or saved as, shown in the title; empty for the usual one.
   QString NamedSettingsFile;

@@ -1,9 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
 
+#include "util/UErrors.h"
+
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+namespace {
+
+// Qt Test's own handler, which logs; installed before ours.
+QtMessageHandler TestLogger = nullptr;
+// Errors that a test lets reach the application object on purpose.
+int ExpectedLastResorts = 0;
+bool LastResortReached = false;
+
+// Every handler catches its own errors; one that reached the application object is a handler
+// that does not, and fails the test that ran it.
+void FailOnLastResort(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  const bool lastResort =
+      type == QtCriticalMsg && message.startsWith(QLatin1String(LastResortNote));
+  if (lastResort && ExpectedLastResorts > 0) {
+    --ExpectedLastResorts;
+  } else if (lastResort) {
+    LastResortReached = true;
+    TestLogger(type, context, message);
+    QTest::qFail("an error left a handler that does not catch its own (Guarded)", __FILE__,
+                 __LINE__);
+    return;
+  }
+  TestLogger(type, context, message);
+}
+
+} // namespace
+
+void ExpectLastResort() {
+  ++ExpectedLastResorts;
+  QTest::ignoreMessage(
+      QtCriticalMsg, QRegularExpression(QLatin1Char('^') +
+                                        QRegularExpression::escape(QLatin1String(LastResortNote))));
+}
 
 void QuietKnownNotes() {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
@@ -49,5 +86,13 @@ int main(int argc, char **argv) {
   // Made after the application and ended before it, as a test object on main's stack was.
   const std::unique_ptr<QObject> test = ThisTest.MakeTest();
   ThisTest.SetSourcePath();
-  return QTest::qExec(test.get(), argc, argv);
+  // qExec in its three steps, so that the check on the last resort comes after Qt Test's
+  // logging starts.
+  QTest::qInit(test.get(), argc, argv);
+  TestLogger = qInstallMessageHandler(FailOnLastResort);
+  int failed = QTest::qRun();
+  QTest::qCleanup();
+  if (LastResortReached && failed == 0)
+    failed = 1;
+  return failed;
 }

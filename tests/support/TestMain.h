@@ -63,6 +63,11 @@ void QuietKnownNotes();
 // logs the messages, so that the note is dropped before it reaches the log.
 void QuietOffscreenSizeHints();
 
+// Every handler of the program catches its own errors: the line the application object logs
+// for an error that reached it fails the test. A test of that last resort says first that one
+// such line will come; it fails when none does.
+void ExpectLastResort();
+
 // The start-up language of the program under test: LANG alone, since LC_ALL, LC_MESSAGES and
 // LANGUAGE of the developer's session would come first.
 void UseLanguage(const char *lang);

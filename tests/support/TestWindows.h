@@ -21,11 +21,14 @@ template <class T> T *Child(const QObject *parent, const char *name) {
   return found;
 }
 
-// The main window's dialogs, children of it.
+// The main window's dialogs, children of it; made now when the window has not yet made them
+// after its first paint (which changes nothing the window shows).
 inline TfrmSettings *SettingsDialog(const TfrmStempoCard *main) {
+  const_cast<TfrmStempoCard *>(main)->MakeDialogs();
   return Child<TfrmSettings>(main, "frmSettings");
 }
 inline TfrmCustomStempoCard *CustomDialog(const TfrmStempoCard *main) {
+  const_cast<TfrmStempoCard *>(main)->MakeDialogs();
   return Child<TfrmCustomStempoCard>(main, "frmCustomStempoCard");
 }
 inline TPrintPreview *FrontPane(const TfrmStempoCard *main) {
