@@ -768,7 +768,9 @@ private Q_SLOTS:
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg.png")))));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("back.ini")),
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg-back.png")))));
-    QVERIFY(QFile::link(ProgramPath(), dir.filePath(QStringLiteral("program.png"))));
+    // The program is the one running the command: here, the test's own executable.
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(),
+                        dir.filePath(QStringLiteral("program.png"))));
     const auto snapshot = [&dir] {
       QStringList files;
       for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
@@ -786,7 +788,7 @@ private Q_SLOTS:
     };
     const QStringList before = snapshot();
     const TToolRun run =
-        RunHeadless(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
+        RunInProcess(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
     QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The output file ")), qPrintable(run.Err));
