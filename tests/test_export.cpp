@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -65,11 +66,19 @@ TToolRun RunHeadless(const QStringList &arguments, const QString &folder,
   return RunProgram(arguments, options);
 }
 
+// Qt's messages as the program writes them, on stderr, where Qt Test would take them into its
+// log: a message of Qt's during a command is then seen beside the command's own lines.
+void MessageToStderr(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  const QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit() + '\n';
+  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+  std::fflush(stderr);
+}
+
 // The command's work done in this process, as RunCommandLine does it once it has made its
 // application object, with folder as the working folder: its exit status and what it wrote
-// to stderr, as a run of the program gives them. What the command changes for the whole
-// process (the working folder, the application's name and version, the settings in use) is
-// put back.
+// to stderr, Qt's messages included, as a run of the program gives them. What the command
+// changes for the whole process (the working folder, the application's name and version, the
+// settings in use) is put back.
 TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
   TToolRun run;
   const QString working = QDir::currentPath();
@@ -91,7 +100,9 @@ TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
     run.Error = QStringLiteral("stderr cannot be captured");
     return run;
   }
+  const QtMessageHandler logger = qInstallMessageHandler(MessageToStderr);
   run.Status = RunCommand(arguments);
+  qInstallMessageHandler(logger);
   run.Err = captured.Text();
   return run;
 }
