@@ -4,6 +4,7 @@
 #include "TestMain.h"
 #include "TestSettings.h"
 #include "TestTools.h"
+#include "UCapturedStderr.h"
 #include "UTmpfs.h"
 #include "UVersion.h"
 #include "app/UCommandLine.h"
@@ -26,7 +27,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,47 @@ TToolRun RunHeadless(const QStringList &arguments, const QString &folder,
                        QStringLiteral("QT_QPA_PLATFORM")},
                       with);
   return RunProgram(arguments, options);
+}
+
+// Qt's messages as the program writes them, on stderr, where Qt Test would take them into its
+// log: a message of Qt's during a command is then seen beside the command's own lines.
+void MessageToStderr(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  const QByteArray line = qFormatLogMessage(type, context, text).toLocal8Bit() + '\n';
+  std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+  std::fflush(stderr);
+}
+
+// The command's work done in this process, as RunCommandLine does it once it has made its
+// application object, with folder as the working folder: its exit status and what it wrote
+// to stderr, Qt's messages included, as a run of the program gives them. What the command
+// changes for the whole process (the working folder, the application's name and version, the
+// settings in use) is put back.
+TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
+  TToolRun run;
+  const QString working = QDir::currentPath();
+  const QString name = QCoreApplication::applicationName();
+  const QString version = QCoreApplication::applicationVersion();
+  if (!QDir::setCurrent(folder)) {
+    run.Error = QStringLiteral("cannot work in ") + folder;
+    return run;
+  }
+  const auto restore = qScopeGuard([&] {
+    QDir::setCurrent(working);
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(version);
+    FreeSettings();
+    SetSettingsEnvironment({});
+  });
+  TCapturedStderr captured;
+  if (!captured.IsCapturing()) {
+    run.Error = QStringLiteral("stderr cannot be captured");
+    return run;
+  }
+  const QtMessageHandler logger = qInstallMessageHandler(MessageToStderr);
+  run.Status = RunCommand(arguments);
+  qInstallMessageHandler(logger);
+  run.Err = captured.Text();
+  return run;
 }
 
 // The words of a text, so that "1" is not found inside "11".
@@ -139,6 +183,31 @@ int CompositorSocket(const QByteArray &path, bool listening) {
 
 class TestExport : public QObject {
   Q_OBJECT
+
+  // A row of a bad arguments table, run by run in a folder with a folder and pipes where
+  // outputs are named: status 1, the exact lines on stderr, and nothing left behind.
+  void RefusedArguments(const std::function<TToolRun(const QStringList &, const QString &)> &run) {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QFETCH(bool, usage);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    for (const char *pipe : {"fifo.pdf", "fifo-back.png"})
+      QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600), 0);
+    const TToolRun refused = run(arguments, dir.path());
+    QVERIFY2(refused.Error.isEmpty(), qPrintable(refused.Error));
+    QCOMPARE(refused.Status, 1);
+    QStringList expected =
+        (QStringLiteral("StempoCards: ") + message.replace(QStringLiteral("{dir}"), dir.path()))
+            .split(u'\n');
+    if (usage)
+      expected << QStringLiteral("Try 'StempoCards --help' for more information.");
+    QCOMPARE(refused.Err.trimmed().split(u'\n'), expected);
+    // Nothing left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+  }
+
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY2(QFile::exists(ProgramPath()), qPrintable(ProgramPath()));
@@ -371,7 +440,7 @@ private Q_SLOTS:
       QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (name != u"missing.txt")
       QVERIFY(WriteFile(path, bytes));
-    const TToolRun run = RunHeadless(
+    const TToolRun run = RunInProcess(
         {QStringLiteral("--export"), QStringLiteral("cards.pdf"), QStringLiteral("--names"), name},
         dir.path());
     QCOMPARE(run.Status, 1);
@@ -570,25 +639,28 @@ private Q_SLOTS:
            "names."
         << false;
   }
-  void badArguments() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, message);
-    QFETCH(bool, usage);
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
-    for (const char *pipe : {"fifo.pdf", "fifo-back.png"})
-      QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600), 0);
-    const TToolRun run = RunHeadless(arguments, dir.path());
-    QCOMPARE(run.Status, 1);
-    QStringList expected =
-        (QStringLiteral("StempoCards: ") + message.replace(QStringLiteral("{dir}"), dir.path()))
-            .split(u'\n');
-    if (usage)
-      expected << QStringLiteral("Try 'StempoCards --help' for more information.");
-    QCOMPARE(run.Err.trimmed().split(u'\n'), expected);
-    // Nothing left behind.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+  // In this process: the command's own work after its application object.
+  void badArguments() { RefusedArguments(RunInProcess); }
+
+  // The program itself, for its exit status and its stderr: a command line that cannot be
+  // read, and one refused by the export's own checks.
+  void badArgumentsOfTheProgram_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("usage");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
+                       QStringLiteral("--bogus")}
+        << "Unknown option 'bogus'." << true;
+    QTest::newRow("a pipe as the back page")
+        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.png"),
+                       QStringLiteral("--layout"), QStringLiteral("3")}
+        << "{dir}/fifo-back.png is not a regular file; nothing was written." << false;
+  }
+  void badArgumentsOfTheProgram() {
+    RefusedArguments([](const QStringList &arguments, const QString &folder) {
+      return RunHeadless(arguments, folder);
+    });
   }
 
   // A name that is not valid UTF-8 is refused, not written under another name: Qt would
@@ -707,7 +779,9 @@ private Q_SLOTS:
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg.png")))));
     QVERIFY(WriteFile(dir.filePath(QStringLiteral("back.ini")),
                       SettingsWithPicture(dir.filePath(QStringLiteral("bg-back.png")))));
-    QVERIFY(QFile::link(ProgramPath(), dir.filePath(QStringLiteral("program.png"))));
+    // The program is the one running the command: here, the test's own executable.
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(),
+                        dir.filePath(QStringLiteral("program.png"))));
     const auto snapshot = [&dir] {
       QStringList files;
       for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
@@ -725,7 +799,7 @@ private Q_SLOTS:
     };
     const QStringList before = snapshot();
     const TToolRun run =
-        RunHeadless(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
+        RunInProcess(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
     QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The output file ")), qPrintable(run.Err));
@@ -867,9 +941,9 @@ private Q_SLOTS:
       large.write("[Settings]\nOpacity=10\n");
       QVERIFY(large.resize((4 << 20) + 1));
     }
-    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                      QStringLiteral("--settings"), settings},
-                                     dir.path());
+    const TToolRun run = RunInProcess({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
+                                       QStringLiteral("--settings"), settings},
+                                      dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
     QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The settings file ")), qPrintable(line));

@@ -219,6 +219,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
   QGuiApplication app(argc, argv);
+  return RunCommand(QCoreApplication::arguments().mid(1));
+}
+
+int RunCommand(const QStringList &arguments) {
   // The parser's own words ("Usage:", "Options:") and Qt's messages in the same language
   // as ours.
   UseQtCatalogue();
@@ -228,11 +232,10 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
   QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
-  const QStringList arguments = QCoreApplication::arguments().mid(1);
 
   QCommandLineParser parser;
   if (const std::optional<int> status = Parse(parser, arguments))
-    return status;
+    return *status;
   if (parser.isSet(option::Help) || parser.isSet(option::HelpAll)) {
     PrintLine(stdout, parser.helpText().trimmed());
     return 0;
@@ -242,7 +245,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     return 0;
   }
   if (const std::optional<int> status = CheckCombinations(parser))
-    return status;
+    return *status;
   const bool printing = parser.isSet(option::Print);
 
   bool ok = false;
