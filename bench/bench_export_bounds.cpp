@@ -19,11 +19,13 @@
 
 #include <sys/resource.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TSettings Settings() {
-  return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                           QStringList(), QString()});
+  return TSettings(
+      TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
 }
 
 double PeakMiB() {
@@ -73,7 +75,7 @@ BENCHMARK(BM_ExportThinPicture)->Args({1, 4000})->Args({4000, 1})->Unit(benchmar
 
 void BM_ExportHugeHeader(benchmark::State &state) {
   TSettings settings = Settings();
-  const QString line = QStringLiteral("Stempo Card of the school year, name and class ");
+  const QString line = u"Stempo Card of the school year, name and class "_s;
   QString text;
   while (text.size() < (3 << 20))
     text += line;

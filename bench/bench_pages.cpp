@@ -18,11 +18,13 @@
 #include <QPixmap>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TSettings Settings() {
-  return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                           QStringList(), QString()});
+  return TSettings(
+      TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
 }
 
 QImage FadedPhoto() {
@@ -99,7 +101,7 @@ TSettings ClassSettings(bool named) {
   TSettings settings = Settings();
   if (named)
     for (int i = 1; i <= 28; ++i)
-      settings.ClassList.append(QStringLiteral("Pupil %1 van den Berg").arg(i));
+      settings.ClassList.append(u"Pupil %1 van den Berg"_s.arg(i));
   return settings;
 }
 

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString JpegPath;
@@ -114,14 +116,14 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   if (!dir.isValid())
     return 1;
-  JpegPath = dir.filePath(QStringLiteral("photo.jpg"));
-  PngPath = dir.filePath(QStringLiteral("photo.png"));
+  JpegPath = dir.filePath(u"photo.jpg"_s);
+  PngPath = dir.filePath(u"photo.png"_s);
   {
     const QImage photo = MakePhoto();
     if (!photo.save(JpegPath, "jpeg", 90) || !photo.save(PngPath, "png"))
       return 1;
   }
-  LongJpegPath = dir.filePath(QStringLiteral("long.jpg"));
+  LongJpegPath = dir.filePath(u"long.jpg"_s);
   if (!QFile::copy(JpegPath, LongJpegPath))
     return 1;
   {

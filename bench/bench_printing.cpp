@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 TCupsServer *Server = nullptr;
@@ -33,7 +35,7 @@ void PrintPreset3(benchmark::State &state) {
   }
   QTemporaryDir work;
   TSettings::TEnvironment environment;
-  environment.IniPath = work.filePath(QStringLiteral("StempoCards.ini"));
+  environment.IniPath = work.filePath(u"StempoCards.ini"_s);
   TSettings settings(environment);
   QPrinter printer(QPrinter::HighResolution);
   TPrinterPaperSource paper(printer);
@@ -62,7 +64,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   // The server first: libcups keeps the server a thread first talked to.
   TCupsServer server;
-  if (server.Start() && server.AddPrinter(QStringLiteral("StempoBench"), true))
+  if (server.Start() && server.AddPrinter(u"StempoBench"_s, true))
     Server = &server;
   else
     fprintf(stderr, "bench_printing: %s\n", qPrintable(server.Reason()));

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 const QSize PreviewBox(350, 313);
@@ -28,7 +30,7 @@ TBitmap32 LoadedPhoto() {
 // What one change of the track bar costs in the dialog.
 void BM_UpdatePreview(benchmark::State &state) {
   TfrmSettings dialog(GetSettings, nullptr, {});
-  const auto *image = dialog.findChild<QLabel *>(QStringLiteral("Image1"));
+  const auto *image = dialog.findChild<QLabel *>(u"Image1"_s);
   int opacity = 0;
   for (auto _ : state) {
     opacity = (opacity + 7) % 101;
@@ -94,7 +96,7 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   if (!dir.isValid())
     return 1;
-  JpegPath = dir.filePath(QStringLiteral("photo.jpg"));
+  JpegPath = dir.filePath(u"photo.jpg"_s);
   if (!MakePhoto().save(JpegPath, "jpeg", 90))
     return 1;
   benchmark::RunSpecifiedBenchmarks();

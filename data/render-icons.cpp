@@ -14,6 +14,8 @@
 #include <QtEndian>
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QImage Draw(const QString &svg, int size) {
@@ -91,8 +93,8 @@ int main(int argc, char **argv) {
   for (const QString &sizeText : arguments.mid(4)) {
     const int size = sizeText.toInt();
     const QImage image = Draw(arguments[1], size);
-    const QString folder = QStringLiteral("%1/%2x%2/apps").arg(arguments[2]).arg(size);
-    const QString file = folder + u'/' + arguments[3] + QStringLiteral(".png");
+    const QString folder = u"%1/%2x%2/apps"_s.arg(arguments[2]).arg(size);
+    const QString file = folder + u'/' + arguments[3] + u".png"_s;
     if (image.isNull() || !QDir().mkpath(folder) || !image.save(file, "PNG")) {
       std::fprintf(stderr, "render-icons: cannot make %s\n", qPrintable(file));
       return 1;

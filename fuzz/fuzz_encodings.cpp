@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 void require(bool condition) {
@@ -37,7 +39,7 @@ void checkText(const QString &text) {
   require(DelimitedTextToLines(LinesToDelimitedText(lines)) == lines);
   require(DecodeHeaderText(EncodeHeaderText(lines)) == lines);
 
-  const TArrayOfString pieces = SplitText(text, QStringLiteral(","));
+  const TArrayOfString pieces = SplitText(text, u","_s);
   require(pieces.isEmpty() || pieces.join(QLatin1Char(',')) == text);
 
   TFontValue font;

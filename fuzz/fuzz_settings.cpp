@@ -18,14 +18,16 @@
 #include <memory>
 #include <type_traits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::unique_ptr<QTemporaryDir> folder;
 
 TSettings::TEnvironment environment(bool portable) {
-  return {folder->filePath(QStringLiteral("StempoCards.ini")),
-          portable ? QStringList{QStringLiteral("/portable")} : QStringList(),
-          folder->filePath(QStringLiteral("StempoCards"))};
+  return {folder->filePath(u"StempoCards.ini"_s),
+          portable ? QStringList{u"/portable"_s} : QStringList(),
+          folder->filePath(u"StempoCards"_s)};
 }
 
 // The lines without their ends, split where the reader splits them: at LF, at CRLF and at a
@@ -59,10 +61,9 @@ QStringList textLines(const QByteArray &bytes) {
 
 // A line the program may have written: one of its keys, in any section.
 template <typename Line> bool isOurs(const Line &line) {
-  static const QStringList keys = {
-      QStringLiteral("HeaderFont"), QStringLiteral("NumberFont"), QStringLiteral("HeaderText"),
-      QStringLiteral("FrontMoveX"), QStringLiteral("FrontMoveY"), QStringLiteral("BackMoveX"),
-      QStringLiteral("BackMoveY"),  QStringLiteral("Opacity"),    QStringLiteral("ImageName_")};
+  static const QStringList keys = {u"HeaderFont"_s, u"NumberFont"_s, u"HeaderText"_s,
+                                   u"FrontMoveX"_s, u"FrontMoveY"_s, u"BackMoveX"_s,
+                                   u"BackMoveY"_s,  u"Opacity"_s,    u"ImageName_"_s};
   QString text;
   if constexpr (std::is_same_v<Line, QByteArray>)
     text = DecodeText(line).Text;
@@ -114,10 +115,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication app(*argc, *argv);
   // Saving syncs to disk; a memory file system keeps that cheap.
-  const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
-  folder = std::make_unique<QTemporaryDir>(shm ? QStringLiteral("/dev/shm/stempo-fuzz-XXXXXX")
-                                               : QDir::tempPath() +
-                                                     QStringLiteral("/stempo-fuzz-XXXXXX"));
+  const bool shm = QFileInfo(u"/dev/shm"_s).isWritable();
+  folder = std::make_unique<QTemporaryDir>(shm ? u"/dev/shm/stempo-fuzz-XXXXXX"_s
+                                               : QDir::tempPath() + u"/stempo-fuzz-XXXXXX"_s);
   return folder->isValid() ? 0 : 1;
 }
 

@@ -34,6 +34,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Who shows the message.
@@ -74,7 +76,7 @@ Q_DECLARE_METATYPE(TCaller)
 
 class TestAboutHelp : public QObject {
   Q_OBJECT
-  QString HelpFolder() const { return BuildDir() + QStringLiteral("/help"); }
+  QString HelpFolder() const { return BuildDir() + u"/help"_s; }
 
 private Q_SLOTS:
   void initTestCase() { QuietOffscreenSizeHints(); }
@@ -93,7 +95,7 @@ private Q_SLOTS:
   void messageBoxesLookAlike() {
     QFETCH(TCaller, caller);
     QFETCH(QMessageBox::Icon, icon);
-    const QString text = QStringLiteral("Unable to write to /tmp/<b>x</b>.ini\nThe disk is full.");
+    const QString text = u"Unable to write to /tmp/<b>x</b>.ini\nThe disk is full."_s;
     QString seen;
     bool answered = false;
     AnswerWhenShown(
@@ -101,8 +103,7 @@ private Q_SLOTS:
         [&](QDialog *dialog) {
           auto *box = qobject_cast<QMessageBox *>(dialog);
           const QDialogButtonBox qtOwn(QDialogButtonBox::Ok);
-          seen = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                     .arg(box->icon())
+          seen = u"%1|%2|%3|%4|%5|%6"_s.arg(box->icon())
                      .arg(box->windowTitle(), box->text())
                      .arg(box->textFormat() == Qt::PlainText)
                      .arg(box->buttons().size())
@@ -123,7 +124,7 @@ private Q_SLOTS:
       break;
     }
     QVERIFY(answered);
-    QCOMPARE(seen, QStringLiteral("%1|Stempo Cards|%2|1|1|1").arg(icon).arg(text));
+    QCOMPARE(seen, u"%1|Stempo Cards|%2|1|1|1"_s.arg(icon).arg(text));
   }
 
   // The name, the version, what the program does, its licence, and the home page only when
@@ -132,11 +133,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("homePage");
     QTest::addColumn<QString>("link"); // the home page line; empty: none
     QTest::newRow("no home page") << QString() << QString();
-    QTest::newRow("home page") << QStringLiteral("https://stempo.test/cards?a=1&b=2")
-                               << QStringLiteral("Home page: <a "
-                                                 "href=\"https://stempo.test/cards?a=1&amp;b=2\">"
-                                                 "https://stempo.test/cards?a=1&amp;b=2</a>");
-    QTest::newRow("no web address") << QStringLiteral("javascript:alert(1)") << QString();
+    QTest::newRow("home page") << u"https://stempo.test/cards?a=1&b=2"_s
+                               << u"Home page: <a "
+                                  "href=\"https://stempo.test/cards?a=1&amp;b=2\">"
+                                  "https://stempo.test/cards?a=1&amp;b=2</a>"_s;
+    QTest::newRow("no web address") << u"javascript:alert(1)"_s << QString();
   }
   void aboutBox() {
     QFETCH(QString, homePage);
@@ -150,7 +151,7 @@ private Q_SLOTS:
           seen << box->windowTitle();
           for (const char *name : {"lblProgramName", "lblVersion", "lblSummary", "lblLicence"})
             seen << Child<QLabel>(box, name)->text();
-          const auto *home = box->findChild<QLabel *>(QStringLiteral("lblHomePage"));
+          const auto *home = box->findChild<QLabel *>(u"lblHomePage"_s);
           seen << (home ? home->text() : QString());
           size = box->size();
           QTest::keyClick(box, Qt::Key_Escape);
@@ -159,24 +160,23 @@ private Q_SLOTS:
     QWidget parent;
     ShowAbout(&parent, homePage);
     QVERIFY(answered);
-    QCOMPARE(seen,
-             (QStringList{QStringLiteral("About Stempo Cards"), QStringLiteral("Stempo Cards"),
-                          QStringLiteral("Version " STEMPO_VERSION),
-                          QStringLiteral("Lay out, preview and print stamp cards"),
-                          QStringLiteral("Free software under the GNU General Public "
-                                         "License, version 3 or (at your option) any later "
-                                         "version (GPL-3.0-or-later)."),
-                          link}));
+    QCOMPARE(seen, (QStringList{u"About Stempo Cards"_s, u"Stempo Cards"_s,
+                                QStringLiteral("Version " STEMPO_VERSION),
+                                u"Lay out, preview and print stamp cards"_s,
+                                u"Free software under the GNU General Public "
+                                "License, version 3 or (at your option) any later "
+                                "version (GPL-3.0-or-later)."_s,
+                                link}));
     QVERIFY2(size.boundedTo(SmallScreen) == size,
-             qPrintable(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height())));
+             qPrintable(u"%1 × %2"_s.arg(size.width()).arg(size.height())));
   }
 
   // The licence button shows the whole text the program is under, the tree's COPYING.
   void licenceTextIsTheWholeLicence() {
-    const QString copying = QString::fromUtf8(
-        ReadFile(qEnvironmentVariable("STEMPO_SOURCE_DIR") + QStringLiteral("/COPYING")));
-    QVERIFY(copying.startsWith(QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
-                                              "                       Version 3, 29 June 2007")));
+    const QString copying =
+        QString::fromUtf8(ReadFile(qEnvironmentVariable("STEMPO_SOURCE_DIR") + u"/COPYING"_s));
+    QVERIFY(copying.startsWith(u"                    GNU GENERAL PUBLIC LICENSE\n"
+                               "                       Version 3, 29 June 2007"_s));
     QString shown;
     bool licenceAnswered = false;
     bool aboutAnswered = false;
@@ -207,7 +207,7 @@ private Q_SLOTS:
     ShowHelp(&parent, HelpFolder());
     auto *help = Child<QDialog>(&parent, "dlgHelp");
     QVERIFY(help->isVisible());
-    QCOMPARE(help->windowTitle(), QStringLiteral("Help"));
+    QCOMPARE(help->windowTitle(), u"Help"_s);
     auto *browser = Child<QTextBrowser>(help, "txtHelp");
     const QString text = browser->toPlainText();
     for (const char *heading : {"Using the window from the keyboard", "Where the settings are",
@@ -278,7 +278,7 @@ private Q_SLOTS:
     QFETCH(QString, readme);
     QFETCH(QSize, size);
     SelectLanguage(language);
-    const auto english = qScopeGuard([] { SelectLanguage(QStringLiteral("C")); });
+    const auto english = qScopeGuard([] { SelectLanguage(u"C"_s); });
     QCOMPARE(QFileInfo(HelpFile(HelpFolder(), CurrentLanguage())).fileName(), readme);
     QWidget parent;
     ShowHelp(&parent, HelpFolder());
@@ -315,8 +315,7 @@ private Q_SLOTS:
                             qAbs(shown.height() * picture.width() -
                                  shown.width() * picture.height()) < picture.width();
           if (!fits)
-            found << QStringLiteral("%1: %2 × %3 shown of %4 × %5, room %6")
-                         .arg(shown.name())
+            found << u"%1: %2 × %3 shown of %4 × %5, room %6"_s.arg(shown.name())
                          .arg(shown.width())
                          .arg(shown.height())
                          .arg(picture.width())
@@ -325,7 +324,7 @@ private Q_SLOTS:
         }
       return found;
     };
-    QTRY_VERIFY2(misfits().isEmpty(), qPrintable(misfits().join(QStringLiteral("; "))));
+    QTRY_VERIFY2(misfits().isEmpty(), qPrintable(misfits().join(u"; "_s)));
     QVERIFY2(pictures >= 5, qPrintable(QString::number(pictures)));
     QVERIFY(scaled > 0);
   }
@@ -336,25 +335,24 @@ private Q_SLOTS:
     QWidget parent;
     ShowHelp(&parent, empty.path());
     const auto *browser = Child<QTextBrowser>(Child<QDialog>(&parent, "dlgHelp"), "txtHelp");
-    QCOMPARE(
-        browser->toPlainText(),
-        QStringLiteral("The help cannot be shown: %1/README.md cannot be read.").arg(empty.path()));
+    QCOMPARE(browser->toPlainText(),
+             u"The help cannot be shown: %1/README.md cannot be read."_s.arg(empty.path()));
   }
 
   // F1 in the main window opens the help; without a home page the credit label opens the
   // About box.
   void mainWindowReachesBoth() {
     TSettingsFolder folder;
-    const auto inUse = folder.UseForWindows(QStringLiteral("StempoCards.ini"));
+    const auto inUse = folder.UseForWindows(u"StempoCards.ini"_s);
     TForms forms;
     TfrmStempoCard *main = forms.Main.get();
     main->show();
     main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main));
     QTest::keyClick(main, Qt::Key_F1);
-    QTRY_VERIFY(main->findChild<QDialog *>(QStringLiteral("dlgHelp")) &&
-                main->findChild<QDialog *>(QStringLiteral("dlgHelp"))->isVisible());
-    main->findChild<QDialog *>(QStringLiteral("dlgHelp"))->close();
+    QTRY_VERIFY(main->findChild<QDialog *>(u"dlgHelp"_s) &&
+                main->findChild<QDialog *>(u"dlgHelp"_s)->isVisible());
+    main->findChild<QDialog *>(u"dlgHelp"_s)->close();
 
     if (!ConfiguredHomePage().isEmpty())
       QSKIP("this build has a home page, which the credit label opens in a web browser");

@@ -36,10 +36,12 @@
 #include <algorithm>
 #include <cups/cups.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString Duplexer = QStringLiteral("StempoDuplex");
-const QString Simplex = QStringLiteral("StempoSimplex");
+const QString Duplexer = u"StempoDuplex"_s;
+const QString Simplex = u"StempoSimplex"_s;
 constexpr int DoublePortrait = 0;  // fronts 1-23, backs 24-50
 constexpr int DoubleLandscape = 2; // fronts 1-23, backs 24-50
 constexpr int SinglePortrait = 4;
@@ -57,14 +59,12 @@ struct TPdfPage {
 
 // Every page of a PDF file with its words, as pdftotext -bbox reads them.
 QList<TPdfPage> ReadPdf(const QString &file) {
-  static const QRegularExpression pageTag(
-      QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+  static const QRegularExpression pageTag(u"<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"_s);
   static const QRegularExpression wordTag(
-      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+      u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+      "yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
   QList<TPdfPage> pages;
-  const QString xml =
-      ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+  const QString xml = ToolOutput(u"pdftotext"_s, {u"-bbox"_s, file, u"-"_s});
   for (const QString &line : xml.split(u'\n')) {
     if (const auto page = pageTag.match(line); page.hasMatch()) {
       pages.append(
@@ -92,7 +92,7 @@ struct TRulerReading {
 };
 
 TRulerReading ReadRulers(const TPdfPage &page, int shiftX, int shiftY) {
-  static const QRegularExpression integer(QStringLiteral("^-?\\d+$"));
+  static const QRegularExpression integer(u"^-?\\d+$"_s);
   const qreal w = page.Size.width();
   const qreal h = page.Size.height();
   TRulerReading reading;
@@ -106,11 +106,11 @@ TRulerReading ReadRulers(const TPdfPage &page, int shiftX, int shiftY) {
     if (qAbs(c.y() - (h / 4 + shiftY)) < 15 && c.x() > w / 4 + shiftX) {
       reading.Horizontal.append(label);
       if (qAbs(c.x() - (w / 2 + label)) > 0.2)
-        reading.Misplaced << QStringLiteral("across %1 at %2 mm").arg(label).arg(c.x() - w / 2);
+        reading.Misplaced << u"across %1 at %2 mm"_s.arg(label).arg(c.x() - w / 2);
     } else if (qAbs(c.x() - (w / 4 + shiftX)) < 14 && c.y() > h / 4 + shiftY + 10) {
       reading.Vertical.append(label);
       if (qAbs(c.y() - (h / 2 + label)) > 0.2)
-        reading.Misplaced << QStringLiteral("down %1 at %2 mm").arg(label).arg(c.y() - h / 2);
+        reading.Misplaced << u"down %1 at %2 mm"_s.arg(label).arg(c.y() - h / 2);
     }
   }
   return reading;
@@ -158,7 +158,7 @@ public:
   void OfferDuplex(bool offered) override { Offered.append(offered); }
   QStringList Progress;
   bool JobProgress(int job, int total) override {
-    Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    Progress.append(u"%1/%2"_s.arg(job).arg(total));
     return true;
   }
 };
@@ -176,10 +176,9 @@ class TestAlignmentDuplex : public QObject {
 
   // A settings file with the given shifts.
   QString SettingsFile(const TPageShifts &s) {
-    return Work.WriteFile(QStringLiteral("shifts.ini"),
-                          QStringLiteral("[Settings]\nFrontMoveX=%1\nFrontMoveY=%2\nBackMoveX=%3\n"
-                                         "BackMoveY=%4\n")
-                              .arg(s.FrontX)
+    return Work.WriteFile(u"shifts.ini"_s,
+                          u"[Settings]\nFrontMoveX=%1\nFrontMoveY=%2\nBackMoveX=%3\n"
+                          "BackMoveY=%4\n"_s.arg(s.FrontX)
                               .arg(s.FrontY)
                               .arg(s.BackX)
                               .arg(s.BackY)
@@ -201,7 +200,7 @@ private Q_SLOTS:
   void initTestCase() {
     // The generic driver's duplex unit is an installable option: installed on one
     // queue, left out (its default) on the other.
-    Server.StartWith({{Duplexer, {QStringLiteral("Option1=True")}}, {Simplex, {}}});
+    Server.StartWith({{Duplexer, {u"Option1=True"_s}}, {Simplex, {}}});
     QVERIFY(Work.IsValid());
     Settings = std::make_unique<TSettings>(Work.Environment());
   }
@@ -236,7 +235,7 @@ private Q_SLOTS:
          QList<int>{-40, -35, -30, -25, -20, -15, -10} + fine + QList<int>{10, 15, 20, 25, 30, 35},
          QList<int>{-40, -35, -30, -25, -20, -15, -10} + fine +
              QList<int>{10, 15, 20, 25, 30, 35, 40, 45, 50, 55}}};
-    static const QRegularExpression number(QStringLiteral("^-?\\d+$"));
+    static const QRegularExpression number(u"^-?\\d+$"_s);
     for (const TSide &side : sides) {
       const TPageRecord &page = side.Document->Pages().first();
       QCOMPARE(QSize(page.Width, page.Height), QSize(2100, 2970));
@@ -260,11 +259,11 @@ private Q_SLOTS:
           if (qAbs(cy - rulerY) < 150) {
             across.append(label);
             if (qAbs(cx - (1050 + 10 * label)) > 2)
-              misplaced << QStringLiteral("across %1 at x %2").arg(label).arg(cx);
+              misplaced << u"across %1 at x %2"_s.arg(label).arg(cx);
           } else if (qAbs(cx - rulerX) < 150) {
             down.append(label);
             if (qAbs(cy - (1485 + 10 * label)) > 2)
-              misplaced << QStringLiteral("down %1 at y %2").arg(label).arg(cy);
+              misplaced << u"down %1 at y %2"_s.arg(label).arg(cy);
           }
         }
       }
@@ -272,9 +271,8 @@ private Q_SLOTS:
       const QPoint c = side.Cross;
       for (const QPoint &end :
            {c - QPoint(100, 0), c + QPoint(100, 0), c - QPoint(0, 100), c + QPoint(0, 100)})
-        QVERIFY2(
-            ends.contains(end),
-            qPrintable(QStringLiteral("no cross arm ends at (%1, %2)").arg(end.x()).arg(end.y())));
+        QVERIFY2(ends.contains(end),
+                 qPrintable(u"no cross arm ends at (%1, %2)"_s.arg(end.x()).arg(end.y())));
       std::sort(across.begin(), across.end());
       std::sort(down.begin(), down.end());
       QCOMPARE(across, side.Across);
@@ -316,7 +314,7 @@ private Q_SLOTS:
     QCOMPARE(frontPages[0].Size.width() > frontPages[0].Size.height(), preset == DoubleLandscape);
     CheckRulers(frontPages[0], frontX, frontY);
     CheckRulers(backPages[0], backX, backY);
-    QCOMPARE(JobSides(JobId(jobs[0])), QStringLiteral("one-sided"));
+    QCOMPARE(JobSides(JobId(jobs[0])), u"one-sided"_s);
   }
 
   // The settings dialog prints with the shifts typed in it, stores nothing, and a
@@ -324,7 +322,7 @@ private Q_SLOTS:
   void settingsDialogButton() {
     if (!Server.Need())
       return;
-    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
+    const auto settings = Work.UseForWindows(u"window.ini"_s);
     TForms forms(TScriptedParts{std::make_unique<TAnswer>(), nullptr});
     auto *carts = Child<QComboBox>(forms.Main.get(), "cmbCarts");
     carts->setCurrentIndex(SinglePortrait);
@@ -334,8 +332,8 @@ private Q_SLOTS:
     forms.Printer.Printer().setPageSize(QPageSize(QPageSize::A4));
     TfrmSettings &dialog = *SettingsDialog(forms.Main.get());
     dialog.SettingsToControls();
-    Child<QLineEdit>(&dialog, "edtMoveFrontX")->setText(QStringLiteral("4"));
-    Child<QLineEdit>(&dialog, "edtMoveFrontY")->setText(QStringLiteral("-3"));
+    Child<QLineEdit>(&dialog, "edtMoveFrontX")->setText(u"4"_s);
+    Child<QLineEdit>(&dialog, "edtMoveFrontY")->setText(u"-3"_s);
     const int before = Server.JobCount();
     QTest::mouseClick(Child<QPushButton>(&dialog, "btnPrintAlignmentSheet"), Qt::LeftButton);
     const QStringList jobs = JobsSince(before);
@@ -350,10 +348,10 @@ private Q_SLOTS:
   // --alignment-sheet with --export: the same sheet, in a file.
   void commandLineExport() {
     STEMPO_REQUIRE_PROGRAM();
-    const QString pdf = Work.FilePath(QStringLiteral("sheet.pdf"));
+    const QString pdf = Work.FilePath(u"sheet.pdf"_s);
     const QString ini = SettingsFile({2, -5, -1, 3});
-    QCOMPARE(RunProgram({QStringLiteral("--alignment-sheet"), QStringLiteral("--export"), pdf,
-                         QStringLiteral("--layout=3"), QStringLiteral("--settings"), ini})
+    QCOMPARE(RunProgram({u"--alignment-sheet"_s, u"--export"_s, pdf, u"--layout=3"_s,
+                         u"--settings"_s, ini})
                  .Status,
              0);
     const QList<TPdfPage> pages = ReadPdf(pdf);
@@ -405,9 +403,9 @@ private Q_SLOTS:
         return std::optional<QPointF>();
       };
       // Front first (stamp 1), then the back (its first stamp is 24).
-      QVERIFY(word(pages[0], QStringLiteral("1")) && !word(pages[0], QStringLiteral("24")));
-      const std::optional<QPointF> first = word(pages[1], QStringLiteral("24"));
-      const std::optional<QPointF> last = word(pages[1], QStringLiteral("50"));
+      QVERIFY(word(pages[0], u"1"_s) && !word(pages[0], u"24"_s));
+      const std::optional<QPointF> first = word(pages[1], u"24"_s);
+      const std::optional<QPointF> last = word(pages[1], u"50"_s);
       QVERIFY(first && last);
       // Turned over the page's side edge, as a reader turns a card, a back point
       // (x, y) lies behind the front point (width - x, y).
@@ -415,8 +413,7 @@ private Q_SLOTS:
       for (const QPointF &p : {*first, *last}) {
         const QPointF behind = BehindFront(p, size, JobSides(JobId(job)));
         QVERIFY2(qAbs(behind.x() - (size.width() - p.x())) < 0.5 && qAbs(behind.y() - p.y()) < 0.5,
-                 qPrintable(QStringLiteral("(%1, %2) lands behind (%3, %4)")
-                                .arg(p.x())
+                 qPrintable(u"(%1, %2) lands behind (%3, %4)"_s.arg(p.x())
                                 .arg(p.y())
                                 .arg(behind.x())
                                 .arg(behind.y())));
@@ -430,8 +427,7 @@ private Q_SLOTS:
     if (!Server.Need())
       return;
     TSettings named = *Settings;
-    named.ClassList = {QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
-                       QStringLiteral("Dee")};
+    named.ClassList = {u"Ann"_s, u"Bob"_s, u"Cas"_s, u"Dee"_s};
     TPrintSheets sheet(named, Duplexer);
     sheet.Draw(PresetTable().at(DoublePortrait)); // 3 cards: two sheets
     auto answer = std::make_unique<TAnswer>();
@@ -441,9 +437,9 @@ private Q_SLOTS:
     commands->PrintAll();
     const QStringList jobs = JobsSince(before);
     QCOMPARE(jobs.size(), 2);
-    const QStringList firstNames{QStringLiteral("Ann"), QStringLiteral("Dee")};
+    const QStringList firstNames{u"Ann"_s, u"Dee"_s};
     for (qsizetype i = 0; i < jobs.size(); ++i) {
-      QCOMPARE(JobSides(JobId(jobs[i])), QStringLiteral("two-sided-long-edge"));
+      QCOMPARE(JobSides(JobId(jobs[i])), u"two-sided-long-edge"_s);
       const QList<TPdfPage> pages = ReadPdf(jobs[i]);
       QCOMPARE(pages.size(), 2);
       const auto has = [](const TPdfPage &page, const QString &text) {
@@ -452,7 +448,7 @@ private Q_SLOTS:
       };
       QVERIFY(has(pages[0], firstNames[i]));
       QVERIFY(!has(pages[0], firstNames[1 - i]));
-      QVERIFY(has(pages[1], QStringLiteral("24")) && !has(pages[1], firstNames[i]));
+      QVERIFY(has(pages[1], u"24"_s) && !has(pages[1], firstNames[i]));
     }
   }
 
@@ -515,16 +511,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("jobs");
     QTest::addColumn<int>("pagesPerJob");
-    QTest::newRow("double sided") << QStringList{QStringLiteral("--layout=3"),
-                                                 QStringLiteral("--copies=2")}
-                                  << 0 << "" << 2 << 2;
-    QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5")} << 1
+    QTest::newRow("double sided") << QStringList{u"--layout=3"_s, u"--copies=2"_s} << 0 << "" << 2
+                                  << 2;
+    QTest::newRow("single sided") << QStringList{u"--layout=5"_s} << 1
                                   << "--duplex needs a double-sided layout." << 0 << 0;
-    QTest::newRow("no duplex unit")
-        << QStringList{QStringLiteral("--layout=1"), QStringLiteral("--printer=") + Simplex} << 1
-        << "cannot print on both sides" << 0 << 0;
+    QTest::newRow("no duplex unit") << QStringList{u"--layout=1"_s, u"--printer="_s + Simplex} << 1
+                                    << "cannot print on both sides" << 0 << 0;
     QTest::newRow("with the alignment sheet")
-        << QStringList{QStringLiteral("--alignment-sheet")} << 1
+        << QStringList{u"--alignment-sheet"_s} << 1
         << "--duplex and --alignment-sheet cannot be used together" << 0 << 0;
   }
   void commandLineDuplex() {
@@ -537,17 +531,15 @@ private Q_SLOTS:
       return;
     STEMPO_REQUIRE_PROGRAM();
     const int before = Server.JobCount();
-    const TToolRun run =
-        RunProgram(QStringList{QStringLiteral("--print"), QStringLiteral("--duplex"),
-                               QStringLiteral("--settings"), SettingsFile({})} +
-                   arguments);
+    const TToolRun run = RunProgram(
+        QStringList{u"--print"_s, u"--duplex"_s, u"--settings"_s, SettingsFile({})} + arguments);
     QCOMPARE(run.Status, status);
     QVERIFY2(run.Err.contains(error), qPrintable(run.Err));
     const QStringList sent = JobsSince(before);
     QCOMPARE(sent.size(), jobs);
     for (const QString &job : sent) {
       QCOMPARE(ReadPdf(job).size(), pagesPerJob);
-      QCOMPARE(JobSides(JobId(job)), QStringLiteral("two-sided-short-edge"));
+      QCOMPARE(JobSides(JobId(job)), u"two-sided-short-edge"_s);
     }
   }
 
@@ -557,8 +549,8 @@ private Q_SLOTS:
       return;
     STEMPO_REQUIRE_PROGRAM();
     const int before = Server.JobCount();
-    QCOMPARE(RunProgram({QStringLiteral("--print"), QStringLiteral("--alignment-sheet"),
-                         QStringLiteral("--settings"), SettingsFile({1, 2, 3, 4})})
+    QCOMPARE(RunProgram({u"--print"_s, u"--alignment-sheet"_s, u"--settings"_s,
+                         SettingsFile({1, 2, 3, 4})})
                  .Status,
              0);
     const QStringList sent = JobsSince(before);

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int Mm = 10; // page units
@@ -40,7 +42,7 @@ bool Inside(const TPageRect &box, const TPageRect &paper) {
 }
 
 QString Describe(const TPageRect &r) {
-  return QStringLiteral("(%1, %2)-(%3, %4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+  return u"(%1, %2)-(%3, %4)"_s.arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
 
 // A line as the rectangle it covers (a line is thin: left == right or top == bottom).
@@ -109,8 +111,7 @@ class TestAlignmentSheet : public QObject {
       QCOMPARE(ruler.Along[i] - ruler.Along[i - 1], Mm);
     QCOMPARE((ruler.Along.first() - centre) % Mm, 0);
     QVERIFY2(ruler.Along.first() <= centre - 10 * Mm && ruler.Along.last() >= centre + 10 * Mm,
-             qPrintable(QStringLiteral("ticks from %1 to %2 of %3")
-                            .arg(ruler.Along.first())
+             qPrintable(u"ticks from %1 to %2 of %3"_s.arg(ruler.Along.first())
                             .arg(ruler.Along.last())
                             .arg(length)));
     for (const TLineOp *tick : ruler.Ticks)
@@ -216,7 +217,7 @@ private Q_SLOTS:
     QFETCH(int, orientation);
     QFETCH(int, shiftX);
     QFETCH(int, shiftY);
-    static const QRegularExpression number(QStringLiteral("^-?\\d+$"));
+    static const QRegularExpression number(u"^-?\\d+$"_s);
     for (const bool back : {false, true}) {
       const TPageRecord page = DrawnSheet(orientation, back, shiftX, shiftY);
       QCOMPARE(page.Width > page.Height, orientation == 1);
@@ -234,9 +235,9 @@ private Q_SLOTS:
       CheckRuler(page, down, numbers);
       if (QTest::currentTestFailed())
         return;
-      QVERIFY2(numbers.isEmpty(), qPrintable(QStringLiteral("%1 numbers off the rulers, one %2")
-                                                 .arg(numbers.size())
-                                                 .arg(numbers.isEmpty() ? 0 : numbers.first())));
+      QVERIFY2(numbers.isEmpty(),
+               qPrintable(u"%1 numbers off the rulers, one %2"_s.arg(numbers.size())
+                              .arg(numbers.isEmpty() ? 0 : numbers.first())));
 
       const QList<const TTextOp *> texts = page.OpsOf<TTextOp>();
       for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QVERIFY2(Inside(box, paper), qPrintable(what));
         for (qsizetype j = i + 1; j < texts.size(); ++j)
           QVERIFY2(!Touch(box, BoxOf(*texts[j])),
-                   qPrintable(what + QStringLiteral(" touches ") + texts[j]->Lines.first() + u' ' +
+                   qPrintable(what + u" touches "_s + texts[j]->Lines.first() + u' ' +
                               Describe(BoxOf(*texts[j]))));
       }
 
@@ -276,7 +277,7 @@ private Q_SLOTS:
           continue;
         QVERIFY2(std::any_of(marks.cbegin(), marks.cend(),
                              [&](const TPageRect &mark) { return Inside(span, mark); }),
-                 qPrintable(QStringLiteral("a stray line ") + Describe(span)));
+                 qPrintable(u"a stray line "_s + Describe(span)));
       }
       for (const TRectangleOp *rectangle : page.OpsOf<TRectangleOp>()) {
         QCOMPARE(rectangle->Rect, frame);
@@ -287,7 +288,7 @@ private Q_SLOTS:
         box.Inflate(1, 1); // half the pen
         for (const TPageRect &line : lines)
           QVERIFY2(!Touch(box, line),
-                   qPrintable(text->Lines.first() + QStringLiteral(" under ") + Describe(line)));
+                   qPrintable(text->Lines.first() + u" under "_s + Describe(line)));
       }
     }
   }

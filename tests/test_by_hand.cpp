@@ -26,10 +26,12 @@
 #include <QTimer>
 #include <functional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString Simplex = QStringLiteral("StempoSimplex");
-const QString Duplexer = QStringLiteral("StempoDuplexer");
+const QString Simplex = u"StempoSimplex"_s;
+const QString Duplexer = u"StempoDuplexer"_s;
 
 // F for a front page (its first stamp is 1), B for a back page (its first is 24).
 QString SidesOf(const QString &file) {
@@ -72,8 +74,7 @@ class TestByHand : public QObject {
       if (!modal || modal == handled || !modal->isVisible())
         return;
       handled = modal;
-      met.append(qobject_cast<QPrintDialog *>(modal) ? QStringLiteral("print dialog")
-                                                     : modal->objectName());
+      met.append(qobject_cast<QPrintDialog *>(modal) ? u"print dialog"_s : modal->objectName());
       answer(modal);
     });
     watch.start(20);
@@ -84,8 +85,8 @@ class TestByHand : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    Server.StartWith({{Simplex, {}}, {Duplexer, {QStringLiteral("Option1=True")}}});
+    QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    Server.StartWith({{Simplex, {}}, {Duplexer, {u"Option1=True"_s}}});
     QVERIFY(Work.IsValid());
   }
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
   void pauseBetweenFrontsAndBacks() {
     if (!Server.Need())
       return;
-    const auto settings = Work.UseForWindows(QStringLiteral("by-hand.ini"));
+    const auto settings = Work.UseForWindows(u"by-hand.ini"_s);
     for (const bool learned : {false, true}) {
       TForms forms;
       forms.Printer.Printer().setPrinterName(Simplex);
@@ -117,16 +118,14 @@ private Q_SLOTS:
           dialog->accept();
         }
       });
-      QCOMPARE(met,
-               learned
-                   ? (QStringList{QStringLiteral("print dialog"), QStringLiteral("frmTurnStack")})
-                   : (QStringList{QStringLiteral("print dialog"), QStringLiteral("frmTurnStack"),
-                                  QStringLiteral("frmCheckBacks")}));
-      QCOMPARE(atPause, QStringList{QStringLiteral("F")});
-      QCOMPARE(JobsSince(before), (QStringList{QStringLiteral("F"), QStringLiteral("B")}));
-      QCOMPARE(said.contains(QStringLiteral("as last time")), learned);
+      QCOMPARE(met, learned
+                        ? (QStringList{u"print dialog"_s, u"frmTurnStack"_s})
+                        : (QStringList{u"print dialog"_s, u"frmTurnStack"_s, u"frmCheckBacks"_s}));
+      QCOMPARE(atPause, QStringList{u"F"_s});
+      QCOMPARE(JobsSince(before), (QStringList{u"F"_s, u"B"_s}));
+      QCOMPARE(said.contains(u"as last time"_s), learned);
       TSettings::TEnvironment file = Work.Environment();
-      file.IniPath = Work.FilePath(QStringLiteral("by-hand.ini"));
+      file.IniPath = Work.FilePath(u"by-hand.ini"_s);
       TSettings reread(file);
       reread.Load();
       QCOMPARE(reread.StackTurns.value(Simplex).Confirmed, true);
@@ -139,7 +138,7 @@ private Q_SLOTS:
   void halfWrongSheetAsksAgain() {
     if (!Server.Need())
       return;
-    const auto settings = Work.UseForWindows(QStringLiteral("half-wrong.ini"));
+    const auto settings = Work.UseForWindows(u"half-wrong.ini"_s);
     QStringList turns;
     for (const bool second : {false, true}) {
       TForms forms;
@@ -158,9 +157,9 @@ private Q_SLOTS:
           dialog->accept();
         }
       });
-      QCOMPARE(met.value(2), QStringLiteral("frmCheckBacks"));
+      QCOMPARE(met.value(2), u"frmCheckBacks"_s);
       TSettings::TEnvironment file = Work.Environment();
-      file.IniPath = Work.FilePath(QStringLiteral("half-wrong.ini"));
+      file.IniPath = Work.FilePath(u"half-wrong.ini"_s);
       TSettings reread(file);
       reread.Load();
       QCOMPARE(reread.StackTurns.value(Simplex), (TLearnedTurn{{false, true}, second, false}));
@@ -180,7 +179,7 @@ private Q_SLOTS:
     QFETCH(bool, chosenInDialog);
     if (!Server.Need())
       return;
-    const auto settings = Work.UseForWindows(QStringLiteral("duplex.ini"));
+    const auto settings = Work.UseForWindows(u"duplex.ini"_s);
     TForms forms;
     forms.Printer.Printer().setPrinterName(chosenInDialog ? Simplex : Duplexer);
     forms.Main->show();
@@ -194,10 +193,9 @@ private Q_SLOTS:
       if (auto *dialog = qobject_cast<QDialog *>(modal))
         dialog->accept();
     });
-    QCOMPARE(met, QStringList{QStringLiteral("print dialog")});
-    QCOMPARE(JobsSince(before), QStringList{QStringLiteral("FB")});
-    QCOMPARE(JobAttribute(JobId(Server.JobFiles().last()), "sides"),
-             QStringLiteral("two-sided-long-edge"));
+    QCOMPARE(met, QStringList{u"print dialog"_s});
+    QCOMPARE(JobsSince(before), QStringList{u"FB"_s});
+    QCOMPARE(JobAttribute(JobId(Server.JobFiles().last()), "sides"), u"two-sided-long-edge"_s);
   }
 };
 

@@ -13,6 +13,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int SixCardPreset = 2; // A4 landscape, 6 cards, double-sided
@@ -118,17 +120,13 @@ class TestCardRun : public QObject {
   Q_OBJECT
 
   TSettings Style = FilelessSettings();
-  const QStringList DefaultHeader{QStringLiteral("Stempo Card"),
-                                  QStringLiteral("Schoolname"),
-                                  QString(),
-                                  QStringLiteral("Name:"),
-                                  QString(),
-                                  NameBlank};
+  const QStringList DefaultHeader{u"Stempo Card"_s, u"Schoolname"_s, QString(),
+                                  u"Name:"_s,       QString(),       NameBlank};
 
 private Q_SLOTS:
   void initTestCase() {
-    Style.HeaderFont.Name = QStringLiteral("Liberation Sans");
-    Style.NumberFont.Name = QStringLiteral("Liberation Sans");
+    Style.HeaderFont.Name = u"Liberation Sans"_s;
+    Style.NumberFont.Name = u"Liberation Sans"_s;
     Style.HeaderText = DefaultHeader;
   }
 
@@ -137,8 +135,8 @@ private Q_SLOTS:
     QTest::addColumn<bool>("classList");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("expected");
-    const QString anna = QStringLiteral("Anna de Vries");
-    const QStringList withField{QStringLiteral("Card"), QStringLiteral("Name: {name}")};
+    const QString anna = u"Anna de Vries"_s;
+    const QStringList withField{u"Card"_s, u"Name: {name}"_s};
     QTest::newRow("the field carries the name")
         << withField << true << anna << L({"Card", "Name: Anna de Vries"});
     QTest::newRow("the field on a spare card")
@@ -150,7 +148,7 @@ private Q_SLOTS:
     QTest::newRow("the field wins over a line of underscores")
         << L({"____", "{name}"}) << true << anna << L({"____", "Anna de Vries"});
     QTest::newRow("a name that looks like the field stays as it is")
-        << L({"{name}"}) << true << QStringLiteral("{name}") << L({"{name}"});
+        << L({"{name}"}) << true << u"{name}"_s << L({"{name}"});
     QTest::newRow("the first line of underscores stands for the field")
         << DefaultHeader << true << anna
         << L({"Stempo Card", "Schoolname", "", "Name:", "", "Anna de Vries"});
@@ -169,22 +167,18 @@ private Q_SLOTS:
     // The controls a name brought with it go; where right-to-left text is on the card the
     // name is set apart, and only there.
     QTest::newRow("a name's format controls go")
-        << withField << true << QStringLiteral("\u202EAnna\u202C de \u200BVries")
+        << withField << true << u"\u202EAnna\u202C de \u200BVries"_s
         << L({"Card", "Name: Anna de Vries"});
     QTest::newRow("a right-to-left name is set apart")
-        << withField << true << QStringLiteral("\u202Bשרה 2")
-        << QStringList{QStringLiteral("Card"), QStringLiteral("Name: \u2068שרה 2\u2069")};
+        << withField << true << u"\u202Bשרה 2"_s
+        << QStringList{u"Card"_s, u"Name: \u2068שרה 2\u2069"_s};
     QTest::newRow("a name among right-to-left lines is set apart")
-        << L({"כרטיס", "{name}"}) << true << QStringLiteral("Anna 2")
-        << QStringList{QStringLiteral("כרטיס"), QStringLiteral("\u2068Anna 2\u2069")};
+        << L({"כרטיס", "{name}"}) << true << u"Anna 2"_s
+        << QStringList{u"כרטיס"_s, u"\u2068Anna 2\u2069"_s};
     QTest::newRow("a right-to-left name on the line of underscores")
-        << DefaultHeader << true << QStringLiteral("مريم")
-        << QStringList{QStringLiteral("Stempo Card"),
-                       QStringLiteral("Schoolname"),
-                       QString(),
-                       QStringLiteral("Name:"),
-                       QString(),
-                       QStringLiteral("\u2068مريم\u2069")};
+        << DefaultHeader << true << u"مريم"_s
+        << QStringList{u"Stempo Card"_s, u"Schoolname"_s, QString(),
+                       u"Name:"_s,       QString(),       u"\u2068مريم\u2069"_s};
   }
   void cardHeaderLines() {
     QFETCH(QStringList, lines);
@@ -217,13 +211,10 @@ private Q_SLOTS:
   void namedSheets() {
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
-    style.ClassList = {QStringLiteral("Anna"),
-                       QStringLiteral("Bram"),
-                       QStringLiteral("Chloë"),
-                       QStringLiteral("Дмитрий"),
-                       QStringLiteral("Eva"),
-                       QStringLiteral("Maximiliaan Wilhelmus Alexander van den Berghe-Oudenaarde"),
-                       QStringLiteral("Guus")};
+    style.ClassList = {u"Anna"_s,  u"Bram"_s,
+                       u"Chloë"_s, u"Дмитрий"_s,
+                       u"Eva"_s,   u"Maximiliaan Wilhelmus Alexander van den Berghe-Oudenaarde"_s,
+                       u"Guus"_s};
     TCardRun run(card, style);
     QCOMPARE(run.SheetCount(), 2);
     TFixedPaperSource paper(A4Landscape);
@@ -256,10 +247,9 @@ private Q_SLOTS:
   void widestNameIsNotTheLongest() {
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
-    style.HeaderText = {QStringLiteral("{name}")};
+    style.HeaderText = {u"{name}"_s};
     // A name for every card: a spare card's line to write on would be the widest.
-    style.ClassList = {QString(15, u'i'),   QString(5, u'W'),    QStringLiteral("a"),
-                       QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    style.ClassList = {QString(15, u'i'), QString(5, u'W'), u"a"_s, u"b"_s, u"c"_s, u"d"_s};
     QVERIFY(style.ClassList[0].size() > style.ClassList[1].size());
     TCardRun run(card, style);
     TFixedPaperSource paper(A4Landscape);
@@ -271,10 +261,8 @@ private Q_SLOTS:
     for (const TTextOp *header : headers) {
       QCOMPARE(header->PointSize, wideAlone);
       for (const int width : header->LineWidths)
-        QVERIFY2(
-            width <= header->Clip->Width(),
-            qPrintable(
-                QStringLiteral("%1 wide in a box of %2").arg(width).arg(header->Clip->Width())));
+        QVERIFY2(width <= header->Clip->Width(),
+                 qPrintable(u"%1 wide in a box of %2"_s.arg(width).arg(header->Clip->Width())));
     }
   }
 
@@ -283,15 +271,15 @@ private Q_SLOTS:
   void classListChangedOnADrawnRun() {
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
-    style.ClassList = {QStringLiteral("Anna"), QStringLiteral("Bram")};
+    style.ClassList = {u"Anna"_s, u"Bram"_s};
     TCardRun run(card, style);
     TFixedPaperSource paper(A4Landscape);
     const qreal before = HeaderOps(run.Page(paper, {0, TSheetSide::Front})).first()->PointSize;
-    style.ClassList[1] = QStringLiteral("Maximiliaan van den Berghe-Oudenaarde-Wolfskeel");
+    style.ClassList[1] = u"Maximiliaan van den Berghe-Oudenaarde-Wolfskeel"_s;
     const qreal after = HeaderOps(run.Page(paper, {0, TSheetSide::Front})).first()->PointSize;
     TCardRun fresh(card, style);
     QCOMPARE(after, HeaderOps(fresh.Page(paper, {0, TSheetSide::Front})).first()->PointSize);
-    QVERIFY2(after < before, qPrintable(QStringLiteral("%1, was %2").arg(after).arg(before)));
+    QVERIFY2(after < before, qPrintable(u"%1, was %2"_s.arg(after).arg(before)));
   }
 
   // A right-to-left name shows right to left within its line and moves none of the line's
@@ -302,16 +290,13 @@ private Q_SLOTS:
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("leftToRight");
     QTest::newRow("Hebrew name ending in a digit")
-        << QStringLiteral("Name: {name}, 3b") << QStringLiteral("שרה 2")
-        << QStringList{QStringLiteral("Name:"), QStringLiteral("2"), QStringLiteral("שרה"),
-                       QStringLiteral(", 3b")};
+        << u"Name: {name}, 3b"_s << u"שרה 2"_s
+        << QStringList{u"Name:"_s, u"2"_s, u"שרה"_s, u", 3b"_s};
     QTest::newRow("Arabic name ending in digits")
-        << QStringLiteral("Name: {name} 4a") << QStringLiteral("مريم 12")
-        << QStringList{QStringLiteral("Name:"), QStringLiteral("12"), QStringLiteral("مريم"),
-                       QStringLiteral("4a")};
+        << u"Name: {name} 4a"_s << u"مريم 12"_s
+        << QStringList{u"Name:"_s, u"12"_s, u"مريم"_s, u"4a"_s};
     QTest::newRow("an override in a name does nothing")
-        << QStringLiteral("Name: {name} (3b)") << QStringLiteral("\u202Eevil\u202C 7")
-        << QStringList{QStringLiteral("Name: evil 7 (3b)")};
+        << u"Name: {name} (3b)"_s << u"\u202Eevil\u202C 7"_s << QStringList{u"Name: evil 7 (3b)"_s};
   }
   void rightToLeftNames() {
     QFETCH(QString, line);
@@ -320,7 +305,7 @@ private Q_SLOTS:
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
     // A title of one long word sets the size, at which the name's line is not broken.
-    style.HeaderText = {QStringLiteral("Stempelkaartenschoolprojectweek"), line};
+    style.HeaderText = {u"Stempelkaartenschoolprojectweek"_s, line};
     style.ClassList = {name};
     TCardRun run(card, style);
     TFixedPaperSource paper(A4Landscape);
@@ -348,8 +333,7 @@ private Q_SLOTS:
     qsizetype from = 0;
     for (const QString &piece : std::as_const(leftToRight)) {
       const qsizetype at = joined.indexOf(piece, from);
-      QVERIFY2(at >= 0,
-               qPrintable(piece + QStringLiteral(" does not follow in ") + texts.join(u'|')));
+      QVERIFY2(at >= 0, qPrintable(piece + u" does not follow in "_s + texts.join(u'|')));
       from = at + piece.size();
     }
   }
@@ -359,7 +343,7 @@ private Q_SLOTS:
   void nameWiderThanTheBox() {
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings style = Style;
-    style.ClassList = {QStringLiteral("Anna"), QString(200, u'W')};
+    style.ClassList = {u"Anna"_s, QString(200, u'W')};
     TCardRun run(card, style);
     TFixedPaperSource paper(A4Landscape);
     const TPageRecord page = run.Page(paper, {0, TSheetSide::Front});
@@ -367,7 +351,7 @@ private Q_SLOTS:
       QCOMPARE(header->PointSize, 1.0);
       QVERIFY(header->Clip->Right > header->Clip->Left);
     }
-    QCOMPARE(HeaderOps(page).at(0)->Lines.last(), QStringLiteral("Anna"));
+    QCOMPARE(HeaderOps(page).at(0)->Lines.last(), u"Anna"_s);
   }
 
   // Without a class list the field shows as the line to write on, and the page is exactly
@@ -375,15 +359,13 @@ private Q_SLOTS:
   void fieldWithoutClassList() {
     const TStempoCartInfo card = PresetTable().at(SixCardPreset);
     TSettings withField = Style;
-    withField.HeaderText = {QStringLiteral("Stempo Card"), QStringLiteral("Name: {name}")};
+    withField.HeaderText = {u"Stempo Card"_s, u"Name: {name}"_s};
     TSettings written = Style;
-    written.HeaderText = {QStringLiteral("Stempo Card"), QStringLiteral("Name: ____________")};
+    written.HeaderText = {u"Stempo Card"_s, u"Name: ____________"_s};
     QCOMPARE(RenderPng(FrontOf(card, withField), 40), RenderPng(FrontOf(card, written), 40));
 
     TSettings named = Style;
-    named.ClassList = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                       QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
-                       QStringLiteral("G")};
+    named.ClassList = {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s, u"G"_s};
     TCardRun run(card, named);
     TFixedPaperSource paper(A4Landscape);
     QCOMPARE(RenderPng(run.Page(paper, {1, TSheetSide::Back}), 40),

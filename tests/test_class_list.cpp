@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The signature and the start of the header of a PNG picture.
@@ -35,7 +37,7 @@ QStringList L(std::initializer_list<const char *> texts) {
 QStringList NumberedNames(int count) {
   QStringList names;
   for (int i = 0; i < count; ++i)
-    names << QStringLiteral("Name %1").arg(i, 5, 10, QLatin1Char('0'));
+    names << u"Name %1"_s.arg(i, 5, 10, QLatin1Char('0'));
   return names;
 }
 
@@ -64,118 +66,94 @@ private Q_SLOTS:
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("source");
-    const QString perLine = QStringLiteral("one name per line");
-    const QString firstColumn = QStringLiteral("the first column");
-    const QStringList zoe{QStringLiteral("Zoë"), QStringLiteral("Łukasz")};
+    const QString perLine = u"one name per line"_s;
+    const QString firstColumn = u"the first column"_s;
+    const QStringList zoe{u"Zoë"_s, u"Łukasz"_s};
 
     QTest::newRow("UTF-8 with mark, blank lines, spaces")
-        << QByteArray("\xEF\xBB\xBF  Anna \r\n\r\n   \r\nBram\tde  Vries\r\n\n")
-        << QStringLiteral("klas.txt")
-        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram de Vries")} << perLine;
+        << QByteArray("\xEF\xBB\xBF  Anna \r\n\r\n   \r\nBram\tde  Vries\r\n\n") << u"klas.txt"_s
+        << QStringList{u"Anna"_s, u"Bram de Vries"_s} << perLine;
     QTest::newRow("UTF-8 without mark, no extension")
-        << Utf8(QStringLiteral("Zoë\nŁukasz")) << QStringLiteral("klas") << zoe << perLine;
-    QTest::newRow("UTF-16LE") << Utf16(QStringLiteral("Zoë\r\nŁukasz\r\n"), false)
-                              << QStringLiteral("klas.txt") << zoe << perLine;
-    QTest::newRow("UTF-16BE") << Utf16(QStringLiteral("\r\nZoë\r\nŁukasz"), true)
-                              << QStringLiteral("klas.txt") << zoe << perLine;
+        << Utf8(u"Zoë\nŁukasz"_s) << u"klas"_s << zoe << perLine;
+    QTest::newRow("UTF-16LE") << Utf16(u"Zoë\r\nŁukasz\r\n"_s, false) << u"klas.txt"_s << zoe
+                              << perLine;
+    QTest::newRow("UTF-16BE") << Utf16(u"\r\nZoë\r\nŁukasz"_s, true) << u"klas.txt"_s << zoe
+                              << perLine;
     // 0x8A is Š in Windows-1252, a control character in Latin-1.
     QTest::newRow("Windows-1252") << QByteArray("Zo\xEB\r\nFran\xE7"
                                                 "ois\r\n\x8A\xE1rka\r\n")
-                                  << QStringLiteral("klas.txt")
-                                  << QStringList{QStringLiteral("Zoë"), QStringLiteral("François"),
-                                                 QStringLiteral("Šárka")}
-                                  << perLine;
+                                  << u"klas.txt"_s
+                                  << QStringList{u"Zoë"_s, u"François"_s, u"Šárka"_s} << perLine;
     QTest::newRow("commas in a text file are part of the name")
-        << QByteArray("Dijk, Jan van\nBos, Eva\n") << QStringLiteral("klas.txt")
-        << QStringList{QStringLiteral("Dijk, Jan van"), QStringLiteral("Bos, Eva")} << perLine;
+        << QByteArray("Dijk, Jan van\nBos, Eva\n") << u"klas.txt"_s
+        << QStringList{u"Dijk, Jan van"_s, u"Bos, Eva"_s} << perLine;
     QTest::newRow("control characters")
         << QByteArray("Eva\x07Jansen\r\nBram\x0B\x0C"
                       "Bos\x7F\r\n")
-        << QStringLiteral("klas.txt")
-        << QStringList{QStringLiteral("Eva Jansen"), QStringLiteral("Bram Bos")} << perLine;
+        << u"klas.txt"_s << QStringList{u"Eva Jansen"_s, u"Bram Bos"_s} << perLine;
 
     QTest::newRow("CSV, comma, heading Naam not first")
-        << QByteArray("Nr,Naam,Klas\r\n1,Anna de Boer,3b\r\n2, Bram ,3b\r\n")
-        << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Anna de Boer"), QStringLiteral("Bram")}
-        << QStringLiteral("column \"Naam\"");
+        << QByteArray("Nr,Naam,Klas\r\n1,Anna de Boer,3b\r\n2, Bram ,3b\r\n") << u"klas.csv"_s
+        << QStringList{u"Anna de Boer"_s, u"Bram"_s} << u"column \"Naam\""_s;
     QTest::newRow("CSV, semicolon, first, infix and last name")
         << QByteArray("Voornaam;Tussenvoegsel;Achternaam\nJan;van;Dijk\nEva;;Jansen\n")
-        << QStringLiteral("LIJST.CSV")
-        << QStringList{QStringLiteral("Jan van Dijk"), QStringLiteral("Eva Jansen")}
-        << QStringLiteral("columns \"Voornaam\", \"Tussenvoegsel\" and \"Achternaam\"");
+        << u"LIJST.CSV"_s << QStringList{u"Jan van Dijk"_s, u"Eva Jansen"_s}
+        << u"columns \"Voornaam\", \"Tussenvoegsel\" and \"Achternaam\""_s;
     QTest::newRow("name parts in another order")
-        << QByteArray("ACHTERNAAM;Roepnaam;tussenv\nDijk;Jan;van\nJansen;Eva;\n")
-        << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Jan van Dijk"), QStringLiteral("Eva Jansen")}
-        << QStringLiteral("columns \"Roepnaam\", \"tussenv\" and \"ACHTERNAAM\"");
+        << QByteArray("ACHTERNAAM;Roepnaam;tussenv\nDijk;Jan;van\nJansen;Eva;\n") << u"klas.csv"_s
+        << QStringList{u"Jan van Dijk"_s, u"Eva Jansen"_s}
+        << u"columns \"Roepnaam\", \"tussenv\" and \"ACHTERNAAM\""_s;
     QTest::newRow("first and last name")
         << QByteArray("First Name,Last Name,Group\nAda,Lovelace,1\n,Hopper,2\nAlan,,3\n")
-        << QStringLiteral("class.csv")
-        << QStringList{QStringLiteral("Ada Lovelace"), QStringLiteral("Hopper"),
-                       QStringLiteral("Alan")}
-        << QStringLiteral("columns \"First Name\" and \"Last Name\"");
+        << u"class.csv"_s << QStringList{u"Ada Lovelace"_s, u"Hopper"_s, u"Alan"_s}
+        << u"columns \"First Name\" and \"Last Name\""_s;
     QTest::newRow("full name wins over its parts")
-        << QByteArray("Voornaam,Achternaam,Naam\nJan,Dijk,Jan van Dijk\n")
-        << QStringLiteral("klas.csv") << QStringList{QStringLiteral("Jan van Dijk")}
-        << QStringLiteral("column \"Naam\"");
+        << QByteArray("Voornaam,Achternaam,Naam\nJan,Dijk,Jan van Dijk\n") << u"klas.csv"_s
+        << QStringList{u"Jan van Dijk"_s} << u"column \"Naam\""_s;
     QTest::newRow("Nom beside Prénom is the surname")
-        << Utf8(QStringLiteral("Nom;Prénom;Classe\nDupont;Marie;CM1\nMartin;Léo;CM1\n"))
-        << QStringLiteral("classe.csv")
-        << QStringList{QStringLiteral("Marie Dupont"), QStringLiteral("Léo Martin")}
-        << QStringLiteral("columns \"Prénom\" and \"Nom\"");
+        << Utf8(u"Nom;Prénom;Classe\nDupont;Marie;CM1\nMartin;Léo;CM1\n"_s) << u"classe.csv"_s
+        << QStringList{u"Marie Dupont"_s, u"Léo Martin"_s} << u"columns \"Prénom\" and \"Nom\""_s;
     QTest::newRow("Name beside Vorname is the surname")
-        << QByteArray("Vorname,Name\nLena,Schmidt\n") << QStringLiteral("klasse.csv")
-        << QStringList{QStringLiteral("Lena Schmidt")}
-        << QStringLiteral("columns \"Vorname\" and \"Name\"");
+        << QByteArray("Vorname,Name\nLena,Schmidt\n") << u"klasse.csv"_s
+        << QStringList{u"Lena Schmidt"_s} << u"columns \"Vorname\" and \"Name\""_s;
     QTest::newRow("first name alone")
-        << QByteArray("Klas,Roepnaam\n3b,Tim\n3b,Sanne\n") << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Tim"), QStringLiteral("Sanne")}
-        << QStringLiteral("column \"Roepnaam\"");
+        << QByteArray("Klas,Roepnaam\n3b,Tim\n3b,Sanne\n") << u"klas.csv"_s
+        << QStringList{u"Tim"_s, u"Sanne"_s} << u"column \"Roepnaam\""_s;
     QTest::newRow("accented heading in capitals")
-        << Utf8(QStringLiteral("Classe;PRÉNOM\nCM1;Zoé\n")) << QStringLiteral("classe.csv")
-        << QStringList{QStringLiteral("Zoé")} << QStringLiteral("column \"PRÉNOM\"");
+        << Utf8(u"Classe;PRÉNOM\nCM1;Zoé\n"_s) << u"classe.csv"_s << QStringList{u"Zoé"_s}
+        << u"column \"PRÉNOM\""_s;
     QTest::newRow("accent typed as a combining mark")
-        << Utf8(QStringLiteral("E\u0301le\u0300ve,Classe\nZoé,CM1\n"))
-        << QStringLiteral("classe.csv") << QStringList{QStringLiteral("Zoé")}
-        << QStringLiteral("column \"E\u0301le\u0300ve\"");
+        << Utf8(u"E\u0301le\u0300ve,Classe\nZoé,CM1\n"_s) << u"classe.csv"_s
+        << QStringList{u"Zoé"_s} << u"column \"E\u0301le\u0300ve\""_s;
     QTest::newRow("the more frequent delimiter of the first line")
-        << QByteArray("Naam;Klas\nJansen, Eva;3b\n") << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Jansen, Eva")} << QStringLiteral("column \"Naam\"");
+        << QByteArray("Naam;Klas\nJansen, Eva;3b\n") << u"klas.csv"_s
+        << QStringList{u"Jansen, Eva"_s} << u"column \"Naam\""_s;
     QTest::newRow("CSV without heading, short rows")
-        << QByteArray("\r\n\r\nAnna,3b\r\n,3b\r\nBram\r\n") << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram")} << firstColumn;
+        << QByteArray("\r\n\r\nAnna,3b\r\n,3b\r\nBram\r\n") << u"klas.csv"_s
+        << QStringList{u"Anna"_s, u"Bram"_s} << firstColumn;
     QTest::newRow("rows shorter than the name column")
-        << QByteArray("Nr,Naam\n1,Anna\n2\n3,Bram\n") << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram")}
-        << QStringLiteral("column \"Naam\"");
+        << QByteArray("Nr,Naam\n1,Anna\n2\n3,Bram\n") << u"klas.csv"_s
+        << QStringList{u"Anna"_s, u"Bram"_s} << u"column \"Naam\""_s;
     QTest::newRow("quoted cells")
         << QByteArray("Naam,Opmerking\r\n\"Dijk, Jan van\",x\r\n\"Jan \"\"JJ\"\" Smit\",y\r\n"
                       "\"Anna\r\nMaria\",z\r\n")
-        << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Dijk, Jan van"), QStringLiteral("Jan \"JJ\" Smit"),
-                       QStringLiteral("Anna Maria")}
-        << QStringLiteral("column \"Naam\"");
+        << u"klas.csv"_s << QStringList{u"Dijk, Jan van"_s, u"Jan \"JJ\" Smit"_s, u"Anna Maria"_s}
+        << u"column \"Naam\""_s;
     QTest::newRow("non-Latin names in UTF-16 CSV")
-        << Utf16(
-               QStringLiteral("Name,Note\r\nАня Петрова,a\r\nمريم,b\r\n王小明,c\r\n😀 Emoji,d\r\n"),
-               false)
-        << QStringLiteral("class.csv")
-        << QStringList{QStringLiteral("Аня Петрова"), QStringLiteral("مريم"),
-                       QStringLiteral("王小明"), QStringLiteral("😀 Emoji")}
-        << QStringLiteral("column \"Name\"");
+        << Utf16(u"Name,Note\r\nАня Петрова,a\r\nمريم,b\r\n王小明,c\r\n😀 Emoji,d\r\n"_s, false)
+        << u"class.csv"_s << QStringList{u"Аня Петрова"_s, u"مريم"_s, u"王小明"_s, u"😀 Emoji"_s}
+        << u"column \"Name\""_s;
 
     // A tab in the first line makes a table of any file.
     QTest::newRow("tabs without heading")
-        << QByteArray("Anna\t3b\nBram de Vries\t3c\n") << QStringLiteral("klas.txt")
-        << QStringList{QStringLiteral("Anna"), QStringLiteral("Bram de Vries")} << firstColumn;
+        << QByteArray("Anna\t3b\nBram de Vries\t3c\n") << u"klas.txt"_s
+        << QStringList{u"Anna"_s, u"Bram de Vries"_s} << firstColumn;
     QTest::newRow("tabs with heading")
-        << QByteArray("Klas\tLeerling\n3b\t\"Bos, Eva\"\n3c\tTim\n") << QStringLiteral("klas")
-        << QStringList{QStringLiteral("Bos, Eva"), QStringLiteral("Tim")}
-        << QStringLiteral("column \"Leerling\"");
+        << QByteArray("Klas\tLeerling\n3b\t\"Bos, Eva\"\n3c\tTim\n") << u"klas"_s
+        << QStringList{u"Bos, Eva"_s, u"Tim"_s} << u"column \"Leerling\""_s;
     QTest::newRow("tabs in a CSV file")
-        << QByteArray("Naam\tKlas\nJansen, Eva\t3b\n") << QStringLiteral("klas.csv")
-        << QStringList{QStringLiteral("Jansen, Eva")} << QStringLiteral("column \"Naam\"");
+        << QByteArray("Naam\tKlas\nJansen, Eva\t3b\n") << u"klas.csv"_s
+        << QStringList{u"Jansen, Eva"_s} << u"column \"Naam\""_s;
   }
   void import() {
     QFETCH(QByteArray, bytes);
@@ -243,7 +221,7 @@ private Q_SLOTS:
     QFETCH(QString, row);
     QFETCH(QString, name);
     const TClassListImport parsed =
-        ParseClassList((headings + u'\n' + row + u'\n').toUtf8(), QStringLiteral("register.csv"));
+        ParseClassList((headings + u'\n' + row + u'\n').toUtf8(), u"register.csv"_s);
     QCOMPARE(parsed.Names, QStringList{name});
   }
 
@@ -258,33 +236,32 @@ private Q_SLOTS:
                              "Johannes Petrus;Jan;van;Dijk;5b\n"
                              "Susanna;Sanne;;Bakker;5b\n";
     QTest::newRow("one heading, the whole name")
-        << dutch << QStringLiteral("Voornaam") << L({"Johannes Petrus", "Susanna"}) << QString();
-    QTest::newRow("two numbers") << dutch << QStringLiteral("2,4")
-                                 << L({"Jan Dijk", "Sanne Bakker"}) << QString();
+        << dutch << u"Voornaam"_s << L({"Johannes Petrus", "Susanna"}) << QString();
+    QTest::newRow("two numbers") << dutch << u"2,4"_s << L({"Jan Dijk", "Sanne Bakker"})
+                                 << QString();
     QTest::newRow("three headings in another case, spaced")
-        << dutch << QStringLiteral(" voornaam , TUSSENVOEGSEL,achternaam ")
+        << dutch << u" voornaam , TUSSENVOEGSEL,achternaam "_s
         << L({"Johannes Petrus van Dijk", "Susanna Bakker"}) << QString();
     QTest::newRow("numbers without a heading row")
-        << QByteArray("Anna,3b\nBram,3c\n") << QStringLiteral("2") << L({"3b", "3c"}) << QString();
+        << QByteArray("Anna,3b\nBram,3c\n") << u"2"_s << L({"3b", "3c"}) << QString();
     QTest::newRow("a heading the program does not know")
-        << QByteArray("Kind;Familie\nJan;Dijk\n") << QStringLiteral("Kind,Familie")
-        << L({"Jan Dijk"}) << QString();
-    QTest::newRow("no such heading")
-        << dutch << QStringLiteral("Roepnaam,Groep") << QStringList()
-        << QStringLiteral("The file {file} has no column headed \"Groep\".");
+        << QByteArray("Kind;Familie\nJan;Dijk\n") << u"Kind,Familie"_s << L({"Jan Dijk"})
+        << QString();
+    QTest::newRow("no such heading") << dutch << u"Roepnaam,Groep"_s << QStringList()
+                                     << u"The file {file} has no column headed \"Groep\"."_s;
     QTest::newRow("number past the last column")
-        << dutch << QStringLiteral("2,6") << QStringList()
-        << QStringLiteral("The file {file} has no column 6: its last column is 5.");
-    QTest::newRow("column 0") << dutch << QStringLiteral("0") << QStringList()
-                              << QStringLiteral("The file {file} has no column 0: its last "
-                                                "column is 5.");
+        << dutch << u"2,6"_s << QStringList()
+        << u"The file {file} has no column 6: its last column is 5."_s;
+    QTest::newRow("column 0") << dutch << u"0"_s << QStringList()
+                              << u"The file {file} has no column 0: its last "
+                                 "column is 5."_s;
   }
   void namedColumns() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, list);
     QFETCH(QStringList, names);
     QFETCH(QString, message);
-    const QString path = Dir.filePath(QStringLiteral("register.csv"));
+    const QString path = Dir.filePath(u"register.csv"_s);
     QVERIFY(WriteFile(path, bytes));
     const std::optional<QStringList> items = NameColumnItems(list);
     QVERIFY(items);
@@ -292,20 +269,18 @@ private Q_SLOTS:
       QCOMPARE(ReadClassList(path, *items).Names, names);
       QVERIFY2(message.isEmpty(), "the columns were found");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message,
-               message.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(path)));
+      QCOMPARE(error.Message, message.replace(u"{file}"_s, QDir::toNativeSeparators(path)));
     }
   }
 
   void nameColumnItems_data() {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QStringList>("items"); // empty: refused
-    QTest::newRow("one") << QStringLiteral("Naam") << L({"Naam"});
-    QTest::newRow("three, spaced")
-        << QStringLiteral(" 1, Tussenvoegsel ,3") << L({"1", "Tussenvoegsel", "3"});
-    QTest::newRow("an empty item") << QStringLiteral("1,,3") << QStringList();
-    QTest::newRow("a trailing comma") << QStringLiteral("1,") << QStringList();
-    QTest::newRow("four") << QStringLiteral("1,2,3,4") << QStringList();
+    QTest::newRow("one") << u"Naam"_s << L({"Naam"});
+    QTest::newRow("three, spaced") << u" 1, Tussenvoegsel ,3"_s << L({"1", "Tussenvoegsel", "3"});
+    QTest::newRow("an empty item") << u"1,,3"_s << QStringList();
+    QTest::newRow("a trailing comma") << u"1,"_s << QStringList();
+    QTest::newRow("four") << u"1,2,3,4"_s << QStringList();
   }
   void nameColumnItems() {
     QFETCH(QString, list);
@@ -323,57 +298,54 @@ private Q_SLOTS:
     QTest::addColumn<QString>("parseMessage");
 
     const QString notText =
-        QStringLiteral("The file %1is not plain text; save the class list as a text or CSV file.");
-    const QString noNames = QStringLiteral("The file %1holds no names.");
+        u"The file %1is not plain text; save the class list as a text or CSV file."_s;
+    const QString noNames = u"The file %1holds no names."_s;
     const QString quotes =
-        QStringLiteral("The file %1is not a readable table: a cell with quotes must be enclosed in "
-                       "quotes, and its own quotes doubled.");
-    const QString named = QStringLiteral("{file} ");
+        u"The file %1is not a readable table: a cell with quotes must be enclosed in "
+        "quotes, and its own quotes doubled."_s;
+    const QString named = u"{file} "_s;
 
-    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("klas.txt")
-                             << QByteArray() << QStringLiteral("The file {file} does not exist.")
-                             << QString();
-    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("klas.txt")
-                            << QByteArray() << QStringLiteral("{file} is a folder, not a file.")
-                            << QString();
+    QTest::newRow("missing") << u"missing"_s << u"klas.txt"_s << QByteArray()
+                             << u"The file {file} does not exist."_s << QString();
+    QTest::newRow("folder") << u"folder"_s << u"klas.txt"_s << QByteArray()
+                            << u"{file} is a folder, not a file."_s << QString();
 #ifdef Q_OS_UNIX
-    QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("klas.txt") << QByteArray()
-                          << QStringLiteral("{file} is not a regular file.") << QString();
+    QTest::newRow("pipe") << u"fifo"_s << u"klas.txt"_s << QByteArray()
+                          << u"{file} is not a regular file."_s << QString();
 #endif
     QTest::newRow("one byte over the size")
-        << QStringLiteral("file") << QStringLiteral("klas.txt") << FullClassList() + ' '
-        << QStringLiteral("The file {file} is larger than 1 MiB, too large to be a class list.")
-        << QString();
-    QTest::newRow("PNG picture") << QStringLiteral("file") << QStringLiteral("klas.txt")
+        << u"file"_s << u"klas.txt"_s << FullClassList() + ' '
+        << u"The file {file} is larger than 1 MiB, too large to be a class list."_s << QString();
+    QTest::newRow("PNG picture") << u"file"_s << u"klas.txt"_s
                                  << QByteArray(PngStart, sizeof PngStart - 1) << notText.arg(named)
                                  << notText.arg(QString());
     // A spreadsheet saved in its own format: a ZIP archive, mostly letters at its start.
-    QTest::newRow("spreadsheet") << QStringLiteral("file") << QStringLiteral("klas.xlsx")
+    QTest::newRow("spreadsheet") << u"file"_s << u"klas.xlsx"_s
                                  << QByteArray(ZipStart, sizeof ZipStart - 1) << notText.arg(named)
                                  << notText.arg(QString());
     QTest::newRow("mostly control characters")
-        << QStringLiteral("file") << QStringLiteral("klas.txt")
+        << u"file"_s << u"klas.txt"_s
         << QByteArray("\x1B\x01\x02\x03\x04\x05\x06\x0E\x0F\x10\x11"
                       "Anna\r\n")
         << notText.arg(named) << notText.arg(QString());
     QTest::newRow("blank lines only")
-        << QStringLiteral("file") << QStringLiteral("klas.txt") << QByteArray("\r\n  \r\n\t\n\n")
-        << noNames.arg(named) << noNames.arg(QString());
+        << u"file"_s << u"klas.txt"_s << QByteArray("\r\n  \r\n\t\n\n") << noNames.arg(named)
+        << noNames.arg(QString());
     QTest::newRow("heading without names")
-        << QStringLiteral("file") << QStringLiteral("klas.csv") << QByteArray("Naam;Klas\n;3b\n")
-        << noNames.arg(named) << noNames.arg(QString());
+        << u"file"_s << u"klas.csv"_s << QByteArray("Naam;Klas\n;3b\n") << noNames.arg(named)
+        << noNames.arg(QString());
     const QByteArray tooMany = NumberedNames(MaxClassListNames + 1).join(u'\n').toUtf8();
     QTest::newRow("10001 names")
-        << QStringLiteral("file") << QStringLiteral("klas.txt") << tooMany
-        << QStringLiteral("The file {file} holds 10001 names; a class list may hold at most 10000.")
-        << QStringLiteral("The file holds 10001 names; a class list may hold at most 10000.");
+        << u"file"_s << u"klas.txt"_s << tooMany
+        << u"The file {file} holds 10001 names; a class list may hold at most 10000."_s
+        << u"The file holds 10001 names; a class list may hold at most 10000."_s;
     // Read leniently, the open quote would take every name after it into one.
-    QTest::newRow("quote never closed") << QStringLiteral("file") << QStringLiteral("klas.csv")
-                                        << QByteArray("Naam,Klas\n\"Anna,3b\nBram,3b\nCees,3b\n")
-                                        << quotes.arg(named) << quotes.arg(QString());
+    QTest::newRow("quote never closed")
+        << u"file"_s << u"klas.csv"_s << QByteArray("Naam,Klas\n\"Anna,3b\nBram,3b\nCees,3b\n")
+        << quotes.arg(named) << quotes.arg(QString());
     QTest::newRow("quote inside a cell without quotes")
-        << QStringLiteral("file") << QStringLiteral("klas.txt")
-        << QByteArray("Jan \"JJ\" Smit\t3b\n") << quotes.arg(named) << quotes.arg(QString());
+        << u"file"_s << u"klas.txt"_s << QByteArray("Jan \"JJ\" Smit\t3b\n") << quotes.arg(named)
+        << quotes.arg(QString());
   }
   void refused() {
     QFETCH(QString, kind);
@@ -398,8 +370,7 @@ private Q_SLOTS:
       ReadClassList(path);
       QFAIL("the file was read");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message,
-               message.replace(QStringLiteral("{file}"), QDir::toNativeSeparators(path)));
+      QCOMPARE(error.Message, message.replace(u"{file}"_s, QDir::toNativeSeparators(path)));
     }
     if (parseMessage.isEmpty())
       return;
@@ -414,21 +385,21 @@ private Q_SLOTS:
 #ifdef Q_OS_UNIX
   void unreadableFile() {
     STEMPO_REQUIRE_ORDINARY_USER("root may read any file");
-    const QString path = Dir.filePath(QStringLiteral("unreadable.txt"));
+    const QString path = Dir.filePath(u"unreadable.txt"_s);
     QVERIFY(WriteFile(path, "Anna\n"));
     QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
     try {
       ReadClassList(path);
       QFAIL("the file was read");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("The file %1 cannot be read.").arg(path));
+      QCOMPARE(error.Message, u"The file %1 cannot be read."_s.arg(path));
     }
   }
 #endif
 
   // Both limits are inclusive: the largest file and the most names still read.
   void fullClassListReads() {
-    const QString path = Dir.filePath(QStringLiteral("full.txt"));
+    const QString path = Dir.filePath(u"full.txt"_s);
     QVERIFY(WriteFile(path, FullClassList()));
     QCOMPARE(QFileInfo(path).size(), MaxClassListBytes);
     const TClassListImport read = ReadClassList(path);
@@ -438,19 +409,15 @@ private Q_SLOTS:
   void cleanName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("clean");
-    const QString emoji = QStringLiteral("😀");
-    QTest::newRow("white space") << QStringLiteral("  Anna \t de\r\nBoer  ")
-                                 << QStringLiteral("Anna de Boer");
+    const QString emoji = u"😀"_s;
+    QTest::newRow("white space") << u"  Anna \t de\r\nBoer  "_s << u"Anna de Boer"_s;
     QTest::newRow("control characters")
-        << QStringLiteral("Eva\u0007Jansen\u007F\u0085Bos\u0000Klaas")
-        << QStringLiteral("Eva Jansen Bos Klaas");
+        << u"Eva\u0007Jansen\u007F\u0085Bos\u0000Klaas"_s << u"Eva Jansen Bos Klaas"_s;
     QTest::newRow("line and paragraph separators")
-        << QStringLiteral("Eva\u2028Jansen\u2029Bos") << QStringLiteral("Eva Jansen Bos");
+        << u"Eva\u2028Jansen\u2029Bos"_s << u"Eva Jansen Bos"_s;
     QTest::newRow("half a surrogate pair alone")
-        << QString(QStringLiteral("Ana") + QChar(0xD828) + QStringLiteral("Lee") + QChar(0xDC00))
-        << QStringLiteral("Ana Lee");
-    QTest::newRow("nothing but control characters")
-        << QStringLiteral("\u0001\u001F\t\u2028") << QString();
+        << QString(u"Ana"_s + QChar(0xD828) + u"Lee"_s + QChar(0xDC00)) << u"Ana Lee"_s;
+    QTest::newRow("nothing but control characters") << u"\u0001\u001F\t\u2028"_s << QString();
     QTest::newRow("long name cut") << QString(250, u'a') << QString(MaxNameLength, u'a');
     QTest::newRow("surrogate pair across the cut")
         << QString(MaxNameLength - 1, u'a') + emoji + u'b' << QString(MaxNameLength - 1, u'a');
@@ -459,16 +426,14 @@ private Q_SLOTS:
         << QString(MaxNameLength - 2, u'a') + emoji;
     QTest::newRow("white space collapses before the cut")
         << u'a' + QString(10, u' ') + QString(MaxNameLength, u'b')
-        << u'a' + QStringLiteral(" ") + QString(MaxNameLength - 2, u'b');
+        << u'a' + u" "_s + QString(MaxNameLength - 2, u'b');
     QTest::newRow("format controls")
-        << QStringLiteral("\uFEFF\u202EAnna\u202C \u200Bde\u200F \u2066Bo\u00ADer\u2069\u061C")
-        << QStringLiteral("Anna de Boer");
+        << u"\uFEFF\u202EAnna\u202C \u200Bde\u200F \u2066Bo\u00ADer\u2069\u061C"_s
+        << u"Anna de Boer"_s;
     QTest::newRow("a format control outside the first plane")
-        << QString(QStringLiteral("Zo") + QChar(0xDB40) + QChar(0xDC41) + u'e')
-        << QStringLiteral("Zoe");
+        << QString(u"Zo"_s + QChar(0xDB40) + QChar(0xDC41) + u'e') << u"Zoe"_s;
     QTest::newRow("no space left at the cut")
-        << QString(MaxNameLength - 1, u'a') + QStringLiteral(" bcd")
-        << QString(MaxNameLength - 1, u'a');
+        << QString(MaxNameLength - 1, u'a') + u" bcd"_s << QString(MaxNameLength - 1, u'a');
   }
   void cleanName() {
     QFETCH(QString, name);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TStempoCartInfo)
 
 namespace {
@@ -273,8 +275,8 @@ private Q_SLOTS:
 
   void numbersCompareByDifference() {
     const TStringListCompareObjects list;
-    QCOMPARE(list.CompareStrings(QStringLiteral("10"), QStringLiteral("3")), 7);
-    QCOMPARE(list.CompareStrings(QStringLiteral("5"), QStringLiteral("100")), -95);
+    QCOMPARE(list.CompareStrings(u"10"_s, u"3"_s), 7);
+    QCOMPARE(list.CompareStrings(u"5"_s, u"100"_s), -95);
   }
 
   void find_data() {
@@ -314,22 +316,22 @@ private Q_SLOTS:
 
   void duplicatesKeepTheFirstValue() {
     TStringListCompareObjects list;
-    QVERIFY(list.Add(QStringLiteral("10"), 10));
-    QVERIFY(!list.Add(QStringLiteral("10"), 99));
-    QVERIFY(!list.Add(QStringLiteral("+10"), 98));
+    QVERIFY(list.Add(u"10"_s, 10));
+    QVERIFY(!list.Add(u"10"_s, 99));
+    QVERIFY(!list.Add(u"+10"_s, 98));
     QCOMPARE(list.Count(), 1);
     QCOMPARE(list.Value(0), 10);
-    QCOMPARE(list.Text(0), QStringLiteral("10"));
+    QCOMPARE(list.Text(0), u"10"_s);
   }
 
   void textListIgnoresCase() {
     TSortedStringList list;
-    QVERIFY(list.Add(QStringLiteral("single portrait"), 0));
-    QVERIFY(list.Add(QStringLiteral("Double landscape"), 3));
-    QVERIFY(!list.Add(QStringLiteral("SINGLE PORTRAIT"), 5));
+    QVERIFY(list.Add(u"single portrait"_s, 0));
+    QVERIFY(list.Add(u"Double landscape"_s, 3));
+    QVERIFY(!list.Add(u"SINGLE PORTRAIT"_s, 5));
     // Plain text order: "10" sorts before "9" here.
-    QVERIFY(list.Add(QStringLiteral("9"), 9));
-    QVERIFY(list.Add(QStringLiteral("10"), 10));
+    QVERIFY(list.Add(u"9"_s, 9));
+    QVERIFY(list.Add(u"10"_s, 10));
     QCOMPARE(list.Texts(), (Strings({"10", "9", "Double landscape", "single portrait"})));
     QCOMPARE(list.Values(), (QList<qint32>{10, 9, 3, 0}));
   }

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TStempoCartInfo)
 
 namespace {
@@ -38,8 +40,7 @@ QStringList Texts(const QListWidget *list) {
 
 QString Picked(const QListWidget *list) {
   const QList<QListWidgetItem *> selected = list->selectedItems();
-  return selected.size() == 1 ? selected.first()->text()
-                              : QStringLiteral("<%1 picked>").arg(selected.size());
+  return selected.size() == 1 ? selected.first()->text() : u"<%1 picked>"_s.arg(selected.size());
 }
 
 // The pages of a layout drawn on a fixed A4 sheet, painted at 1 pixel per millimetre.
@@ -131,21 +132,20 @@ private Q_SLOTS:
   }
 
   void firstShowing() {
-    auto *description = Dialog()->findChild<QLabel *>(QStringLiteral("lblDescription"));
+    auto *description = Dialog()->findChild<QLabel *>(u"lblDescription"_s);
     QVERIFY(description);
-    QCOMPARE(description->text(), QStringLiteral("No description"));
+    QCOMPARE(description->text(), u"No description"_s);
     QCOMPARE(Main()->CurrentCard(), PresetTable().first());
 
     ShowDialog();
     QCOMPARE(Texts(List("lbPrintSides")),
-             (QStringList{QStringLiteral("double landscape"), QStringLiteral("double portrait"),
-                          QStringLiteral("single landscape"), QStringLiteral("single portrait")}));
-    QCOMPARE(Picks(), (QStringList{QStringLiteral("double landscape"), QStringLiteral("10"),
-                                   QStringLiteral("2"), QStringLiteral("1")}));
+             (QStringList{u"double landscape"_s, u"double portrait"_s, u"single landscape"_s,
+                          u"single portrait"_s}));
+    QCOMPARE(Picks(), (QStringList{u"double landscape"_s, u"10"_s, u"2"_s, u"1"_s}));
     // Each item carries the model's value, not merely its text.
     QCOMPARE(List("lbPrintSides")->item(0)->data(Qt::UserRole).toInt(), 3);
     QCOMPARE(List("lbStampsCount")->item(0)->data(Qt::UserRole).toInt(), 10);
-    QCOMPARE(description->text(), QStringLiteral("Double sided landscape 1 card with 10 stamps"));
+    QCOMPARE(description->text(), u"Double sided landscape 1 card with 10 stamps"_s);
 
     const TStempoCartInfo want{6, 1, 2, 1, 1};
     QCOMPARE(Main()->CurrentCard(), want);
@@ -170,28 +170,24 @@ private Q_SLOTS:
     };
     QTest::newRow("single portrait 7, then double portrait: stamps 10, header 2")
         << s({"lbPrintSides=single portrait", "lbStampsCount=7", "lbPrintSides=double portrait"})
-        << s({"double portrait", "10", "2", "1"}) << QStringLiteral("lbHeaderSize") << s({"2"})
-        << TStempoCartInfo{6, 1, 2, 0, 1}
-        << QStringLiteral("Double sided portrait 1 card with 10 stamps");
+        << s({"double portrait", "10", "2", "1"}) << u"lbHeaderSize"_s << s({"2"})
+        << TStempoCartInfo{6, 1, 2, 0, 1} << u"Double sided portrait 1 card with 10 stamps"_s;
     QTest::newRow("stamps 25 header 3, then stamps 30: header 2")
         << s({"lbStampsCount=25", "lbHeaderSize=3", "lbStampsCount=30"})
-        << s({"double landscape", "30", "2", "1"}) << QStringLiteral("lbHeaderSize")
-        << s({"2", "4"}) << TStempoCartInfo{16, 1, 2, 1, 1}
-        << QStringLiteral("Double sided landscape 1 card with 30 stamps");
+        << s({"double landscape", "30", "2", "1"}) << u"lbHeaderSize"_s << s({"2", "4"})
+        << TStempoCartInfo{16, 1, 2, 1, 1} << u"Double sided landscape 1 card with 30 stamps"_s;
     QTest::newRow("single landscape 8 cards, then single portrait: cards 1")
         << s({"lbPrintSides=single landscape", "lbCardsCount=8", "lbPrintSides=single portrait"})
-        << s({"single portrait", "10", "2", "1"}) << QStringLiteral("lbCardsCount")
-        << s({"1", "2", "3", "4"}) << TStempoCartInfo{12, 1, 2, 0, 0}
-        << QStringLiteral("Single sided portrait 1 card with 10 stamps");
+        << s({"single portrait", "10", "2", "1"}) << u"lbCardsCount"_s << s({"1", "2", "3", "4"})
+        << TStempoCartInfo{12, 1, 2, 0, 0} << u"Single sided portrait 1 card with 10 stamps"_s;
     QTest::newRow("down arrow to stamps 15: header 1")
         << s({"lbStampsCount=<Down>"}) << s({"double landscape", "15", "1", "1"})
-        << QStringLiteral("lbHeaderSize") << s({"1", "3"}) << TStempoCartInfo{8, 1, 1, 1, 1}
-        << QStringLiteral("Double sided landscape 1 card with 15 stamps");
+        << u"lbHeaderSize"_s << s({"1", "3"}) << TStempoCartInfo{8, 1, 1, 1, 1}
+        << u"Double sided landscape 1 card with 15 stamps"_s;
     QTest::newRow("last items of every list")
         << s({"lbStampsCount=100", "lbHeaderSize=8", "lbCardsCount=8"})
-        << s({"double landscape", "100", "8", "8"}) << QStringLiteral("lbHeaderSize")
-        << s({"2", "4", "6", "8"}) << TStempoCartInfo{54, 8, 8, 1, 1}
-        << QStringLiteral("Double sided landscape 8 cards with 100 stamps");
+        << s({"double landscape", "100", "8", "8"}) << u"lbHeaderSize"_s << s({"2", "4", "6", "8"})
+        << TStempoCartInfo{54, 8, 8, 1, 1} << u"Double sided landscape 8 cards with 100 stamps"_s;
   }
 
   void repick() {
@@ -207,7 +203,7 @@ private Q_SLOTS:
       return;
     QCOMPARE(Picks(), picks);
     QCOMPARE(Texts(Dialog()->findChild<QListWidget *>(list)), offers);
-    QCOMPARE(Dialog()->findChild<QLabel *>(QStringLiteral("lblDescription"))->text(), description);
+    QCOMPARE(Dialog()->findChild<QLabel *>(u"lblDescription"_s)->text(), description);
     QCOMPARE(Main()->CurrentCard(), card);
     QCOMPARE(FrontPane(Main())->Orientation(), int(card.Orientation));
     QCOMPARE(BackPane(Main())->PageCount(), int(card.DoubleSided));
@@ -222,8 +218,8 @@ private Q_SLOTS:
   void closeAndReopen() {
     QFETCH(bool, closeBox);
     ShowDialog();
-    ActAll({QStringLiteral("lbPrintSides=single landscape"), QStringLiteral("lbStampsCount=20"),
-            QStringLiteral("lbHeaderSize=5"), QStringLiteral("lbCardsCount=7")});
+    ActAll({u"lbPrintSides=single landscape"_s, u"lbStampsCount=20"_s, u"lbHeaderSize=5"_s,
+            u"lbCardsCount=7"_s});
     if (QTest::currentTestFailed())
       return;
     const TStempoCartInfo custom{25, 7, 5, 1, 0};
@@ -231,22 +227,20 @@ private Q_SLOTS:
     if (closeBox)
       QVERIFY(Dialog()->close());
     else
-      QTest::mouseClick(Dialog()->findChild<QPushButton *>(QStringLiteral("btnClose")),
-                        Qt::LeftButton);
+      QTest::mouseClick(Dialog()->findChild<QPushButton *>(u"btnClose"_s), Qt::LeftButton);
     QVERIFY(!Dialog()->isVisible());
     QCOMPARE(Dialog()->result(), closeBox ? int(QDialog::Rejected) : int(QDialog::Accepted));
     // No cancel: the last applied layout stays.
     QCOMPARE(Main()->CurrentCard(), custom);
 
     // Meanwhile the user takes a preset.
-    auto *carts = Main()->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
+    auto *carts = Main()->findChild<QComboBox *>(u"cmbCarts"_s);
     carts->setCurrentIndex(2);
     Q_EMIT carts->activated(2);
     QCOMPARE(Main()->CurrentCard(), PresetTable().at(2));
 
     ShowDialog();
-    QCOMPARE(Picks(), (QStringList{QStringLiteral("single landscape"), QStringLiteral("20"),
-                                   QStringLiteral("5"), QStringLiteral("7")}));
+    QCOMPARE(Picks(), (QStringList{u"single landscape"_s, u"20"_s, u"5"_s, u"7"_s}));
     QCOMPARE(Main()->CurrentCard(), custom);
     QCOMPARE(BackPane(Main())->PageCount(), 0);
   }
@@ -259,7 +253,7 @@ private Q_SLOTS:
 
   void modalShowingEndsWithARedraw() {
     QFETCH(bool, closeBox);
-    auto *carts = Main()->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
+    auto *carts = Main()->findChild<QComboBox *>(u"cmbCarts"_s);
     const int customEntry = int(PresetTable().size());
     QCOMPARE(carts->count(), customEntry + 1);
     carts->setCurrentIndex(customEntry);
@@ -267,8 +261,8 @@ private Q_SLOTS:
     bool shownModal = false;
     QTimer::singleShot(0, Dialog(), [&] {
       shownModal = Dialog()->isVisible() && QApplication::activeModalWidget() == Dialog();
-      ActAll({QStringLiteral("lbPrintSides=double portrait"), QStringLiteral("lbStampsCount=20"),
-              QStringLiteral("lbHeaderSize=4"), QStringLiteral("lbCardsCount=3")});
+      ActAll({u"lbPrintSides=double portrait"_s, u"lbStampsCount=20"_s, u"lbHeaderSize=4"_s,
+              u"lbCardsCount=3"_s});
       // Emptied here, the panes hold pages afterwards only if drawn once the dialog has closed.
       FrontPane(Main())->Clear();
       BackPane(Main())->Clear();
@@ -276,8 +270,7 @@ private Q_SLOTS:
       if (closeBox)
         Dialog()->close();
       else
-        QTest::mouseClick(Dialog()->findChild<QPushButton *>(QStringLiteral("btnClose")),
-                          Qt::LeftButton);
+        QTest::mouseClick(Dialog()->findChild<QPushButton *>(u"btnClose"_s), Qt::LeftButton);
     });
     Q_EMIT carts->activated(customEntry);
     if (QTest::currentTestFailed())
@@ -294,7 +287,7 @@ private Q_SLOTS:
 
   void picksSurviveALanguageSwitch() {
     ShowDialog();
-    Act(QStringLiteral("lbPrintSides=single landscape"));
+    Act(u"lbPrintSides=single landscape"_s);
     Dialog()->close();
     if (QTest::currentTestFailed())
       return;
@@ -302,17 +295,16 @@ private Q_SLOTS:
     // The German texts sort in another order than the English ones, so the pick
     // is found only by its value.
     QTemporaryDir locale;
-    QVERIFY(fixture::Install(
-        locale.path(), QStringLiteral("de"), QStringLiteral("default"),
-        fixture::Msgfmt(fixture::PoText({
-            {QStringLiteral("single portrait"), QStringLiteral("einseitig hoch")},
-            {QStringLiteral("single landscape"), QStringLiteral("einseitig quer")},
-            {QStringLiteral("double portrait"), QStringLiteral("beidseitig hoch")},
-            {QStringLiteral("double landscape"), QStringLiteral("beidseitig quer")},
-        }))));
+    QVERIFY(fixture::Install(locale.path(), u"de"_s, u"default"_s,
+                             fixture::Msgfmt(fixture::PoText({
+                                 {u"single portrait"_s, u"einseitig hoch"_s},
+                                 {u"single landscape"_s, u"einseitig quer"_s},
+                                 {u"double portrait"_s, u"beidseitig hoch"_s},
+                                 {u"double landscape"_s, u"beidseitig quer"_s},
+                             }))));
     SetLocaleDirectory(locale.path());
     const QString startLanguage = CurrentLanguage();
-    SelectLanguage(QStringLiteral("de"));
+    SelectLanguage(u"de"_s);
     RetranslateComponent(Dialog());
     ShowDialog();
     const QStringList texts = Texts(List("lbPrintSides"));
@@ -321,10 +313,9 @@ private Q_SLOTS:
     SelectLanguage(startLanguage);
     SetLocaleDirectory(QString());
 
-    QCOMPARE(texts,
-             (QStringList{QStringLiteral("beidseitig hoch"), QStringLiteral("beidseitig quer"),
-                          QStringLiteral("einseitig hoch"), QStringLiteral("einseitig quer")}));
-    QCOMPARE(picked, QStringLiteral("einseitig quer"));
+    QCOMPARE(texts, (QStringList{u"beidseitig hoch"_s, u"beidseitig quer"_s, u"einseitig hoch"_s,
+                                 u"einseitig quer"_s}));
+    QCOMPARE(picked, u"einseitig quer"_s);
     const TStempoCartInfo want{12, 1, 2, 1, 0};
     QCOMPARE(card, want);
   }
@@ -332,17 +323,15 @@ private Q_SLOTS:
   void commandLineGivesTheDialogsLayout_data() {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("first showing") << QStringLiteral("double-landscape,10,2,1") << QStringList();
+    QTest::newRow("first showing") << u"double-landscape,10,2,1"_s << QStringList();
     QTest::newRow("single portrait")
-        << QStringLiteral("single-portrait,7,3,4")
-        << QStringList{QStringLiteral("lbPrintSides=single portrait"),
-                       QStringLiteral("lbStampsCount=7"), QStringLiteral("lbHeaderSize=3"),
-                       QStringLiteral("lbCardsCount=4")};
+        << u"single-portrait,7,3,4"_s
+        << QStringList{u"lbPrintSides=single portrait"_s, u"lbStampsCount=7"_s, u"lbHeaderSize=3"_s,
+                       u"lbCardsCount=4"_s};
     QTest::newRow("double portrait, odd stamps")
-        << QStringLiteral("double-portrait,45,9,2")
-        << QStringList{QStringLiteral("lbPrintSides=double portrait"),
-                       QStringLiteral("lbStampsCount=45"), QStringLiteral("lbHeaderSize=9"),
-                       QStringLiteral("lbCardsCount=2")};
+        << u"double-portrait,45,9,2"_s
+        << QStringList{u"lbPrintSides=double portrait"_s, u"lbStampsCount=45"_s,
+                       u"lbHeaderSize=9"_s, u"lbCardsCount=2"_s};
   }
 
   void commandLineGivesTheDialogsLayout() {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 #ifdef Q_OS_UNIX
 // Each drive class from a made-up mount table and sysfs tree.
 class TestDriveInfo : public QObject {
@@ -24,82 +26,67 @@ class TestDriveInfo : public QObject {
   // A block device under sysfs: devices/<place>, with dev/block/<number> linking to it.
   bool addBlock(const QString &number, const QString &place, const QByteArray &removable,
                 bool partition) {
-    const QString device = Sysfs + QStringLiteral("/devices/") + place;
+    const QString device = Sysfs + u"/devices/"_s + place;
     const QString disk = partition ? QFileInfo(device).path() : device;
-    if (!QDir().mkpath(device) || !write(disk + QStringLiteral("/removable"), removable))
+    if (!QDir().mkpath(device) || !write(disk + u"/removable"_s, removable))
       return false;
-    if (partition && !write(device + QStringLiteral("/partition"), "1"))
+    if (partition && !write(device + u"/partition"_s, "1"))
       return false;
-    QDir().mkpath(Sysfs + QStringLiteral("/dev/block"));
-    return QFile::link(QStringLiteral("../../devices/") + place,
-                       Sysfs + QStringLiteral("/dev/block/") + number);
+    QDir().mkpath(Sysfs + u"/dev/block"_s);
+    return QFile::link(u"../../devices/"_s + place, Sysfs + u"/dev/block/"_s + number);
   }
 
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(Root.isValid());
     const QString root = QFileInfo(Root.path()).canonicalFilePath();
-    Data = root + QStringLiteral("/my data");
-    Sysfs = root + QStringLiteral("/sys");
-    QVERIFY(write(Data + QStringLiteral("/file.txt"), "x"));
-    QVERIFY(addBlock(QStringLiteral("8:1"), QStringLiteral("pci0/ata1/host0/block/sda/sda1"), "0\n",
-                     true));
-    QVERIFY(addBlock(QStringLiteral("8:17"),
-                     QStringLiteral("pci0/usb2/2-1/2-1:1.0/host6/block/sdb/sdb1"), "0\n", true));
-    QVERIFY(addBlock(QStringLiteral("179:1"),
-                     QStringLiteral("platform/mmc0/block/mmcblk0/mmcblk0p1"), "1\n", true));
-    QVERIFY(addBlock(QStringLiteral("11:0"), QStringLiteral("pci0/ata2/host1/block/sr0"), "1\n",
-                     false));
+    Data = root + u"/my data"_s;
+    Sysfs = root + u"/sys"_s;
+    QVERIFY(write(Data + u"/file.txt"_s, "x"));
+    QVERIFY(addBlock(u"8:1"_s, u"pci0/ata1/host0/block/sda/sda1"_s, "0\n", true));
+    QVERIFY(addBlock(u"8:17"_s, u"pci0/usb2/2-1/2-1:1.0/host6/block/sdb/sdb1"_s, "0\n", true));
+    QVERIFY(addBlock(u"179:1"_s, u"platform/mmc0/block/mmcblk0/mmcblk0p1"_s, "1\n", true));
+    QVERIFY(addBlock(u"11:0"_s, u"pci0/ata2/host1/block/sr0"_s, "1\n", false));
   }
 
   void classes_data() {
     QTest::addColumn<QString>("mounts"); // %1 is the folder asked for, escaped as mountinfo does
     QTest::addColumn<QString>("path");   // relative to the folder; empty for the folder itself
     QTest::addColumn<int>("type");
-    const QString rootLine = QStringLiteral("1 0 0:20 / / rw - overlay overlay rw\n");
+    const QString rootLine = u"1 0 0:20 / / rw - overlay overlay rw\n"_s;
     auto on = [&](const QString &device, const QString &fsType) {
-      return rootLine + QStringLiteral("50 1 %1 / %2 rw shared:5 - %3 /dev/x rw\n")
-                            .arg(device, QStringLiteral("%1"), fsType);
+      return rootLine + u"50 1 %1 / %2 rw shared:5 - %3 /dev/x rw\n"_s.arg(device, u"%1"_s, fsType);
     };
-    QTest::newRow("fixed disk") << on(QStringLiteral("8:1"), QStringLiteral("ext4"))
-                                << QStringLiteral("file.txt") << 3;
+    QTest::newRow("fixed disk") << on(u"8:1"_s, u"ext4"_s) << u"file.txt"_s << 3;
     QTest::newRow("USB stick saying not removable")
-        << on(QStringLiteral("8:17"), QStringLiteral("vfat")) << QStringLiteral("file.txt") << 2;
-    QTest::newRow("card saying removable")
-        << on(QStringLiteral("179:1"), QStringLiteral("exfat")) << QString() << 2;
-    QTest::newRow("optical disc") << on(QStringLiteral("11:0"), QStringLiteral("iso9660"))
-                                  << QString() << 5;
-    QTest::newRow("DVD udf") << on(QStringLiteral("11:0"), QStringLiteral("udf")) << QString() << 5;
-    QTest::newRow("nfs4") << on(QStringLiteral("0:50"), QStringLiteral("nfs4")) << QString() << 4;
-    QTest::newRow("cifs") << on(QStringLiteral("0:51"), QStringLiteral("cifs")) << QString() << 4;
-    QTest::newRow("sshfs") << on(QStringLiteral("0:52"), QStringLiteral("fuse.sshfs")) << QString()
-                           << 4;
-    QTest::newRow("9p") << on(QStringLiteral("0:53"), QStringLiteral("9p")) << QString() << 4;
-    QTest::newRow("tmpfs") << on(QStringLiteral("0:54"), QStringLiteral("tmpfs")) << QString() << 6;
-    QTest::newRow("ramfs") << on(QStringLiteral("0:55"), QStringLiteral("ramfs")) << QString() << 6;
-    QTest::newRow("no block device") << rootLine << QStringLiteral("file.txt") << 3;
-    QTest::newRow("missing path") << on(QStringLiteral("8:1"), QStringLiteral("ext4"))
-                                  << QStringLiteral("gone.txt") << 1;
+        << on(u"8:17"_s, u"vfat"_s) << u"file.txt"_s << 2;
+    QTest::newRow("card saying removable") << on(u"179:1"_s, u"exfat"_s) << QString() << 2;
+    QTest::newRow("optical disc") << on(u"11:0"_s, u"iso9660"_s) << QString() << 5;
+    QTest::newRow("DVD udf") << on(u"11:0"_s, u"udf"_s) << QString() << 5;
+    QTest::newRow("nfs4") << on(u"0:50"_s, u"nfs4"_s) << QString() << 4;
+    QTest::newRow("cifs") << on(u"0:51"_s, u"cifs"_s) << QString() << 4;
+    QTest::newRow("sshfs") << on(u"0:52"_s, u"fuse.sshfs"_s) << QString() << 4;
+    QTest::newRow("9p") << on(u"0:53"_s, u"9p"_s) << QString() << 4;
+    QTest::newRow("tmpfs") << on(u"0:54"_s, u"tmpfs"_s) << QString() << 6;
+    QTest::newRow("ramfs") << on(u"0:55"_s, u"ramfs"_s) << QString() << 6;
+    QTest::newRow("no block device") << rootLine << u"file.txt"_s << 3;
+    QTest::newRow("missing path") << on(u"8:1"_s, u"ext4"_s) << u"gone.txt"_s << 1;
     QTest::newRow("no mount holds it")
-        << QStringLiteral("50 1 8:1 / /elsewhere rw - ext4 /dev/sda1 rw\n") << QString() << 0;
-    QTest::newRow("garbage table")
-        << QStringLiteral("not a mount table\n\n- - -\n") << QString() << 0;
+        << u"50 1 8:1 / /elsewhere rw - ext4 /dev/sda1 rw\n"_s << QString() << 0;
+    QTest::newRow("garbage table") << u"not a mount table\n\n- - -\n"_s << QString() << 0;
     QTest::newRow("later mount covers earlier")
-        << on(QStringLiteral("8:1"), QStringLiteral("ext4")) +
-               QStringLiteral("60 50 0:60 / %1 rw - tmpfs tmpfs rw\n")
-        << QString() << 6;
+        << on(u"8:1"_s, u"ext4"_s) + u"60 50 0:60 / %1 rw - tmpfs tmpfs rw\n"_s << QString() << 6;
     QTest::newRow("prefix is not a parent")
-        << rootLine + QStringLiteral("50 1 0:61 / %1/file rw - nfs srv:/x rw\n")
-        << QStringLiteral("file.txt") << 3;
+        << rootLine + u"50 1 0:61 / %1/file rw - nfs srv:/x rw\n"_s << u"file.txt"_s << 3;
   }
   void classes() {
     QFETCH(QString, mounts);
     QFETCH(QString, path);
     QFETCH(int, type);
     QString escaped = Data;
-    escaped.replace(QLatin1Char(' '), QStringLiteral("\\040"));
-    const QString table = Root.filePath(QStringLiteral("mountinfo"));
-    QVERIFY(write(table, QString(mounts).replace(QStringLiteral("%1"), escaped).toUtf8()));
+    escaped.replace(QLatin1Char(' '), u"\\040"_s);
+    const QString table = Root.filePath(u"mountinfo"_s);
+    QVERIFY(write(table, QString(mounts).replace(u"%1"_s, escaped).toUtf8()));
     const QString asked = path.isEmpty() ? Data : Data + QLatin1Char('/') + path;
     QCOMPARE(platform::DriveTypeOf(asked.toStdString(), table.toStdString(), Sysfs.toStdString()),
              type);
@@ -120,15 +107,15 @@ private Q_SLOTS:
   void classes_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("type");
-    QTest::newRow("system drive") << QStringLiteral("C:\\Windows") << 3;
-    QTest::newRow("letter alone, lower case") << QStringLiteral("c") << 3;
-    QTest::newRow("forward slashes") << QStringLiteral("C:/Windows/notepad.exe") << 3;
-    QTest::newRow("network share") << QStringLiteral("\\\\server\\share\\cards.ini") << 1;
+    QTest::newRow("system drive") << u"C:\\Windows"_s << 3;
+    QTest::newRow("letter alone, lower case") << u"c"_s << 3;
+    QTest::newRow("forward slashes") << u"C:/Windows/notepad.exe"_s << 3;
+    QTest::newRow("network share") << u"\\\\server\\share\\cards.ini"_s << 1;
     // A letter no drive has: the last free one, far from the letters Windows gives first.
     QString unused;
     for (char letter = 'Z'; letter > 'D' && unused.isEmpty(); --letter)
-      if (!QFileInfo::exists(QStringLiteral("%1:/").arg(QLatin1Char(letter))))
-        unused = QStringLiteral("%1:\\x.ini").arg(QLatin1Char(letter));
+      if (!QFileInfo::exists(u"%1:/"_s.arg(QLatin1Char(letter))))
+        unused = u"%1:\\x.ini"_s.arg(QLatin1Char(letter));
     QTest::newRow("letter without a drive") << unused << 1;
   }
   void classes() {
@@ -143,7 +130,7 @@ private Q_SLOTS:
     const TDriveType own = DriveTypeOf(QCoreApplication::applicationFilePath());
     QVERIFY(own != TDriveType::Unknown && own != TDriveType::NoRootDir);
 #ifdef Q_OS_UNIX
-    QCOMPARE(DriveTypeOf(QStringLiteral("/no/such/folder/x")), TDriveType::NoRootDir);
+    QCOMPARE(DriveTypeOf(u"/no/such/folder/x"_s), TDriveType::NoRootDir);
 #endif
     QCOMPARE(DriveTypeOf(QString()), TDriveType::NoRootDir);
   }

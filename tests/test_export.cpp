@@ -39,6 +39,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Runs the real program with a display-less environment that names a platform it
@@ -47,22 +49,20 @@ namespace {
 // when the wait runs out, and the run counts as failed. A display can be named that does
 // not answer.
 TToolRun RunHeadless(const QStringList &arguments, const QString &folder,
-                     const QString &platform = QStringLiteral("xcb"), int waitMs = 60000,
+                     const QString &platform = u"xcb"_s, int waitMs = 60000,
                      const QString &display = QString()) {
   TToolOptions options;
   options.Folder = folder;
   options.WaitMs = waitMs;
   QList<std::pair<QString, QString>> with;
   if (display.startsWith(u':'))
-    with.append({QStringLiteral("DISPLAY"), display});
+    with.append({u"DISPLAY"_s, display});
   else if (!display.isEmpty())
-    with.append({QStringLiteral("WAYLAND_DISPLAY"), display});
+    with.append({u"WAYLAND_DISPLAY"_s, display});
   if (!platform.isEmpty())
-    with.append({QStringLiteral("QT_QPA_PLATFORM"), platform});
+    with.append({u"QT_QPA_PLATFORM"_s, platform});
   options.Environment =
-      EnvironmentWith({QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                       QStringLiteral("QT_QPA_PLATFORM")},
-                      with);
+      EnvironmentWith({u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s}, with);
   return RunProgram(arguments, options);
 }
 
@@ -85,7 +85,7 @@ TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
   const QString name = QCoreApplication::applicationName();
   const QString version = QCoreApplication::applicationVersion();
   if (!QDir::setCurrent(folder)) {
-    run.Error = QStringLiteral("cannot work in ") + folder;
+    run.Error = u"cannot work in "_s + folder;
     return run;
   }
   const auto restore = qScopeGuard([&] {
@@ -97,7 +97,7 @@ TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
   });
   TCapturedStderr captured;
   if (!captured.IsCapturing()) {
-    run.Error = QStringLiteral("stderr cannot be captured");
+    run.Error = u"stderr cannot be captured"_s;
     return run;
   }
   const QtMessageHandler logger = qInstallMessageHandler(MessageToStderr);
@@ -109,11 +109,11 @@ TToolRun RunInProcess(const QStringList &arguments, const QString &folder) {
 
 // The words of a text, so that "1" is not found inside "11".
 QStringList Words(const QString &text) {
-  return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  return text.split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
 }
 
 QString WriteSettings(const QTemporaryDir &dir) {
-  const QString path = dir.filePath(QStringLiteral("cards.ini"));
+  const QString path = dir.filePath(u"cards.ini"_s);
   QFile file(path);
   if (file.open(QIODevice::WriteOnly))
     file.write("[Settings]\r\nFrontMoveX=0\r\n");
@@ -191,17 +191,16 @@ class TestExport : public QObject {
     QFETCH(QString, message);
     QFETCH(bool, usage);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.pdf"_s));
     for (const char *pipe : {"fifo.pdf", "fifo-back.png"})
       QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QLatin1String(pipe))).constData(), 0600), 0);
     const TToolRun refused = run(arguments, dir.path());
     QVERIFY2(refused.Error.isEmpty(), qPrintable(refused.Error));
     QCOMPARE(refused.Status, 1);
     QStringList expected =
-        (QStringLiteral("StempoCards: ") + message.replace(QStringLiteral("{dir}"), dir.path()))
-            .split(u'\n');
+        (u"StempoCards: "_s + message.replace(u"{dir}"_s, dir.path())).split(u'\n');
     if (usage)
-      expected << QStringLiteral("Try 'StempoCards --help' for more information.");
+      expected << u"Try 'StempoCards --help' for more information."_s;
     QCOMPARE(refused.Err.trimmed().split(u'\n'), expected);
     // Nothing left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -211,38 +210,34 @@ class TestExport : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY2(QFile::exists(ProgramPath()), qPrintable(ProgramPath()));
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    if (QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty())
       QSKIP("poppler-utils is missing");
   }
 
   void helpers() {
-    QCOMPARE(BackPageFileName(QStringLiteral("/tmp/cards.png")),
-             QStringLiteral("/tmp/cards-back.png"));
-    QCOMPARE(BackPageFileName(QStringLiteral("a.b/cards.PNG")),
-             QStringLiteral("a.b/cards-back.PNG"));
-    QVERIFY(IsPortableSwitch(QStringLiteral("-portable")));
-    QVERIFY(IsPortableSwitch(QStringLiteral("/PORTABLE")));
-    QVERIFY(!IsPortableSwitch(QStringLiteral("--portable")));
-    QVERIFY(!IsPortableSwitch(QStringLiteral("portable")));
+    QCOMPARE(BackPageFileName(u"/tmp/cards.png"_s), u"/tmp/cards-back.png"_s);
+    QCOMPARE(BackPageFileName(u"a.b/cards.PNG"_s), u"a.b/cards-back.PNG"_s);
+    QVERIFY(IsPortableSwitch(u"-portable"_s));
+    QVERIFY(IsPortableSwitch(u"/PORTABLE"_s));
+    QVERIFY(!IsPortableSwitch(u"--portable"_s));
+    QVERIFY(!IsPortableSwitch(u"portable"_s));
   }
 
   void pdfOfBothPages() {
     QTemporaryDir dir;
     const QString settings = WriteSettings(dir);
-    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                      QStringLiteral("--layout"), QStringLiteral("3"),
-                                      QStringLiteral("--settings"), settings},
-                                     dir.path());
+    const TToolRun run = RunHeadless(
+        {u"--export"_s, u"cards.pdf"_s, u"--layout"_s, u"3"_s, u"--settings"_s, settings},
+        dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
-    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {file});
-    QVERIFY2(info.contains(QStringLiteral("Pages:           2")), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info)); // A4 landscape
+    const QString file = dir.filePath(u"cards.pdf"_s);
+    const QString info = ToolOutput(u"pdfinfo"_s, {file});
+    QVERIFY2(info.contains(u"Pages:           2"_s), qPrintable(info));
+    QVERIFY2(info.contains(u"842 x 595"_s), qPrintable(info)); // A4 landscape
     // Text stays text: the numbers of each page are found in it.
     const auto pageWords = [&](int page) {
-      return Words(ToolOutput(QStringLiteral("pdftotext"),
-                              {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                               QString::number(page), file, QStringLiteral("-")}));
+      return Words(ToolOutput(u"pdftotext"_s, {u"-f"_s, QString::number(page), u"-l"_s,
+                                               QString::number(page), file, u"-"_s}));
     };
     const QStringList front = pageWords(1);
     const QStringList back = pageWords(2);
@@ -252,13 +247,13 @@ private Q_SLOTS:
       QCOMPARE(back.count(QString::number(n)), 6);
       QVERIFY(!front.contains(QString::number(n)));
     }
-    QVERIFY(!back.contains(QStringLiteral("1")));
+    QVERIFY(!back.contains(u"1"_s));
     // Fonts are embedded, and only the glyphs used: the file stays small.
-    const QString fonts = ToolOutput(QStringLiteral("pdffonts"), {file});
+    const QString fonts = ToolOutput(u"pdffonts"_s, {file});
     const QStringList fontLines = fonts.trimmed().split(u'\n').mid(2);
     QVERIFY2(!fontLines.isEmpty(), qPrintable(fonts));
     for (const QString &line : fontLines)
-      QVERIFY2(line.contains(QStringLiteral(" yes ")), qPrintable(fonts));
+      QVERIFY2(line.contains(u" yes "_s), qPrintable(fonts));
     QVERIFY2(QFileInfo(file).size() < 60 * 1024,
              qPrintable(QString::number(QFileInfo(file).size())));
   }
@@ -268,22 +263,17 @@ private Q_SLOTS:
   // the line to write on, and every card's header has the same size.
   void classListPdf() {
     QTemporaryDir dir;
-    const QStringList names{QStringLiteral("Anna"),  QStringLiteral("Bram"),
-                            QStringLiteral("Chloë"), QStringLiteral("Dmitri"),
-                            QStringLiteral("Eva"),   QStringLiteral("Fatima"),
-                            QStringLiteral("Guus")};
+    const QStringList names{u"Anna"_s, u"Bram"_s,   u"Chloë"_s, u"Dmitri"_s,
+                            u"Eva"_s,  u"Fatima"_s, u"Guus"_s};
     QVERIFY(
-        WriteFile(dir.filePath(QStringLiteral("class.csv")),
-                  "Nr;Naam;Klas\n" + (QStringLiteral("1;") + names.join(QStringLiteral(";5b\n1;")) +
-                                      QStringLiteral(";5b\n"))
-                                         .toUtf8()));
+        WriteFile(dir.filePath(u"class.csv"_s),
+                  "Nr;Naam;Klas\n" + (u"1;"_s + names.join(u";5b\n1;"_s) + u";5b\n"_s).toUtf8()));
     const TToolRun run =
-        RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                     QStringLiteral("--layout"), QStringLiteral("3"), QStringLiteral("--names"),
-                     QStringLiteral("class.csv"), QStringLiteral("--settings"), WriteSettings(dir)},
+        RunHeadless({u"--export"_s, u"cards.pdf"_s, u"--layout"_s, u"3"_s, u"--names"_s,
+                     u"class.csv"_s, u"--settings"_s, WriteSettings(dir)},
                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
+    const QString file = dir.filePath(u"cards.pdf"_s);
     QCOMPARE(PdfPageCount(ReadFile(file)), 4);
     QSet<int> headerHeights;
     QStringList shown;
@@ -308,7 +298,7 @@ private Q_SLOTS:
         shown.append(onCard);
       }
     }
-    QCOMPARE(shown, names + QStringList(5, QStringLiteral("____________")));
+    QCOMPARE(shown, names + QStringList(5, u"____________"_s));
     QCOMPARE(headerHeights.size(), 1);
     // The back pages carry no names.
     for (const int page : {2, 4})
@@ -320,20 +310,16 @@ private Q_SLOTS:
   // text, whatever the face draws.
   void namesSearchableInPdf() {
     QTemporaryDir dir;
-    const QStringList names{QStringLiteral("Hoffmann"), QStringLiteral("Fiona"),
-                            QStringLiteral("Effi"), QStringLiteral("Raffl")};
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.txt")), names.join(u'\n').toUtf8()));
-    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                      QStringLiteral("--names"), QStringLiteral("class.txt"),
-                                      QStringLiteral("--settings"), WriteSettings(dir)},
+    const QStringList names{u"Hoffmann"_s, u"Fiona"_s, u"Effi"_s, u"Raffl"_s};
+    QVERIFY(WriteFile(dir.filePath(u"class.txt"_s), names.join(u'\n').toUtf8()));
+    const TToolRun run = RunHeadless({u"--export"_s, u"cards.pdf"_s, u"--names"_s, u"class.txt"_s,
+                                      u"--settings"_s, WriteSettings(dir)},
                                      dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     const QStringList words =
-        Words(ToolOutput(QStringLiteral("pdftotext"),
-                         {dir.filePath(QStringLiteral("cards.pdf")), QStringLiteral("-")}));
+        Words(ToolOutput(u"pdftotext"_s, {dir.filePath(u"cards.pdf"_s), u"-"_s}));
     for (const QString &name : names)
-      QVERIFY2(words.contains(name),
-               qPrintable(name + QStringLiteral(" not in ") + words.join(u' ')));
+      QVERIFY2(words.contains(name), qPrintable(name + u" not in "_s + words.join(u' ')));
   }
 
   // --name-columns takes the names from the columns it names, by heading or number; a column
@@ -343,52 +329,45 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("message"); // {dir} stands for the working folder
     QTest::newRow("the headings' guess")
-        << QString() << QStringList{QStringLiteral("Jan"), QStringLiteral("Dijk")} << QString();
-    QTest::newRow("headings") << QStringLiteral("voornaam,achternaam")
-                              << QStringList{QStringLiteral("Johannes"), QStringLiteral("Dijk")}
+        << QString() << QStringList{u"Jan"_s, u"Dijk"_s} << QString();
+    QTest::newRow("headings") << u"voornaam,achternaam"_s << QStringList{u"Johannes"_s, u"Dijk"_s}
                               << QString();
-    QTest::newRow("a number") << QStringLiteral("4") << QStringList{QStringLiteral("5b")}
-                              << QString();
+    QTest::newRow("a number") << u"4"_s << QStringList{u"5b"_s} << QString();
     QTest::newRow("no such heading")
-        << QStringLiteral("Roepnaam,Groep") << QStringList()
-        << QStringLiteral("The file {dir}/class.csv has no column headed \"Groep\".");
+        << u"Roepnaam,Groep"_s << QStringList()
+        << u"The file {dir}/class.csv has no column headed \"Groep\"."_s;
     QTest::newRow("number past the last column")
-        << QStringLiteral("5") << QStringList()
-        << QStringLiteral("The file {dir}/class.csv has no column 5: its last column is 4.");
+        << u"5"_s << QStringList()
+        << u"The file {dir}/class.csv has no column 5: its last column is 4."_s;
     QTest::newRow("an empty item")
-        << QStringLiteral("1,,3") << QStringList()
-        << QStringLiteral("--name-columns takes one to three columns separated by commas, each a "
-                          "heading or a number from 1, not \"1,,3\".");
+        << u"1,,3"_s << QStringList()
+        << u"--name-columns takes one to three columns separated by commas, each a "
+           "heading or a number from 1, not \"1,,3\"."_s;
   }
   void nameColumns() {
     QFETCH(QString, list);
     QFETCH(QStringList, names);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.csv")),
+    QVERIFY(WriteFile(dir.filePath(u"class.csv"_s),
                       "Voornaam;Roepnaam;Achternaam;Klas\nJohannes;Jan;Dijk;5b\n"));
-    QStringList arguments{QStringLiteral("--export"),   QStringLiteral("cards.pdf"),
-                          QStringLiteral("--names"),    QStringLiteral("class.csv"),
-                          QStringLiteral("--settings"), WriteSettings(dir)};
+    QStringList arguments{u"--export"_s,  u"cards.pdf"_s,  u"--names"_s,
+                          u"class.csv"_s, u"--settings"_s, WriteSettings(dir)};
     if (!list.isEmpty())
-      arguments << QStringLiteral("--name-columns") << list;
+      arguments << u"--name-columns"_s << list;
     const TToolRun run = RunHeadless(arguments, dir.path());
-    const QString file = dir.filePath(QStringLiteral("cards.pdf"));
+    const QString file = dir.filePath(u"cards.pdf"_s);
     if (!message.isEmpty()) {
       QCOMPARE(run.Status, 1);
-      QCOMPARE(run.Err.trimmed(), QStringLiteral("StempoCards: ") +
-                                      message.replace(QStringLiteral("{dir}"), dir.path()));
+      QCOMPARE(run.Err.trimmed(), u"StempoCards: "_s + message.replace(u"{dir}"_s, dir.path()));
       QVERIFY(!QFile::exists(file));
       return;
     }
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    const QStringList words =
-        Words(ToolOutput(QStringLiteral("pdftotext"),
-                         {QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")}));
+    const QStringList words = Words(ToolOutput(u"pdftotext"_s, {u"-l"_s, u"1"_s, file, u"-"_s}));
     const qsizetype at = words.indexOf(names.first());
     QVERIFY2(at >= 0 && words.mid(at, names.size()) == names, qPrintable(words.join(u' ')));
-    for (const QString &other : {QStringLiteral("Johannes"), QStringLiteral("Jan"),
-                                 QStringLiteral("Dijk"), QStringLiteral("5b")})
+    for (const QString &other : {u"Johannes"_s, u"Jan"_s, u"Dijk"_s, u"5b"_s})
       QCOMPARE(words.contains(other), names.contains(other));
   }
 
@@ -397,18 +376,17 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QString text;
     for (int i = 1; i <= 4; ++i)
-      text += QStringLiteral("Pupil %1\n").arg(i);
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("class.txt")), text.toUtf8()));
+      text += u"Pupil %1\n"_s.arg(i);
+    QVERIFY(WriteFile(dir.filePath(u"class.txt"_s), text.toUtf8()));
     const TToolRun run =
-        RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.png"),
-                     QStringLiteral("--dpi"), QStringLiteral("20"), QStringLiteral("--names"),
-                     QStringLiteral("class.txt"), QStringLiteral("--settings"), WriteSettings(dir)},
+        RunHeadless({u"--export"_s, u"cards.png"_s, u"--dpi"_s, u"20"_s, u"--names"_s,
+                     u"class.txt"_s, u"--settings"_s, WriteSettings(dir)},
                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QStringList files = QDir(dir.path()).entryList({u"*.png"_s}, QDir::Files);
     files.sort();
-    QCOMPARE(files, (QStringList{QStringLiteral("cards-2-back.png"), QStringLiteral("cards-2.png"),
-                                 QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+    QCOMPARE(files, (QStringList{u"cards-2-back.png"_s, u"cards-2.png"_s, u"cards-back.png"_s,
+                                 u"cards.png"_s}));
     for (const QString &name : std::as_const(files))
       QCOMPARE(QImage(dir.filePath(name)).size(), QSize(165, 234)); // A4 at 20 dpi
   }
@@ -440,27 +418,24 @@ private Q_SLOTS:
       QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else if (name != u"missing.txt")
       QVERIFY(WriteFile(path, bytes));
-    const TToolRun run = RunInProcess(
-        {QStringLiteral("--export"), QStringLiteral("cards.pdf"), QStringLiteral("--names"), name},
-        dir.path());
+    const TToolRun run =
+        RunInProcess({u"--export"_s, u"cards.pdf"_s, u"--names"_s, name}, dir.path());
     QCOMPARE(run.Status, 1);
     const QStringList lines = run.Err.trimmed().split(u'\n');
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QStringLiteral("StempoCards: ")) &&
-                 lines.first().contains(path),
+    QVERIFY2(lines.first().startsWith(u"StempoCards: "_s) && lines.first().contains(path),
              qPrintable(run.Err));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards.pdf"))));
+    QVERIFY(!QFile::exists(dir.filePath(u"cards.pdf"_s)));
   }
 
   void pngPair() {
     QTemporaryDir dir;
-    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.png"),
-                                      QStringLiteral("--dpi"), QStringLiteral("50"),
-                                      QStringLiteral("--settings"), WriteSettings(dir)},
-                                     dir.path());
+    const TToolRun run = RunHeadless(
+        {u"--export"_s, u"cards.png"_s, u"--dpi"_s, u"50"_s, u"--settings"_s, WriteSettings(dir)},
+        dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    const QImage front(dir.filePath(QStringLiteral("cards.png")));
-    const QImage back(dir.filePath(QStringLiteral("cards-back.png")));
+    const QImage front(dir.filePath(u"cards.png"_s));
+    const QImage back(dir.filePath(u"cards-back.png"_s));
     // A4 portrait at 50 dots per inch.
     QCOMPARE(front.size(), QSize(413, 585));
     QCOMPARE(back.size(), QSize(413, 585));
@@ -476,14 +451,13 @@ private Q_SLOTS:
 
   void singleSidedPngHasNoBack() {
     QTemporaryDir dir;
-    const TToolRun run = RunHeadless(
-        {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
-         QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
-         QStringLiteral("--paper"), QStringLiteral("letter"), QStringLiteral("-portable")},
-        dir.path());
+    const TToolRun run =
+        RunHeadless({u"--export"_s, u"cards.png"_s, u"--dpi"_s, u"20"_s, u"--layout"_s, u"5"_s,
+                     u"--paper"_s, u"letter"_s, u"-portable"_s},
+                    dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    QCOMPARE(QImage(dir.filePath(QStringLiteral("cards.png"))).size(), QSize(170, 220));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards-back.png"))));
+    QCOMPARE(QImage(dir.filePath(u"cards.png"_s)).size(), QSize(170, 220));
+    QVERIFY(!QFile::exists(dir.filePath(u"cards-back.png"_s)));
   }
 
   // A large page is drawn and written in bands; every band's rows are those of the page drawn
@@ -531,16 +505,13 @@ private Q_SLOTS:
 
   void letterLandscapePdf() {
     QTemporaryDir dir;
-    const TToolRun run =
-        RunHeadless({QStringLiteral("/portable"), QStringLiteral("--export"),
-                     QStringLiteral("cards.pdf"), QStringLiteral("--paper"),
-                     QStringLiteral("Letter"), QStringLiteral("--layout"), QStringLiteral("8")},
-                    dir.path());
+    const TToolRun run = RunHeadless({u"/portable"_s, u"--export"_s, u"cards.pdf"_s, u"--paper"_s,
+                                      u"Letter"_s, u"--layout"_s, u"8"_s},
+                                     dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    const QString info =
-        ToolOutput(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("cards.pdf"))});
-    QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("792 x 612")), qPrintable(info));
+    const QString info = ToolOutput(u"pdfinfo"_s, {dir.filePath(u"cards.pdf"_s)});
+    QVERIFY2(info.contains(u"Pages:           1"_s), qPrintable(info));
+    QVERIFY2(info.contains(u"792 x 612"_s), qPrintable(info));
   }
 
   // Each row: the arguments, the one line that says what is wrong ({dir} stands for the
@@ -550,91 +521,69 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("usage");
-    const QString writeFailure = QStringLiteral("Unable to write to {dir}/");
+    const QString writeFailure = u"Unable to write to {dir}/"_s;
     QTest::newRow("unknown paper")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--paper"), QStringLiteral("A99")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--paper"_s, u"A99"_s}
         << "Unknown paper \"A99\"; use a standard name such as A4, A5, Letter or Legal." << false;
-    QTest::newRow("layout 11") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                                              QStringLiteral("--layout"), QStringLiteral("11")}
+    QTest::newRow("layout 11") << QStringList{u"--export"_s, u"x.pdf"_s, u"--layout"_s, u"11"_s}
                                << "--layout takes a number from 1 to 10, not \"11\"." << false;
-    QTest::newRow("layout 0") << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                                             QStringLiteral("--layout=0")}
+    QTest::newRow("layout 0") << QStringList{u"--export"_s, u"x.pdf"_s, u"--layout=0"_s}
                               << "--layout takes a number from 1 to 10, not \"0\"." << false;
     QTest::newRow("layout not a number")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--layout"), QStringLiteral("three")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--layout"_s, u"three"_s}
         << "--layout takes a number from 1 to 10, not \"three\"." << false;
-    QTest::newRow("dpi too small")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"), QStringLiteral("--dpi"),
-                       QStringLiteral("5")}
-        << "--dpi takes a number from 10 to 1200, not \"5\"." << false;
-    QTest::newRow("unknown option")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--bogus")}
-        << "Unknown option 'bogus'." << true;
+    QTest::newRow("dpi too small") << QStringList{u"--export"_s, u"x.png"_s, u"--dpi"_s, u"5"_s}
+                                   << "--dpi takes a number from 10 to 1200, not \"5\"." << false;
+    QTest::newRow("unknown option") << QStringList{u"--export"_s, u"x.pdf"_s, u"--bogus"_s}
+                                    << "Unknown option 'bogus'." << true;
     QTest::newRow("unknown file type")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.txt")}
+        << QStringList{u"--export"_s, u"x.txt"_s}
         << "The output file must end in .pdf or .png: x.txt" << false;
-    QTest::newRow("no file") << QStringList{QStringLiteral("--export")}
-                             << "The option '--export' needs a value." << true;
+    QTest::newRow("no file") << QStringList{u"--export"_s} << "The option '--export' needs a value."
+                             << true;
     QTest::newRow("value for a switch")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("-alignment-sheet=yes")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"-alignment-sheet=yes"_s}
         << "The option '-alignment-sheet' takes no value." << true;
     QTest::newRow("options without export")
-        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")}
+        << QStringList{u"--layout"_s, u"2"_s}
         << "--layout and --custom need --export FILE or --print." << false;
-    QTest::newRow("stray argument")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"), QStringLiteral("y.pdf")}
-        << "Unexpected argument: y.pdf" << true;
+    QTest::newRow("stray argument") << QStringList{u"--export"_s, u"x.pdf"_s, u"y.pdf"_s}
+                                    << "Unexpected argument: y.pdf" << true;
     QTest::newRow("missing settings file")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--settings"), QStringLiteral("none.ini")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--settings"_s, u"none.ini"_s}
         << "The settings file {dir}/none.ini does not exist." << false;
     QTest::newRow("unwritable pdf")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.pdf")}
-        << writeFailure + QStringLiteral("no/such/folder/x.pdf\nThe folder does not exist.")
-        << false;
+        << QStringList{u"--export"_s, u"no/such/folder/x.pdf"_s}
+        << writeFailure + u"no/such/folder/x.pdf\nThe folder does not exist."_s << false;
     QTest::newRow("unwritable png")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("no/such/folder/x.png"),
-                       QStringLiteral("--dpi"), QStringLiteral("20")}
-        << writeFailure + QStringLiteral("no/such/folder/x.png\nThe folder does not exist.")
-        << false;
+        << QStringList{u"--export"_s, u"no/such/folder/x.png"_s, u"--dpi"_s, u"20"_s}
+        << writeFailure + u"no/such/folder/x.png\nThe folder does not exist."_s << false;
     QTest::newRow("a folder in the way")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("folder.pdf")}
+        << QStringList{u"--export"_s, u"folder.pdf"_s}
         << "{dir}/folder.pdf is not a regular file; nothing was written." << false;
     QTest::newRow("a pipe in the way")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.pdf")}
+        << QStringList{u"--export"_s, u"fifo.pdf"_s}
         << "{dir}/fifo.pdf is not a regular file; nothing was written." << false;
     QTest::newRow("a pipe as the back page")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.png"),
-                       QStringLiteral("--layout"), QStringLiteral("3")}
+        << QStringList{u"--export"_s, u"fifo.png"_s, u"--layout"_s, u"3"_s}
         << "{dir}/fifo-back.png is not a regular file; nothing was written." << false;
-    const QString longName = QString(248, u'p') + QStringLiteral(".png");
+    const QString longName = QString(248, u'p') + u".png"_s;
     QTest::newRow("back page name too long")
-        << QStringList{QStringLiteral("--export"), longName, QStringLiteral("--layout"),
-                       QStringLiteral("3")}
-        << writeFailure + QString(248, u'p') +
-               QStringLiteral("-back.png\nThe file name is too long.")
-        << false;
+        << QStringList{u"--export"_s, longName, u"--layout"_s, u"3"_s}
+        << writeFailure + QString(248, u'p') + u"-back.png\nThe file name is too long."_s << false;
     QTest::newRow("empty settings file name")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--settings"), QString()}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--settings"_s, QString()}
         << "The option '--settings' needs a value." << true;
-    QTest::newRow("empty output name") << QStringList{QStringLiteral("--export=")}
-                                       << "The option '--export' needs a value." << true;
-    QTest::newRow("names without export")
-        << QStringList{QStringLiteral("--names"), QStringLiteral("class.txt")}
-        << "--names needs --export FILE or --print." << false;
+    QTest::newRow("empty output name")
+        << QStringList{u"--export="_s} << "The option '--export' needs a value." << true;
+    QTest::newRow("names without export") << QStringList{u"--names"_s, u"class.txt"_s}
+                                          << "--names needs --export FILE or --print." << false;
     QTest::newRow("name columns without names")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--name-columns"), QStringLiteral("2,3")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--name-columns"_s, u"2,3"_s}
         << "--name-columns needs --names FILE." << false;
     QTest::newRow("names on the alignment sheet")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--names"), QStringLiteral("class.txt"),
-                       QStringLiteral("--alignment-sheet")}
+        << QStringList{u"--export"_s, u"x.pdf"_s, u"--names"_s, u"class.txt"_s,
+                       u"--alignment-sheet"_s}
         << "--names and --alignment-sheet cannot be used together: the alignment sheet has no "
            "names."
         << false;
@@ -648,13 +597,10 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("usage");
-    QTest::newRow("unknown option")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.pdf"),
-                       QStringLiteral("--bogus")}
-        << "Unknown option 'bogus'." << true;
+    QTest::newRow("unknown option") << QStringList{u"--export"_s, u"x.pdf"_s, u"--bogus"_s}
+                                    << "Unknown option 'bogus'." << true;
     QTest::newRow("a pipe as the back page")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("fifo.png"),
-                       QStringLiteral("--layout"), QStringLiteral("3")}
+        << QStringList{u"--export"_s, u"fifo.png"_s, u"--layout"_s, u"3"_s}
         << "{dir}/fifo-back.png is not a regular file; nothing was written." << false;
   }
   void badArgumentsOfTheProgram() {
@@ -667,15 +613,13 @@ private Q_SLOTS:
   // read its bytes as U+FFFD, whose UTF-8 makes a different name.
   void rawByteNameIsRefused() {
     QTemporaryDir dir;
-    const QString other = dir.filePath(QStringLiteral("v\uFFFD.pdf"));
+    const QString other = dir.filePath(u"v\uFFFD.pdf"_s);
     QVERIFY(WriteFile(other, "someone else's"));
-    const TToolRun shell =
-        RunTool(QStringLiteral("sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("exec \"$0\" --export \"$(printf 'v\\376.pdf')\""), ProgramPath()},
-                InFolder(dir.path()));
+    const TToolRun shell = RunTool(
+        u"sh"_s, {u"-c"_s, u"exec \"$0\" --export \"$(printf 'v\\376.pdf')\""_s, ProgramPath()},
+        InFolder(dir.path()));
     QCOMPARE(shell.Status, 1);
-    QVERIFY2(shell.Err.contains(QStringLiteral("is not valid text in the system's encoding")),
+    QVERIFY2(shell.Err.contains(u"is not valid text in the system's encoding"_s),
              "no message for the name");
     QCOMPARE(ReadFile(other), QByteArray("someone else's"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -684,35 +628,27 @@ private Q_SLOTS:
   // Two exports to one PNG pair at once take turns: each pair on the disk is one run's.
   void concurrentPngPairsDoNotMix() {
     QTemporaryDir dir;
-    const QList<QStringList> layouts{
-        {QStringLiteral("--layout"), QStringLiteral("3")},
-        {QStringLiteral("--custom"), QStringLiteral("double-portrait,20,2,2")}};
+    const QList<QStringList> layouts{{u"--layout"_s, u"3"_s},
+                                     {u"--custom"_s, u"double-portrait,20,2,2"_s}};
     QList<QByteArray> pairs;
     for (const QStringList &layout : layouts) {
-      const TToolRun run =
-          RunHeadless(QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                                  QStringLiteral("--dpi"), QStringLiteral("20")} +
-                          layout,
-                      dir.path());
+      const TToolRun run = RunHeadless(
+          QStringList{u"--export"_s, u"x.png"_s, u"--dpi"_s, u"20"_s} + layout, dir.path());
       QCOMPARE(run.Status, 0);
-      pairs << ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
-                   ReadFile(dir.filePath(QStringLiteral("x-back.png")));
+      pairs << ReadFile(dir.filePath(u"x.png"_s)) + "|" + ReadFile(dir.filePath(u"x-back.png"_s));
     }
     QVERIFY(pairs[0] != pairs[1]);
     for (int round = 0; round < 12; ++round) {
       std::vector<std::unique_ptr<QProcess>> runs;
       for (const QStringList &layout : layouts)
-        runs.push_back(StartTool(ProgramPath(),
-                                 QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                                             QStringLiteral("--dpi"), QStringLiteral("20")} +
-                                     layout,
-                                 InFolder(dir.path())));
+        runs.push_back(StartTool(
+            ProgramPath(), QStringList{u"--export"_s, u"x.png"_s, u"--dpi"_s, u"20"_s} + layout,
+            InFolder(dir.path())));
       for (auto &process : runs)
         QCOMPARE(FinishTool(*process).Status, 0);
-      const QByteArray pair = ReadFile(dir.filePath(QStringLiteral("x.png"))) + "|" +
-                              ReadFile(dir.filePath(QStringLiteral("x-back.png")));
-      QVERIFY2(pairs.contains(pair),
-               qPrintable(QStringLiteral("mixed pair in round %1").arg(round)));
+      const QByteArray pair =
+          ReadFile(dir.filePath(u"x.png"_s)) + "|" + ReadFile(dir.filePath(u"x-back.png"_s));
+      QVERIFY2(pairs.contains(pair), qPrintable(u"mixed pair in round %1"_s.arg(round)));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
   }
@@ -723,65 +659,53 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("role");
     QTest::newRow("pdf onto the settings file")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("cfg.pdf"),
-                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << QStringList{u"--export"_s, u"cfg.pdf"_s, u"--settings"_s, u"cfg.pdf"_s}
         << "is the settings file in use";
     QTest::newRow("back page onto the settings file")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                       QStringLiteral("--settings"), QStringLiteral("x-back.png")}
+        << QStringList{u"--export"_s, u"x.png"_s, u"--settings"_s, u"x-back.png"_s}
         << "is the settings file in use";
     QTest::newRow("through a symbolic link")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("link.pdf"),
-                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << QStringList{u"--export"_s, u"link.pdf"_s, u"--settings"_s, u"cfg.pdf"_s}
         << "is the settings file in use";
     QTest::newRow("png onto the background picture")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("bg.png"),
-                       QStringLiteral("--settings"), QStringLiteral("picture.ini")}
+        << QStringList{u"--export"_s, u"bg.png"_s, u"--settings"_s, u"picture.ini"_s}
         << "is the background picture";
-    QTest::newRow("through ..") << QStringList{QStringLiteral("--export"),
-                                               QStringLiteral("sub/../bg.png"),
-                                               QStringLiteral("--settings"),
-                                               QStringLiteral("picture.ini")}
+    QTest::newRow("through ..") << QStringList{u"--export"_s, u"sub/../bg.png"_s, u"--settings"_s,
+                                               u"picture.ini"_s}
                                 << "is the background picture";
     QTest::newRow("back page onto the background picture")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("bg.png"),
-                       QStringLiteral("--settings"), QStringLiteral("back.ini")}
+        << QStringList{u"--export"_s, u"bg.png"_s, u"--settings"_s, u"back.ini"_s}
         << "is the background picture";
     QTest::newRow("pdf onto the names file")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("names.pdf"),
-                       QStringLiteral("--names"), QStringLiteral("names.pdf")}
+        << QStringList{u"--export"_s, u"names.pdf"_s, u"--names"_s, u"names.pdf"_s}
         << "is the class list the names are read from";
     QTest::newRow("back page onto the names file")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("x.png"),
-                       QStringLiteral("--names"), QStringLiteral("x-back.png")}
+        << QStringList{u"--export"_s, u"x.png"_s, u"--names"_s, u"x-back.png"_s}
         << "is the class list the names are read from";
     QTest::newRow("onto the program through a link")
-        << QStringList{QStringLiteral("--export"), QStringLiteral("program.png"),
-                       QStringLiteral("--settings"), QStringLiteral("cfg.pdf")}
+        << QStringList{u"--export"_s, u"program.png"_s, u"--settings"_s, u"cfg.pdf"_s}
         << "is the program itself";
   }
   void outputIsInput() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, role);
     QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
     const QByteArray settings("[Settings]\r\nFrontMoveX=0\r\n");
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cfg.pdf")), settings));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("x-back.png")), settings));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("names.pdf")), "Anna\nBram\n"));
-    QVERIFY(QFile::link(dir.filePath(QStringLiteral("cfg.pdf")),
-                        dir.filePath(QStringLiteral("link.pdf"))));
+    QVERIFY(WriteFile(dir.filePath(u"cfg.pdf"_s), settings));
+    QVERIFY(WriteFile(dir.filePath(u"x-back.png"_s), settings));
+    QVERIFY(WriteFile(dir.filePath(u"names.pdf"_s), "Anna\nBram\n"));
+    QVERIFY(QFile::link(dir.filePath(u"cfg.pdf"_s), dir.filePath(u"link.pdf"_s)));
     QImage photo(8, 8, QImage::Format_RGB32);
     photo.fill(Qt::darkGreen);
-    QVERIFY(photo.save(dir.filePath(QStringLiteral("bg.png"))));
-    QVERIFY(photo.save(dir.filePath(QStringLiteral("bg-back.png"))));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("picture.ini")),
-                      SettingsWithPicture(dir.filePath(QStringLiteral("bg.png")))));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("back.ini")),
-                      SettingsWithPicture(dir.filePath(QStringLiteral("bg-back.png")))));
+    QVERIFY(photo.save(dir.filePath(u"bg.png"_s)));
+    QVERIFY(photo.save(dir.filePath(u"bg-back.png"_s)));
+    QVERIFY(
+        WriteFile(dir.filePath(u"picture.ini"_s), SettingsWithPicture(dir.filePath(u"bg.png"_s))));
+    QVERIFY(WriteFile(dir.filePath(u"back.ini"_s),
+                      SettingsWithPicture(dir.filePath(u"bg-back.png"_s))));
     // The program is the one running the command: here, the test's own executable.
-    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(),
-                        dir.filePath(QStringLiteral("program.png"))));
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), dir.filePath(u"program.png"_s)));
     const auto snapshot = [&dir] {
       QStringList files;
       for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
@@ -789,20 +713,18 @@ private Q_SLOTS:
         // A link stays a link to the same, unchanged file (the program's own link would
         // otherwise have the whole program read twice a row).
         if (info.isSymLink())
-          files << name + QStringLiteral("->") + info.symLinkTarget() + u' ' +
-                       QString::number(info.size()) + u' ' +
-                       info.lastModified().toString(Qt::ISODateWithMs);
+          files << name + u"->"_s + info.symLinkTarget() + u' ' + QString::number(info.size()) +
+                       u' ' + info.lastModified().toString(Qt::ISODateWithMs);
         else
           files << name + u'=' + QString::fromLatin1(ReadFile(info.filePath()).toBase64());
       }
       return files;
     };
     const QStringList before = snapshot();
-    const TToolRun run =
-        RunInProcess(arguments + QStringList{QStringLiteral("-portable")}, dir.path());
+    const TToolRun run = RunInProcess(arguments + QStringList{u"-portable"_s}, dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
-    QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The output file ")), qPrintable(run.Err));
+    QVERIFY2(line.startsWith(u"StempoCards: The output file "_s), qPrintable(run.Err));
     QVERIFY2(line.contains(role), qPrintable(run.Err));
     QCOMPARE(snapshot(), before);
   }
@@ -811,15 +733,14 @@ private Q_SLOTS:
   // export goes on without it instead of waiting for a writer that never comes.
   void pipeAsBackgroundDoesNotHang() {
     QTemporaryDir dir;
-    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    const QString fifo = dir.filePath(u"fifo.png"_s);
     QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(fifo)));
-    const TToolRun run = RunHeadless({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                      QStringLiteral("--settings"), QStringLiteral("cards.ini"),
-                                      QStringLiteral("-portable")},
-                                     dir.path());
+    QVERIFY(WriteFile(dir.filePath(u"cards.ini"_s), SettingsWithPicture(fifo)));
+    const TToolRun run = RunHeadless(
+        {u"--export"_s, u"cards.pdf"_s, u"--settings"_s, u"cards.ini"_s, u"-portable"_s},
+        dir.path());
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() > 0);
+    QVERIFY(QFileInfo(dir.filePath(u"cards.pdf"_s)).size() > 0);
   }
 
   // A background picture that cannot be used leaves the pages without it and says why in one
@@ -845,8 +766,8 @@ private Q_SLOTS:
       image.save(&buffer, "png");
     }
     const QByteArray jpeg = JpegOf(QuadrantPicture());
-    const QString unreadable = QStringLiteral(
-        "The picture file %s is damaged or is not the kind of picture its extension names.");
+    const QString unreadable =
+        u"The picture file %s is damaged or is not the kind of picture its extension names."_s;
     QTest::newRow("good png") << "good.png" << png << QString();
     QTest::newRow("good jpeg") << "good.jpg" << jpeg << QString();
     QTest::newRow("bmp named png") << "bmp.png" << QByteArray("BM\0\0\0\0", 6) << unreadable;
@@ -861,13 +782,12 @@ private Q_SLOTS:
         noise.setPixel(x, y, state = state * 1664525u + 1013904223u);
     const QByteArray noisyJpeg = JpegOf(noise);
     QTest::newRow("truncated jpeg") << "cut.jpg" << noisyJpeg.left(noisyJpeg.size() * 3 / 4)
-                                    << QStringLiteral("The picture file is damaged or incomplete.");
+                                    << u"The picture file is damaged or incomplete."_s;
     QTest::newRow("20000 × 20000 png")
         << "huge.png" << huge
-        << QStringLiteral("The picture is too large (20000 × 20000 pixels); use a picture of at "
-                          "most 24 megapixels.");
-    QTest::newRow("missing") << "missing.png" << QByteArray()
-                             << QStringLiteral("The file does not exist.");
+        << u"The picture is too large (20000 × 20000 pixels); use a picture of at "
+           "most 24 megapixels."_s;
+    QTest::newRow("missing") << "missing.png" << QByteArray() << u"The file does not exist."_s;
   }
   void unusableBackgroundIsOneLine() {
     QFETCH(QString, name);
@@ -877,22 +797,19 @@ private Q_SLOTS:
     const QString picture = dir.filePath(name);
     if (!bytes.isEmpty())
       QVERIFY(WriteFile(picture, bytes));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("cards.ini")), SettingsWithPicture(picture)));
-    const TToolRun run = RunHeadless(
-        {QStringLiteral("--export"), QStringLiteral("cards.png"), QStringLiteral("--dpi"),
-         QStringLiteral("20"), QStringLiteral("--layout"), QStringLiteral("5"),
-         QStringLiteral("--settings"), QStringLiteral("cards.ini"), QStringLiteral("-portable")},
-        dir.path());
+    QVERIFY(WriteFile(dir.filePath(u"cards.ini"_s), SettingsWithPicture(picture)));
+    const TToolRun run =
+        RunHeadless({u"--export"_s, u"cards.png"_s, u"--dpi"_s, u"20"_s, u"--layout"_s, u"5"_s,
+                     u"--settings"_s, u"cards.ini"_s, u"-portable"_s},
+                    dir.path());
     QCOMPARE(run.Status, 0);
     const QString shown = QDir::toNativeSeparators(picture);
-    QCOMPARE(
-        run.Err,
-        reason.isEmpty()
-            ? QString()
-            : QStringLiteral("StempoCards: The background picture %1 is not drawn. ").arg(shown) +
-                  QString(reason).replace(QStringLiteral("%s"), shown) + u'\n');
+    QCOMPARE(run.Err, reason.isEmpty()
+                          ? QString()
+                          : u"StempoCards: The background picture %1 is not drawn. "_s.arg(shown) +
+                                QString(reason).replace(u"%s"_s, shown) + u'\n');
     // The picture shows through the page's white where it is drawn, and only there.
-    const QImage page(dir.filePath(QStringLiteral("cards.png")));
+    const QImage page(dir.filePath(u"cards.png"_s));
     QVERIFY(!page.isNull());
     bool coloured = false;
     for (int y = 0; y < page.height() && !coloured; ++y)
@@ -932,34 +849,31 @@ private Q_SLOTS:
                        makedev(1, 3)),
                0);
     }
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
-    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.ini"))).constData(), 0600) ==
-            0);
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.ini"_s));
+    QVERIFY(mkfifo(QFile::encodeName(dir.filePath(u"fifo.ini"_s)).constData(), 0600) == 0);
     {
-      QFile large(dir.filePath(QStringLiteral("large.ini")));
+      QFile large(dir.filePath(u"large.ini"_s));
       QVERIFY(large.open(QIODevice::WriteOnly));
       large.write("[Settings]\nOpacity=10\n");
       QVERIFY(large.resize((4 << 20) + 1));
     }
-    const TToolRun run = RunInProcess({QStringLiteral("--export"), QStringLiteral("cards.pdf"),
-                                       QStringLiteral("--settings"), settings},
-                                      dir.path());
+    const TToolRun run =
+        RunInProcess({u"--export"_s, u"cards.pdf"_s, u"--settings"_s, settings}, dir.path());
     QCOMPARE(run.Status, 1);
     const QString line = LastLine(run.Err).first();
-    QVERIFY2(line.startsWith(QStringLiteral("StempoCards: The settings file ")), qPrintable(line));
+    QVERIFY2(line.startsWith(u"StempoCards: The settings file "_s), qPrintable(line));
     QVERIFY2(line.contains(QDir::toNativeSeparators(QFileInfo(settings).fileName())) &&
                  line.contains(says),
              qPrintable(line));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("cards.pdf"))));
+    QVERIFY(!QFile::exists(dir.filePath(u"cards.pdf"_s)));
   }
 
   // A full disk: the old export stays byte for byte, and the run fails.
   void fullDiskKeepsOldExport_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("pdf") << "o.pdf" << QStringList{QStringLiteral("o.pdf")};
-    QTest::newRow("png pair") << "o.png"
-                              << QStringList{QStringLiteral("o.png"), QStringLiteral("o-back.png")};
+    QTest::newRow("pdf") << "o.pdf" << QStringList{u"o.pdf"_s};
+    QTest::newRow("png pair") << "o.png" << QStringList{u"o.png"_s, u"o-back.png"_s};
   }
   void fullDiskKeepsOldExport() {
     QFETCH(QString, output);
@@ -970,16 +884,14 @@ private Q_SLOTS:
       QVERIFY(WriteFile(disk.FilePath(file), "old " + file.toUtf8()));
     QVERIFY(disk.Fill());
     const TToolRun run = RunHeadless(
-        {QStringLiteral("--export"), output, QStringLiteral("--layout"), QStringLiteral("3"),
-         QStringLiteral("--dpi"), QStringLiteral("100"), QStringLiteral("-portable")},
+        {u"--export"_s, output, u"--layout"_s, u"3"_s, u"--dpi"_s, u"100"_s, u"-portable"_s},
         disk.FilePath(QString()));
     QCOMPARE(run.Status, 1);
     // Our sentence and its reason alone: nothing of the PNG library's own ("libpng
     // error: Write Error").
-    QVERIFY2(run.Err.startsWith(QStringLiteral("StempoCards: Unable to write to ")) &&
-                 run.Err.count(u'\n') == 2,
+    QVERIFY2(run.Err.startsWith(u"StempoCards: Unable to write to "_s) && run.Err.count(u'\n') == 2,
              qPrintable(run.Err));
-    QCOMPARE(LastLine(run.Err), QStringList{QStringLiteral("The disk is full.")});
+    QCOMPARE(LastLine(run.Err), QStringList{u"The disk is full."_s});
     for (const QString &file : files)
       QCOMPARE(ReadFile(disk.FilePath(file)), "old " + file.toUtf8());
     QCOMPARE(QDir(disk.FilePath(QString())).entryList(QDir::Files | QDir::Hidden).size(),
@@ -988,14 +900,14 @@ private Q_SLOTS:
 
   void helpAndVersion() {
     QTemporaryDir dir;
-    for (const QString &option : {QStringLiteral("--help"), QStringLiteral("--help-all")}) {
+    for (const QString &option : {u"--help"_s, u"--help-all"_s}) {
       const TToolRun help = RunHeadless({option}, dir.path());
       QCOMPARE(help.Status, 0);
       for (const char *text : {"--export", "--layout", "--paper", "--settings", "--dpi",
                                "--help-all", "-portable", "Without options, opens the window"})
         QVERIFY2(help.Out.contains(QLatin1String(text)), qPrintable(help.Out));
     }
-    const TToolRun version = RunHeadless({QStringLiteral("--version")}, dir.path());
+    const TToolRun version = RunHeadless({u"--version"_s}, dir.path());
     QCOMPARE(version.Status, 0);
     QCOMPARE(version.Out.trimmed(), QStringLiteral("StempoCards " STEMPO_VERSION));
   }
@@ -1004,35 +916,32 @@ private Q_SLOTS:
   // business, and an export that succeeds says nothing.
   void quietOnTheTerminal() {
     QTemporaryDir dir;
-    const TToolRun run = RunProgram(
-        {QStringLiteral("--export"), QStringLiteral("x.pdf")},
-        WithEnvironment(
-            EnvironmentWith({QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("DISPLAY"),
-                             QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")}),
-            dir.path()));
+    const TToolRun run =
+        RunProgram({u"--export"_s, u"x.pdf"_s},
+                   WithEnvironment(EnvironmentWith({u"XDG_RUNTIME_DIR"_s, u"DISPLAY"_s,
+                                                    u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s}),
+                                   dir.path()));
     QCOMPARE(run.Status, 0);
     QCOMPARE(run.Err, QString());
-    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("x.pdf"))).size() > 0);
+    QVERIFY(QFileInfo(dir.filePath(u"x.pdf"_s)).size() > 0);
   }
 
   // The help speaks one language: the parser's own headings come from Qt's catalogue of
   // the language our texts are in.
   void helpSpeaksOneLanguage() {
-    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                       QStringLiteral("/qtbase_de.qm")))
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_de.qm"_s))
       QSKIP("Qt's German catalogue (qt6-translations-l10n) is missing");
-    const TToolRun run = RunProgram(
-        {QStringLiteral("--help")},
-        WithEnvironment(EnvironmentWith(
-            {QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES"), QStringLiteral("LANGUAGE"),
-             QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")},
-            {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}})));
+    const TToolRun run =
+        RunProgram({u"--help"_s},
+                   WithEnvironment(EnvironmentWith({u"LC_ALL"_s, u"LC_MESSAGES"_s, u"LANGUAGE"_s,
+                                                    u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s},
+                                                   {{u"LANG"_s, u"de_DE.UTF-8"_s}})));
     QVERIFY2(run.Error.isEmpty(), qPrintable(run.Error));
     const QStringList lines = run.Out.split(u'\n');
-    QVERIFY2(lines.first().startsWith(QStringLiteral("Aufruf: ")), qPrintable(lines.first()));
-    QVERIFY(lines.contains(QStringLiteral("Optionen:")));
-    QVERIFY(lines.contains(QStringLiteral(
-        "  -h, -?, --help                        Diese Hilfe anzeigen und beenden.")));
+    QVERIFY2(lines.first().startsWith(u"Aufruf: "_s), qPrintable(lines.first()));
+    QVERIFY(lines.contains(u"Optionen:"_s));
+    QVERIFY(lines.contains(
+        u"  -h, -?, --help                        Diese Hilfe anzeigen und beenden."_s));
   }
 
   // What the command line does when it is not export or print: errors are told before any
@@ -1042,55 +951,44 @@ private Q_SLOTS:
     QTest::addColumn<QString>("platform");
     QTest::addColumn<QString>("display");
     QTest::addColumn<QStringList>("errorLines");
-    const QString hint = QStringLiteral("Try 'StempoCards --help' for more information.");
-    const QString noDisplay = QStringLiteral(
-        "StempoCards: no display: use --export or --print, or start a graphical session");
+    const QString hint = u"Try 'StempoCards --help' for more information."_s;
+    const QString noDisplay =
+        u"StempoCards: no display: use --export or --print, or start a graphical session"_s;
     QTest::newRow("mistyped option, no display")
-        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")} << QString() << QString()
-        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
+        << QStringList{u"--exprt"_s, u"o.pdf"_s} << QString() << QString()
+        << QStringList{u"StempoCards: Unknown option 'exprt'."_s, hint};
     QTest::newRow("mistyped option, a display")
-        << QStringList{QStringLiteral("--exprt"), QStringLiteral("o.pdf")}
-        << QStringLiteral("offscreen") << QString()
-        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
+        << QStringList{u"--exprt"_s, u"o.pdf"_s} << u"offscreen"_s << QString()
+        << QStringList{u"StempoCards: Unknown option 'exprt'."_s, hint};
     QTest::newRow("single dash, portable kept")
-        << QStringList{QStringLiteral("/Portable"), QStringLiteral("-exprt")}
-        << QStringLiteral("offscreen") << QString()
-        << QStringList{QStringLiteral("StempoCards: Unknown option 'exprt'."), hint};
-    QTest::newRow("stray word")
-        << QStringList{QStringLiteral("cards")} << QStringLiteral("offscreen") << QString()
-        << QStringList{QStringLiteral("StempoCards: Unexpected argument: cards"), hint};
+        << QStringList{u"/Portable"_s, u"-exprt"_s} << u"offscreen"_s << QString()
+        << QStringList{u"StempoCards: Unknown option 'exprt'."_s, hint};
+    QTest::newRow("stray word") << QStringList{u"cards"_s} << u"offscreen"_s << QString()
+                                << QStringList{u"StempoCards: Unexpected argument: cards"_s, hint};
     QTest::newRow("no display") << QStringList() << QString() << QString()
                                 << QStringList{noDisplay};
     QTest::newRow("X11 named, no display")
-        << QStringList{QStringLiteral("-PORTABLE")} << QStringLiteral("xcb") << QString()
-        << QStringList{noDisplay};
+        << QStringList{u"-PORTABLE"_s} << u"xcb"_s << QString() << QStringList{noDisplay};
     QTest::newRow("layout without export or print")
-        << QStringList{QStringLiteral("--layout"), QStringLiteral("2")}
-        << QStringLiteral("offscreen") << QString()
-        << QStringList{
-               QStringLiteral("StempoCards: --layout and --custom need --export FILE or --print.")};
+        << QStringList{u"--layout"_s, u"2"_s} << u"offscreen"_s << QString()
+        << QStringList{u"StempoCards: --layout and --custom need --export FILE or --print."_s};
     QTest::newRow("missing settings file for the window")
-        << QStringList{QStringLiteral("--settings"), QStringLiteral("none.ini")}
-        << QStringLiteral("offscreen") << QString()
-        << QStringList{
-               QStringLiteral("StempoCards: The settings file <dir>/none.ini does not exist.")};
+        << QStringList{u"--settings"_s, u"none.ini"_s} << u"offscreen"_s << QString()
+        << QStringList{u"StempoCards: The settings file <dir>/none.ini does not exist."_s};
     // Reading a settings file measures its fonts, which needs a GUI application object
     // even when there is no display; a display that is named but does not answer is none.
-    QTest::newRow("settings file, no display")
-        << QStringList{QStringLiteral("--settings"), QStringLiteral("s.ini")} << QString()
-        << QString() << QStringList{noDisplay};
+    QTest::newRow("settings file, no display") << QStringList{u"--settings"_s, u"s.ini"_s}
+                                               << QString() << QString() << QStringList{noDisplay};
     QTest::newRow("empty settings file, no display")
-        << QStringList{QStringLiteral("--settings"), QStringLiteral("empty.ini")} << QString()
-        << QString() << QStringList{noDisplay};
-    QTest::newRow("X server named but gone")
-        << QStringList{QStringLiteral("--settings"), QStringLiteral("s.ini")} << QString()
-        << QStringLiteral(":3999") << QStringList{noDisplay};
-    QTest::newRow("X11 asked for on the command line, server gone")
-        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb")} << QString()
-        << QStringLiteral(":3999") << QStringList{noDisplay};
-    QTest::newRow("Wayland named but gone")
-        << QStringList() << QStringLiteral("wayland") << QStringLiteral("stempo-gone")
+        << QStringList{u"--settings"_s, u"empty.ini"_s} << QString() << QString()
         << QStringList{noDisplay};
+    QTest::newRow("X server named but gone") << QStringList{u"--settings"_s, u"s.ini"_s}
+                                             << QString() << u":3999"_s << QStringList{noDisplay};
+    QTest::newRow("X11 asked for on the command line, server gone")
+        << QStringList{u"-platform"_s, u"xcb"_s} << QString() << u":3999"_s
+        << QStringList{noDisplay};
+    QTest::newRow("Wayland named but gone")
+        << QStringList() << u"wayland"_s << u"stempo-gone"_s << QStringList{noDisplay};
   }
   void windowCommandLine() {
     QFETCH(QStringList, arguments);
@@ -1098,15 +996,15 @@ private Q_SLOTS:
     QFETCH(QString, display);
     QFETCH(QStringList, errorLines);
     QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("s.ini")), "[Settings]\n"));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("empty.ini")), QByteArray()));
+    QVERIFY(WriteFile(dir.filePath(u"s.ini"_s), "[Settings]\n"));
+    QVERIFY(WriteFile(dir.filePath(u"empty.ini"_s), QByteArray()));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     const TToolRun run = RunHeadless(arguments, dir.path(), platform, 60000, display);
     QCOMPARE(run.Status, 1);
     QStringList lines = run.Err.trimmed().split(u'\n');
     // Qt's own notes (such as a missing runtime folder) may come first.
     lines = lines.mid(lines.size() - qMin(lines.size(), errorLines.size()));
-    errorLines.replaceInStrings(QStringLiteral("<dir>"), QFileInfo(dir.path()).canonicalFilePath());
+    errorLines.replaceInStrings(u"<dir>"_s, QFileInfo(dir.path()).canonicalFilePath());
     QCOMPARE(lines, errorLines);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), files);
   }
@@ -1169,12 +1067,11 @@ private Q_SLOTS:
   void windowSettingsFile() {
     QTemporaryDir dir;
     const QString settings = WriteSettings(dir);
-    QVERIFY(!CheckWindowArguments(
-        {QStringLiteral("-portable"), QStringLiteral("--settings"), settings}));
+    QVERIFY(!CheckWindowArguments({u"-portable"_s, u"--settings"_s, settings}));
     QCOMPARE(GetSettings().IniPath(), settings);
     FreeSettings();
     SetSettingsEnvironment({});
-    QCOMPARE(CheckWindowArguments({QStringLiteral("--dpi"), QStringLiteral("20")}), 1);
+    QCOMPARE(CheckWindowArguments({u"--dpi"_s, u"20"_s}), 1);
   }
 };
 

@@ -14,13 +14,15 @@
 #include <sys/resource.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestExportHugePng : public QObject {
   Q_OBJECT
 private Q_SLOTS:
 #ifdef Q_OS_UNIX
   void hugePngWithinAMemoryLimit() {
     QTemporaryDir dir;
-    QFile settings(dir.filePath(QStringLiteral("cards.ini")));
+    QFile settings(dir.filePath(u"cards.ini"_s));
     QVERIFY(settings.open(QIODevice::WriteOnly));
     QVERIFY(settings.write("[Settings]\r\nFrontMoveX=0\r\n") > 0);
     settings.close();
@@ -30,9 +32,7 @@ private Q_SLOTS:
     options.WaitMs = 280000;
     // Without a display: the export chooses the offscreen platform itself.
     options.Environment =
-        EnvironmentWith({QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                         QStringLiteral("QT_QPA_PLATFORM")},
-                        {});
+        EnvironmentWith({u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s}, {});
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves terabytes of address space for its own bookkeeping, so
     // there only the resident peak below holds the program to the limit.
@@ -42,10 +42,8 @@ private Q_SLOTS:
     };
 #endif
     const TToolRun run =
-        RunProgram({QStringLiteral("--export"), QStringLiteral("a0.png"), QStringLiteral("--paper"),
-                    QStringLiteral("A0"), QStringLiteral("--dpi"), QStringLiteral("1200"),
-                    QStringLiteral("--layout"), QStringLiteral("5"), QStringLiteral("--settings"),
-                    settings.fileName()},
+        RunProgram({u"--export"_s, u"a0.png"_s, u"--paper"_s, u"A0"_s, u"--dpi"_s, u"1200"_s,
+                    u"--layout"_s, u"5"_s, u"--settings"_s, settings.fileName()},
                    options);
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
     QCOMPARE(run.Err, QString());
@@ -53,8 +51,8 @@ private Q_SLOTS:
     rusage children{};
     QCOMPARE(getrusage(RUSAGE_CHILDREN, &children), 0);
     QVERIFY2(rlim_t(children.ru_maxrss) * 1024 < Limit,
-             qPrintable(QStringLiteral("%1 KiB resident").arg(children.ru_maxrss)));
-    QFile file(dir.filePath(QStringLiteral("a0.png")));
+             qPrintable(u"%1 KiB resident"_s.arg(children.ru_maxrss)));
+    QFile file(dir.filePath(u"a0.png"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray head = file.read(24);
     QCOMPARE(head.left(16), QByteArray::fromHex("89504E470D0A1A0A0000000D49484452"));

@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int DoubleSidedPreset = 2; // landscape
@@ -29,10 +31,10 @@ constexpr int SingleSidedPreset = 4; // portrait
 
 // Settings that do not depend on the machine's fonts or files.
 TSettings TestSettings() {
-  TSettings settings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                             QStringList(), QString()});
-  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
-  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
+  TSettings settings(
+      TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
+  settings.HeaderFont.Name = u"Liberation Sans"_s;
+  settings.NumberFont.Name = u"Liberation Sans"_s;
   settings.FrontMoveX = 30;
   settings.BackMoveY = -20;
   return settings;
@@ -40,8 +42,8 @@ TSettings TestSettings() {
 
 QString FormatName(std::optional<TExportFormat> format) {
   if (!format)
-    return QStringLiteral("none");
-  return *format == TExportFormat::Pdf ? QStringLiteral("pdf") : QStringLiteral("png");
+    return u"none"_s;
+  return *format == TExportFormat::Pdf ? u"pdf"_s : u"png"_s;
 }
 
 // The pages of the request drawn here, on their own, for what the files must show.
@@ -81,12 +83,11 @@ private Q_SLOTS:
     QTemporaryDir dir;
     TSettings style = Style;
     for (int i = 1; i <= Sheets; ++i)
-      style.ClassList.append(QStringLiteral("Pupil %1").arg(i));
+      style.ClassList.append(u"Pupil %1"_s.arg(i));
     TExportRequest request;
-    request.Output = dir.filePath(QStringLiteral("cards.png"));
+    request.Output = dir.filePath(u"cards.png"_s);
     request.Format = TExportFormat::Png;
-    const std::optional<TStempoCartInfo> card =
-        LayoutOfArgument(QStringLiteral("single-portrait,10,1,1"));
+    const std::optional<TStempoCartInfo> card = LayoutOfArgument(u"single-portrait,10,1,1"_s);
     QVERIFY(card);
     request.Card = *card;
     request.Dpi = MinExportDpi;
@@ -97,7 +98,7 @@ private Q_SLOTS:
     QCOMPARE(files.size(), Sheets);
     for (const QString &name : ExportOutputs(request, Sheets))
       QVERIFY2(files.contains(QFileInfo(name).fileName()), qPrintable(name));
-    QVERIFY(!QImage(dir.filePath(QStringLiteral("cards-600.png"))).isNull());
+    QVERIFY(!QImage(dir.filePath(u"cards-600.png"_s)).isNull());
   }
 #endif
 
@@ -128,12 +129,11 @@ private Q_SLOTS:
     QTest::addColumn<int>("preset");
     QTest::addColumn<QStringList>("outputs");
     QTest::newRow("pdf, double-sided: one file")
-        << true << DoubleSidedPreset << QStringList{QStringLiteral("/x/cards.pdf")};
+        << true << DoubleSidedPreset << QStringList{u"/x/cards.pdf"_s};
     QTest::newRow("png, single-sided: no back file")
-        << false << SingleSidedPreset << QStringList{QStringLiteral("/x/cards.png")};
+        << false << SingleSidedPreset << QStringList{u"/x/cards.png"_s};
     QTest::newRow("png, double-sided: the back page's file")
-        << false << DoubleSidedPreset
-        << QStringList{QStringLiteral("/x/cards.png"), QStringLiteral("/x/cards-back.png")};
+        << false << DoubleSidedPreset << QStringList{u"/x/cards.png"_s, u"/x/cards-back.png"_s};
   }
   void outputs() {
     QFETCH(bool, pdf);
@@ -141,7 +141,7 @@ private Q_SLOTS:
     QFETCH(QStringList, outputs);
     TExportRequest request;
     request.Format = pdf ? TExportFormat::Pdf : TExportFormat::Png;
-    request.Output = pdf ? QStringLiteral("/x/cards.pdf") : QStringLiteral("/x/cards.png");
+    request.Output = pdf ? u"/x/cards.pdf"_s : u"/x/cards.png"_s;
     request.Card = PresetTable().at(preset);
     QCOMPARE(ExportOutputs(request), outputs);
   }
@@ -176,7 +176,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TExportRequest request;
-    request.Output = dir.filePath(QStringLiteral("cards.png"));
+    request.Output = dir.filePath(u"cards.png"_s);
     request.Format = TExportFormat::Png;
     request.Card = PresetTable().at(preset);
     request.Paper = paper;
@@ -188,7 +188,7 @@ private Q_SLOTS:
     const QImage front(request.Output);
     QCOMPARE(front.size(), size);
     QCOMPARE(front.convertToFormat(QImage::Format_RGB32), RenderPng(expected.first(), dpi));
-    const QString backName = dir.filePath(QStringLiteral("cards-back.png"));
+    const QString backName = dir.filePath(u"cards-back.png"_s);
     QCOMPARE(QFile::exists(backName), back);
     if (back) {
       const QImage backImage(backName);
@@ -216,7 +216,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TExportRequest request;
-    request.Output = dir.filePath(QStringLiteral("cards.pdf"));
+    request.Output = dir.filePath(u"cards.pdf"_s);
     request.Card = PresetTable().at(preset);
     request.AlignmentSheet = alignmentSheet;
     ExportPages(request, Style);
@@ -224,7 +224,7 @@ private Q_SLOTS:
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(PdfPageCount(pdf), pages);
     // Nothing else is written, not even a back page's file.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("cards.pdf")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"cards.pdf"_s});
   }
 
   // An output that is a file the pages are drawn from, or the program, is refused before
@@ -257,10 +257,10 @@ private Q_SLOTS:
     QFETCH(QString, message);
     // Beside the program, so that a link to it is on the same file system; the export
     // writes over the link, never over the program, should the check fail.
-    QTemporaryDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/export-XXXXXX"));
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + u"/export-XXXXXX"_s);
     QVERIFY(dir.isValid());
-    const QString settings = dir.filePath(QStringLiteral("StempoCards.ini"));
-    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    const QString settings = dir.filePath(u"StempoCards.ini"_s);
+    const QString picture = dir.filePath(u"picture.png"_s);
     QVERIFY(WriteFile(settings, "[Settings]\nFrontMoveX=0\n"));
     QVERIFY(WriteFile(picture, "not really a picture"));
     QString target = kept == u"settings"  ? settings
@@ -276,13 +276,13 @@ private Q_SLOTS:
     request.BackgroundPicture = picture;
     QString name = target;
     if (linked) {
-      name = dir.filePath(QStringLiteral("linked.png"));
+      name = dir.filePath(u"linked.png"_s);
       QVERIFY2(MakeHardLink(target, name), qPrintable(name));
     }
     request.Output = name;
     if (backOnly) {
       // The front's file is new: only the back page's name is the kept file.
-      request.Output = dir.filePath(QStringLiteral("cards.png"));
+      request.Output = dir.filePath(u"cards.png"_s);
       QVERIFY(QFile::rename(target, BackPageFileName(request.Output)));
       target = BackPageFileName(request.Output);
       if (kept == u"settings")
@@ -297,7 +297,7 @@ private Q_SLOTS:
       error = e.Message;
     }
     const QString shown = QDir::toNativeSeparators(backOnly ? target : name);
-    QCOMPARE(error, QStringLiteral("The output file %1 %2").arg(shown, message));
+    QCOMPARE(error, u"The output file %1 %2"_s.arg(shown, message));
     QCOMPARE(ReadFile(target), before);
     if (backOnly)
       QVERIFY(!QFile::exists(request.Output));
@@ -308,7 +308,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TExportRequest request;
-    request.Output = dir.filePath(QStringLiteral("cards.pdf"));
+    request.Output = dir.filePath(u"cards.pdf"_s);
     request.Card = PresetTable().at(SingleSidedPreset);
     request.Paper = QPageSize::Custom;
     QString error;
@@ -317,7 +317,7 @@ private Q_SLOTS:
     } catch (const TUserError &e) {
       error = e.Message;
     }
-    QVERIFY2(error.startsWith(QStringLiteral("Unknown paper \"Custom\"")), qPrintable(error));
+    QVERIFY2(error.startsWith(u"Unknown paper \"Custom\""_s), qPrintable(error));
     QVERIFY(QDir(dir.path()).isEmpty());
   }
 };

@@ -32,6 +32,8 @@
 #undef ReplaceFile
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 #ifdef Q_OS_UNIX
@@ -66,12 +68,12 @@ bool MakeSocket(const QString &path) {
 QString Describe(const QString &path) {
   struct stat info {};
   if (::lstat(Native(path).constData(), &info) != 0)
-    return QStringLiteral("nothing");
+    return u"nothing"_s;
   if (S_ISLNK(info.st_mode))
-    return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    return u"link to "_s + QFileInfo(path).symLinkTarget();
   if (S_ISREG(info.st_mode))
-    return QStringLiteral("file ") + QString::fromLatin1(ReadFile(path));
-  return QStringLiteral("type %1").arg(info.st_mode & S_IFMT, 0, 8);
+    return u"file "_s + QString::fromLatin1(ReadFile(path));
+  return u"type %1"_s.arg(info.st_mode & S_IFMT, 0, 8);
 }
 
 // Runs write in a child process as the ordinary user nobody, and gives what it threw ("" when
@@ -79,7 +81,7 @@ QString Describe(const QString &path) {
 QString WriteAsNobody(const std::function<void()> &write) {
   int pipe[2] = {};
   if (::pipe(pipe) != 0)
-    return QStringLiteral("(no pipe)");
+    return u"(no pipe)"_s;
   const pid_t child = fork();
   if (child == 0) {
     ::close(pipe[0]);
@@ -106,7 +108,7 @@ QString WriteAsNobody(const std::function<void()> &write) {
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
-    return QStringLiteral("(the child failed)");
+    return u"(the child failed)"_s;
   return QString::fromUtf8(said);
 }
 
@@ -165,11 +167,10 @@ class TestFileAccess : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(Dir.isValid());
-    QVERIFY(WriteFile(Dir.filePath(QStringLiteral("plain.txt")), "plain"));
-    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(WriteFile(Dir.filePath(u"plain.txt"_s), "plain"));
+    QVERIFY(QDir(Dir.path()).mkdir(u"folder"_s));
 #ifdef Q_OS_UNIX
-    QVERIFY(mkfifo(QFile::encodeName(Dir.filePath(QStringLiteral("fifo.png"))).constData(), 0600) ==
-            0);
+    QVERIFY(mkfifo(QFile::encodeName(Dir.filePath(u"fifo.png"_s)).constData(), 0600) == 0);
 #endif
   }
 
@@ -178,19 +179,18 @@ private Q_SLOTS:
   void opensOnlyRegularFiles_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("regular file") << Dir.filePath(QStringLiteral("plain.txt")) << true;
-    QTest::newRow("folder") << Dir.filePath(QStringLiteral("folder")) << false;
+    QTest::newRow("regular file") << Dir.filePath(u"plain.txt"_s) << true;
+    QTest::newRow("folder") << Dir.filePath(u"folder"_s) << false;
 #ifdef Q_OS_UNIX
-    QTest::newRow("pipe") << Dir.filePath(QStringLiteral("fifo.png")) << false;
-    QTest::newRow("device") << Dir.filePath(QStringLiteral("device")) << false;
-    QTest::newRow("/proc file") << QStringLiteral("/proc/self/status") << false;
-    QTest::newRow("/sys file") << QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")
-                               << false;
+    QTest::newRow("pipe") << Dir.filePath(u"fifo.png"_s) << false;
+    QTest::newRow("device") << Dir.filePath(u"device"_s) << false;
+    QTest::newRow("/proc file") << u"/proc/self/status"_s << false;
+    QTest::newRow("/sys file") << u"/sys/kernel/mm/transparent_hugepage/enabled"_s << false;
 #else
     // A device name stands for the device in every folder.
-    QTest::newRow("device name") << Dir.filePath(QStringLiteral("NUL")) << false;
+    QTest::newRow("device name") << Dir.filePath(u"NUL"_s) << false;
 #endif
-    QTest::newRow("missing") << Dir.filePath(QStringLiteral("missing")) << false;
+    QTest::newRow("missing") << Dir.filePath(u"missing"_s) << false;
     QTest::newRow("empty name") << QString() << false;
   }
   void opensOnlyRegularFiles() {
@@ -213,35 +213,33 @@ private Q_SLOTS:
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
-    const QString plain = Dir.filePath(QStringLiteral("plain.txt"));
+    const QString plain = Dir.filePath(u"plain.txt"_s);
     QTest::newRow("same name") << plain << plain << true;
-    QTest::newRow("through ..") << Dir.filePath(QStringLiteral("folder/../plain.txt")) << plain
-                                << true;
+    QTest::newRow("through ..") << Dir.filePath(u"folder/../plain.txt"_s) << plain << true;
     if (CanMakeSymbolicLinks())
-      QTest::newRow("symbolic link") << Dir.filePath(QStringLiteral("link.txt")) << plain << true;
-    QTest::newRow("hard link") << Dir.filePath(QStringLiteral("hard.txt")) << plain << true;
-    QTest::newRow("other file") << Dir.filePath(QStringLiteral("other.txt")) << plain << false;
+      QTest::newRow("symbolic link") << Dir.filePath(u"link.txt"_s) << plain << true;
+    QTest::newRow("hard link") << Dir.filePath(u"hard.txt"_s) << plain << true;
+    QTest::newRow("other file") << Dir.filePath(u"other.txt"_s) << plain << false;
 #ifdef Q_OS_WIN
-    QTest::newRow("other case") << Dir.filePath(QStringLiteral("PLAIN.txt")) << plain << true;
+    QTest::newRow("other case") << Dir.filePath(u"PLAIN.txt"_s) << plain << true;
 #else
-    QTest::newRow("other case") << Dir.filePath(QStringLiteral("PLAIN.txt")) << plain << false;
+    QTest::newRow("other case") << Dir.filePath(u"PLAIN.txt"_s) << plain << false;
 #endif
-    QTest::newRow("missing and present")
-        << Dir.filePath(QStringLiteral("new.txt")) << plain << false;
-    QTest::newRow("both missing, one place") << Dir.filePath(QStringLiteral("folder/../new.txt"))
-                                             << Dir.filePath(QStringLiteral("new.txt")) << true;
-    QTest::newRow("both missing, two places") << Dir.filePath(QStringLiteral("folder/new.txt"))
-                                              << Dir.filePath(QStringLiteral("new.txt")) << false;
+    QTest::newRow("missing and present") << Dir.filePath(u"new.txt"_s) << plain << false;
+    QTest::newRow("both missing, one place")
+        << Dir.filePath(u"folder/../new.txt"_s) << Dir.filePath(u"new.txt"_s) << true;
+    QTest::newRow("both missing, two places")
+        << Dir.filePath(u"folder/new.txt"_s) << Dir.filePath(u"new.txt"_s) << false;
     QTest::newRow("empty") << QString() << QString() << false;
   }
   void sameFile() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(bool, same);
-    const QString plain = Dir.filePath(QStringLiteral("plain.txt"));
-    MakeSymbolicLink(plain, Dir.filePath(QStringLiteral("link.txt")));
-    MakeHardLink(plain, Dir.filePath(QStringLiteral("hard.txt")));
-    WriteFile(Dir.filePath(QStringLiteral("other.txt")), "plain");
+    const QString plain = Dir.filePath(u"plain.txt"_s);
+    MakeSymbolicLink(plain, Dir.filePath(u"link.txt"_s));
+    MakeHardLink(plain, Dir.filePath(u"hard.txt"_s));
+    WriteFile(Dir.filePath(u"other.txt"_s), "plain");
     QCOMPARE(IsSameFile(a, b), same);
     QCOMPARE(IsSameFile(b, a), same);
   }
@@ -253,7 +251,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("needsRoot");
     QTest::addColumn<QString>("refusal"); // empty: the new contents arrive
-    const QString notRegular = QStringLiteral("%1 is not a regular file; nothing was written.");
+    const QString notRegular = u"%1 is not a regular file; nothing was written."_s;
     QTest::newRow("new file") << "new" << false << QString();
     QTest::newRow("regular file") << "regular" << false << QString();
     QTest::newRow("folder") << "folder" << false << notRegular;
@@ -265,13 +263,13 @@ private Q_SLOTS:
     QTest::newRow("link to a file") << "link" << false << QString();
     QTest::newRow("link to nothing")
         << "dangling" << false
-        << QStringLiteral("%1 is a link to a file that does not exist; nothing was written.");
+        << u"%1 is a link to a file that does not exist; nothing was written."_s;
     QTest::newRow("shared folder, own link") << "sticky own" << false << QString();
     QTest::newRow("shared folder, link of the folder's owner")
         << "sticky owner" << true << QString();
     QTest::newRow("shared folder, link of another user")
         << "sticky foreign" << true
-        << QStringLiteral("%1 is a link of another user in a shared folder; nothing was written.");
+        << u"%1 is a link of another user in a shared folder; nothing was written."_s;
   }
   void outputTargets() {
     QFETCH(QString, kind);
@@ -283,17 +281,17 @@ private Q_SLOTS:
     QVERIFY(dir.isValid());
     QString folder = dir.path();
     // The file a link points at: a protected file only its owner may read.
-    const QString protectedFile = dir.filePath(QStringLiteral("protected"));
+    const QString protectedFile = dir.filePath(u"protected"_s);
     QVERIFY(WriteFile(protectedFile, "secret"));
     QVERIFY(QFile::setPermissions(protectedFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     if (kind.startsWith(u"sticky")) {
-      folder = dir.filePath(QStringLiteral("shared"));
+      folder = dir.filePath(u"shared"_s);
       QVERIFY(QDir().mkdir(folder));
       QCOMPARE(::chmod(Native(folder).constData(), 01777), 0);
       if (kind == u"sticky owner")
         QCOMPARE(::chown(Native(folder).constData(), Nobody, Nobody), 0);
     }
-    const QString target = folder + QStringLiteral("/cards.pdf");
+    const QString target = folder + u"/cards.pdf"_s;
     const QByteArray name = Native(target);
     if (kind == u"regular")
       QVERIFY(WriteFile(target, "old"));
@@ -308,12 +306,12 @@ private Q_SLOTS:
     else if (kind == u"device link" || kind == u"fifo link") {
       // What the link leads to is the test's own: a link followed by mistake as root would
       // have the file put in its place.
-      const QString node = dir.filePath(QStringLiteral("node"));
+      const QString node = dir.filePath(u"node"_s);
       QVERIFY(kind == u"device link" ? MakeDeviceNode(node)
                                      : ::mkfifo(Native(node).constData(), 0600) == 0);
       QVERIFY(QFile::link(node, target));
     } else if (kind == u"dangling")
-      QVERIFY(QFile::link(dir.filePath(QStringLiteral("missing")), target));
+      QVERIFY(QFile::link(dir.filePath(u"missing"_s), target));
     else if (kind != u"new")
       QVERIFY(QFile::link(protectedFile, target));
     if (kind == u"sticky owner" || kind == u"sticky foreign")
@@ -330,7 +328,7 @@ private Q_SLOTS:
     }
     QStringList expectedEntries = entries;
     if (kind == u"new")
-      expectedEntries.append(QStringLiteral("cards.pdf"));
+      expectedEntries.append(u"cards.pdf"_s);
     expectedEntries.sort();
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System),
              expectedEntries);
@@ -341,7 +339,7 @@ private Q_SLOTS:
       QCOMPARE(Describe(target), before);
       QCOMPARE(ReadFile(protectedFile), QByteArray("new"));
     } else {
-      QCOMPARE(Describe(target), QStringLiteral("file new"));
+      QCOMPARE(Describe(target), u"file new"_s);
     }
   }
 
@@ -355,9 +353,9 @@ private Q_SLOTS:
     QTest::addColumn<bool>("asNobody"); // the write runs as nobody, else as root
     QTest::addColumn<QString>("refusal");
     const QString foreignFile =
-        QStringLiteral("%1 is a file of another user in a shared folder; nothing was written.");
+        u"%1 is a file of another user in a shared folder; nothing was written."_s;
     const QString foreignLink =
-        QStringLiteral("%1 is a link of another user in a shared folder; nothing was written.");
+        u"%1 is a link of another user in a shared folder; nothing was written."_s;
     QTest::newRow("another user's file, root writes") << "foreign file" << false << foreignFile;
     QTest::newRow("another user's file, a user writes") << "foreign file" << true << foreignFile;
     QTest::newRow("the user's own file") << "own file" << true << QString();
@@ -378,7 +376,7 @@ private Q_SLOTS:
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QCOMPARE(::chmod(Native(dir.path()).constData(), 0755), 0); // nobody may pass
-    const QString shared = dir.filePath(QStringLiteral("shared"));
+    const QString shared = dir.filePath(u"shared"_s);
     QVERIFY(QDir().mkdir(shared));
     QCOMPARE(::chmod(Native(shared).constData(), kind.endsWith(u"not sticky") ? 0777 : 01777), 0);
     const uid_t writer = asNobody ? Nobody : 0;
@@ -386,17 +384,17 @@ private Q_SLOTS:
                         : kind.startsWith(u"own")   ? writer
                                                     : 0;
     // A folder link leads to a folder the writer may write in; the file is below it.
-    QString target = shared + QStringLiteral("/cards.pdf");
+    QString target = shared + u"/cards.pdf"_s;
     QString written = target;
     if (kind.endsWith(u"folder link")) {
-      const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+      const QString elsewhere = dir.filePath(u"elsewhere"_s);
       QVERIFY(QDir().mkdir(elsewhere));
       QCOMPARE(::chmod(Native(elsewhere).constData(), 0777), 0);
-      const QString link = shared + QStringLiteral("/out");
+      const QString link = shared + u"/out"_s;
       QVERIFY(QFile::link(elsewhere, link));
       QCOMPARE(::lchown(Native(link).constData(), owner, owner), 0);
-      target = link + QStringLiteral("/cards.pdf");
-      written = elsewhere + QStringLiteral("/cards.pdf");
+      target = link + u"/cards.pdf"_s;
+      written = elsewhere + u"/cards.pdf"_s;
     }
     QVERIFY(WriteFile(written, "old"));
     QCOMPARE(::chmod(Native(written).constData(), 0666), 0);
@@ -417,7 +415,7 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(written), refusal.isEmpty() ? QByteArray("new") : QByteArray("old"));
     QCOMPARE(QDir(QFileInfo(written).path())
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("cards.pdf")});
+             QStringList{u"cards.pdf"_s});
   }
 
   // A set of files waits for another program that holds the folder's lock only a few
@@ -425,8 +423,8 @@ private Q_SLOTS:
   // same set goes through.
   void heldFolderLockIsBusyNotAHang() {
     const QTemporaryDir dir;
-    const QString front = dir.filePath(QStringLiteral("cards.png"));
-    const QString back = dir.filePath(QStringLiteral("cards-back.png"));
+    const QString front = dir.filePath(u"cards.png"_s);
+    const QString back = dir.filePath(u"cards-back.png"_s);
     QVERIFY(WriteFile(front, "old front"));
     const auto writePair = [&] {
       TFileReplacement replacement;
@@ -443,9 +441,8 @@ private Q_SLOTS:
         writePair();
         QFAIL("written while another program held the folder");
       } catch (const TUserError &error) {
-        QCOMPARE(error.Message, QStringLiteral("Unable to write to %1\nAnother program is using "
-                                               "the file or its folder; try again in a moment.")
-                                    .arg(front));
+        QCOMPARE(error.Message, u"Unable to write to %1\nAnother program is using "
+                                "the file or its folder; try again in a moment."_s.arg(front));
       }
       QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
       QCOMPARE(ReadFile(front), QByteArray("old front"));
@@ -455,14 +452,14 @@ private Q_SLOTS:
     QCOMPARE(ReadFile(front), QByteArray("new front"));
     QCOMPARE(ReadFile(back), QByteArray("new back"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+             (QStringList{u"cards-back.png"_s, u"cards.png"_s}));
   }
 
   // One file alone takes no lock: its rename is whole. A program that holds the folder does
   // not keep the settings from being saved.
   void singleFileIgnoresTheLock() {
     const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("StempoCards.ini"));
+    const QString path = dir.filePath(u"StempoCards.ini"_s);
     const TFolderLockHolder holder(dir.path());
     QVERIFY(holder.Held);
     QElapsedTimer waited;
@@ -476,7 +473,7 @@ private Q_SLOTS:
   // hidden name derived from the target would be taken by the first.
   void twoWritersOfOneFile() {
     const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    const QString path = dir.filePath(u"cards.pdf"_s);
     TFileReplacement first;
     TFileReplacement second;
     first.Add(path).write("first");
@@ -489,7 +486,7 @@ private Q_SLOTS:
     second.Commit();
     QCOMPARE(ReadFile(path), QByteArray("second"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("cards.pdf")});
+             QStringList{u"cards.pdf"_s});
   }
 
   // A set whose files were each finished as they were written, then killed before its
@@ -497,14 +494,14 @@ private Q_SLOTS:
   // them, but not those of a run that is still going, nor what is not a file.
   void leftoversOfAKilledSetGo() {
     const QTemporaryDir dir;
-    const QString front = dir.filePath(QStringLiteral("cards.png"));
+    const QString front = dir.filePath(u"cards.png"_s);
     const pid_t killed = fork();
     QVERIFY(killed >= 0);
     if (killed == 0) {
       TFileReplacement replacement;
       replacement.Add(front).write("front");
       replacement.FinishLast();
-      replacement.Add(dir.filePath(QStringLiteral("cards-back.png"))).write("back");
+      replacement.Add(dir.filePath(u"cards-back.png"_s)).write("back");
       replacement.FinishLast();
       ::_exit(0); // as a kill would: no destructor runs
     }
@@ -514,13 +511,13 @@ private Q_SLOTS:
         QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left.size(), 2);
     // What a run that still goes on (the one that started this test) has there.
-    const QString running = QStringLiteral(".stempo-%1-0123456789abcdef.new").arg(::getppid());
+    const QString running = u".stempo-%1-0123456789abcdef.new"_s.arg(::getppid());
     QVERIFY(WriteFile(dir.filePath(running), "running"));
-    const QString folder = QStringLiteral(".stempo-%1-0123456789abcdef.old").arg(killed);
+    const QString folder = u".stempo-%1-0123456789abcdef.old"_s.arg(killed);
     QVERIFY(QDir(dir.path()).mkdir(folder));
 
-    ReplaceFile(dir.filePath(QStringLiteral("other.pdf")), "other");
-    QStringList expected{running, folder, QStringLiteral("other.pdf")};
+    ReplaceFile(dir.filePath(u"other.pdf"_s), "other");
+    QStringList expected{running, folder, u"other.pdf"_s};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              expected);
@@ -540,7 +537,7 @@ private Q_SLOTS:
     QFETCH(bool, otherOwner);
     if (otherOwner)
       STEMPO_REQUIRE_ROOT("a file of another user");
-    const QString path = Dir.filePath(QStringLiteral("kept-%1.ini").arg(mode, 0, 8));
+    const QString path = Dir.filePath(u"kept-%1.ini"_s.arg(mode, 0, 8));
     QVERIFY(WriteFile(path, "old"));
     const QByteArray name = Native(path);
     QCOMPARE(::chmod(name.constData(), mode), 0);
@@ -562,7 +559,7 @@ private Q_SLOTS:
   // The temporary file needs no room in the name: the longest name the file system takes
   // is replaced as often as any other.
   void longestNameIsReplacedAgain() {
-    const QString path = Dir.filePath(QString(251, u'n') + QStringLiteral(".pdf"));
+    const QString path = Dir.filePath(QString(251, u'n') + u".pdf"_s);
     for (const QByteArray &contents : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
       try {
         ReplaceFile(path, contents);
@@ -572,11 +569,11 @@ private Q_SLOTS:
       QCOMPARE(ReadFile(path), contents);
     }
     try {
-      ReplaceFile(path + QStringLiteral("x"), "too long");
+      ReplaceFile(path + u"x"_s, "too long");
       QFAIL("a name longer than the file system takes was written");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to %1x\nThe file name is too long.")
-                                  .arg(QDir::toNativeSeparators(path)));
+      QCOMPARE(error.Message, u"Unable to write to %1x\nThe file name is too long."_s.arg(
+                                  QDir::toNativeSeparators(path)));
     }
   }
 
@@ -585,7 +582,7 @@ private Q_SLOTS:
   // until they are complete.
   void killedWriteLeavesNothing() {
     const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cards.png"));
+    const QString path = dir.filePath(u"cards.png"_s);
     QVERIFY(WriteFile(path, "old"));
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -598,7 +595,7 @@ private Q_SLOTS:
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("cards.png")});
+             QStringList{u"cards.png"_s});
     QCOMPARE(ReadFile(path), QByteArray("old"));
   }
 #endif
@@ -607,8 +604,8 @@ private Q_SLOTS:
   // old contents back.
   void failedSecondRenamePutsTheFirstBack() {
     const QTemporaryDir dir;
-    const QString first = dir.filePath(QStringLiteral("cards.png"));
-    const QString second = dir.filePath(QStringLiteral("cards-back.png"));
+    const QString first = dir.filePath(u"cards.png"_s);
+    const QString second = dir.filePath(u"cards-back.png"_s);
     QVERIFY(WriteFile(first, "old front"));
     QVERIFY(WriteFile(second, "old back"));
     try {
@@ -618,7 +615,7 @@ private Q_SLOTS:
       // Someone puts a folder with contents where the back was: no rename can replace it.
       QVERIFY(QFile::remove(second));
       QVERIFY(QDir().mkdir(second));
-      QVERIFY(WriteFile(second + QStringLiteral("/inside"), "x"));
+      QVERIFY(WriteFile(second + u"/inside"_s, "x"));
       replacement.Commit();
       QFAIL("a file was renamed over a folder with contents");
     } catch (const TUserError &error) {
@@ -626,13 +623,13 @@ private Q_SLOTS:
     }
     QCOMPARE(ReadFile(first), QByteArray("old front"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{QStringLiteral("cards-back.png"), QStringLiteral("cards.png")}));
+             (QStringList{u"cards-back.png"_s, u"cards.png"_s}));
   }
 
   // A target that cannot take its new contents keeps its old ones, and the message names it.
   void failedReplacementKeepsEveryTarget() {
-    const QString first = Dir.filePath(QStringLiteral("first.png"));
-    const QString second = Dir.filePath(QStringLiteral("folder/missing/second.png"));
+    const QString first = Dir.filePath(u"first.png"_s);
+    const QString second = Dir.filePath(u"folder/missing/second.png"_s);
     QVERIFY(WriteFile(first, "old first"));
     try {
       TFileReplacement replacement;
@@ -641,13 +638,11 @@ private Q_SLOTS:
       replacement.Commit();
       QFAIL("replaced a file in a folder that does not exist");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
-                                  QDir::toNativeSeparators(second) +
-                                  QStringLiteral("\nThe folder does not exist."));
+      QCOMPARE(error.Message, u"Unable to write to "_s + QDir::toNativeSeparators(second) +
+                                  u"\nThe folder does not exist."_s);
     }
     QCOMPARE(ReadFile(first), QByteArray("old first"));
-    QCOMPARE(QDir(Dir.path()).entryList({QStringLiteral("first*")}, QDir::Files),
-             QStringList{QStringLiteral("first.png")});
+    QCOMPARE(QDir(Dir.path()).entryList({u"first*"_s}, QDir::Files), QStringList{u"first.png"_s});
   }
 
 #ifdef Q_OS_UNIX
@@ -656,16 +651,16 @@ private Q_SLOTS:
   void fullDiskKeepsOldFiles() {
     TSmallTmpfs disk(256);
     STEMPO_REQUIRE_TMPFS(disk);
-    const QString first = disk.FilePath(QStringLiteral("cards.png"));
-    const QString second = disk.FilePath(QStringLiteral("cards-back.png"));
+    const QString first = disk.FilePath(u"cards.png"_s);
+    const QString second = disk.FilePath(u"cards-back.png"_s);
     QVERIFY(WriteFile(first, "old front"));
     QVERIFY(WriteFile(second, "old back"));
     QVERIFY(disk.Fill());
     QVERIFY_THROWS_EXCEPTION(TUserError, ReplaceFile(first, QByteArray(64 << 10, 'n')));
     QCOMPARE(ReadFile(first), QByteArray("old front"));
-    QFile::remove(disk.FilePath(QStringLiteral("filler")));
+    QFile::remove(disk.FilePath(u"filler"_s));
     // Room for one new file, not for two.
-    QVERIFY(WriteFile(disk.FilePath(QStringLiteral("filler")), QByteArray(150 << 10, 'x')));
+    QVERIFY(WriteFile(disk.FilePath(u"filler"_s), QByteArray(150 << 10, 'x')));
     try {
       TFileReplacement replacement;
       replacement.Add(first).write(QByteArray(60 << 10, 'f'));
@@ -673,8 +668,7 @@ private Q_SLOTS:
       replacement.Commit();
       QFAIL("two files written onto a disk with room for one");
     } catch (const TUserError &error) {
-      QVERIFY2(error.Message.startsWith(QStringLiteral("Unable to write to ")),
-               qPrintable(error.Message));
+      QVERIFY2(error.Message.startsWith(u"Unable to write to "_s), qPrintable(error.Message));
     }
     QCOMPARE(ReadFile(first), QByteArray("old front"));
     QCOMPARE(ReadFile(second), QByteArray("old back"));
@@ -694,20 +688,16 @@ private Q_SLOTS:
     QTest::newRow("regular file") << "regular" << QString() << "file new";
     QTest::newRow("hidden file") << "hidden" << QString() << "hidden file new";
     QTest::newRow("read-only file")
-        << "read-only"
-        << QStringLiteral("Unable to write to %1\nYou have no permission to write there.")
+        << "read-only" << u"Unable to write to %1\nYou have no permission to write there."_s
         << "read-only file old";
-    QTest::newRow("folder") << "folder"
-                            << QStringLiteral("%1 is not a regular file; nothing was written.")
+    QTest::newRow("folder") << "folder" << u"%1 is not a regular file; nothing was written."_s
                             << "folder";
-    QTest::newRow("device name") << "device"
-                                 << QStringLiteral("%1 is not a regular file; nothing was written.")
+    QTest::newRow("device name") << "device" << u"%1 is not a regular file; nothing was written."_s
                                  << "nothing";
     if (CanMakeSymbolicLinks()) {
       QTest::newRow("link to a file") << "link" << QString() << "link";
       QTest::newRow("link to nothing")
-          << "dangling"
-          << QStringLiteral("%1 is a link to a file that does not exist; nothing was written.")
+          << "dangling" << u"%1 is a link to a file that does not exist; nothing was written."_s
           << "link";
     }
   }
@@ -717,10 +707,9 @@ private Q_SLOTS:
     QFETCH(QString, after);
     const QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString linked = dir.filePath(QStringLiteral("linked.pdf"));
+    const QString linked = dir.filePath(u"linked.pdf"_s);
     QVERIFY(WriteFile(linked, "old"));
-    QString target =
-        dir.filePath(kind == u"device" ? QStringLiteral("NUL") : QStringLiteral("cards.pdf"));
+    QString target = dir.filePath(kind == u"device" ? u"NUL"_s : u"cards.pdf"_s);
     const auto attributesOf = [](const QString &path) {
       return GetFileAttributesW(
           reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()));
@@ -741,7 +730,7 @@ private Q_SLOTS:
     if (kind == u"link")
       QVERIFY(MakeSymbolicLink(linked, target));
     if (kind == u"dangling")
-      QVERIFY(MakeSymbolicLink(dir.filePath(QStringLiteral("missing.pdf")), target));
+      QVERIFY(MakeSymbolicLink(dir.filePath(u"missing.pdf"_s), target));
     const QStringList entries =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
@@ -753,24 +742,24 @@ private Q_SLOTS:
     }
     QStringList expectedEntries = entries;
     if (kind == u"new")
-      expectedEntries.append(QStringLiteral("cards.pdf"));
+      expectedEntries.append(u"cards.pdf"_s);
     expectedEntries.sort(Qt::CaseInsensitive);
     QStringList entriesAfter =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     entriesAfter.sort(Qt::CaseInsensitive);
     QCOMPARE(entriesAfter, expectedEntries);
     const DWORD attributes = attributesOf(target);
-    QString found = QStringLiteral("nothing");
+    QString found = u"nothing"_s;
     if (kind == u"device")
-      found = QStringLiteral("nothing");
+      found = u"nothing"_s;
     else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-      found = QStringLiteral("link");
+      found = u"link"_s;
     else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-      found = QStringLiteral("folder");
+      found = u"folder"_s;
     else if (attributes != INVALID_FILE_ATTRIBUTES)
       found = QString::fromLatin1((attributes & FILE_ATTRIBUTE_HIDDEN) ? "hidden " : "") +
               QString::fromLatin1((attributes & FILE_ATTRIBUTE_READONLY) ? "read-only " : "") +
-              QStringLiteral("file ") + QString::fromLatin1(ReadFile(target));
+              u"file "_s + QString::fromLatin1(ReadFile(target));
     QCOMPARE(found, after);
     QCOMPARE(ReadFile(linked), QByteArray(kind == u"link" ? "new" : "old"));
     if (kind == u"read-only")
@@ -782,16 +771,15 @@ private Q_SLOTS:
   // told by its environment to write and stop (see the hook below).
   void killedWriteLeavesNothing() {
     const QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cards.png"));
+    const QString path = dir.filePath(u"cards.png"_s);
     QVERIFY(WriteFile(path, "old"));
-    const TToolRun run =
-        RunTool(QCoreApplication::applicationFilePath(), {},
-                WithEnvironment(EnvironmentWith({},
-                                                {{ QStringLiteral("STEMPO_KILLED_WRITE"),
-                                                   path }})));
+    const TToolRun run = RunTool(QCoreApplication::applicationFilePath(), {},
+                                 WithEnvironment(EnvironmentWith({},
+                                                                 {{ u"STEMPO_KILLED_WRITE"_s,
+                                                                    path }})));
     QCOMPARE(run.Status, 9);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("cards.png")});
+             QStringList{u"cards.png"_s});
     QCOMPARE(ReadFile(path), QByteArray("old"));
   }
 #endif

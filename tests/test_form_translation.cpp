@@ -25,6 +25,8 @@
 #include "ui_UfrmSettings.h"
 #include "ui_UfrmStempoCard.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using fixture::Install;
 using fixture::Msgfmt;
 using fixture::PoText;
@@ -33,33 +35,28 @@ namespace {
 
 // The texts of the test form and their Dutch and German translations.
 const QList<QStringList> Texts = {
-    {QStringLiteral("Settings"), QStringLiteral("Instellingen"), QStringLiteral("Einstellungen")},
-    {QStringLiteral("Close"), QStringLiteral("Sluiten"), QStringLiteral("Schließen")},
-    {QStringLiteral("Closes the window"), QStringLiteral("Sluit het venster"),
-     QStringLiteral("Schließt das Fenster")},
-    {QStringLiteral("Status"), QStringLiteral("Status NL"), QStringLiteral("Status DE")},
-    {QStringLiteral("What is this"), QStringLiteral("Wat is dit"), QStringLiteral("Was ist das")},
-    {QStringLiteral("Move Frontpage (mm)"), QStringLiteral("Voorkant verschuiven (mm)"),
-     QStringLiteral("Vorderseite verschieben (mm)")},
-    {QStringLiteral("To bottom:"), QStringLiteral("Omlaag:"), QStringLiteral("Nach unten:")},
-    {QStringLiteral("Bottom shift"), QStringLiteral("Verschuiving omlaag"),
-     QStringLiteral("Verschiebung nach unten")},
-    {QStringLiteral("Shifts the page down"), QStringLiteral("Verschuift de pagina omlaag"),
-     QStringLiteral("Verschiebt die Seite nach unten")},
-    {QStringLiteral("File name"), QStringLiteral("Bestandsnaam"), QStringLiteral("Dateiname")},
-    {QStringLiteral("single portrait"), QStringLiteral("enkel staand"),
-     QStringLiteral("einseitig hoch")},
-    {QStringLiteral("double portrait"), QStringLiteral("dubbel staand"),
-     QStringLiteral("doppelseitig hoch")},
-    {QStringLiteral("Stempo Card"), QStringLiteral("Stempelkaart"), QStringLiteral("Stempelkarte")},
-    {QStringLiteral("Schoolname"), QStringLiteral("Schoolnaam"), QStringLiteral("Schulname")},
-    {QStringLiteral(" mm"), QStringLiteral(" mm NL"), QStringLiteral(" mm DE")},
-    {QStringLiteral("Rich"), QStringLiteral("Rijk"), QStringLiteral("Reich")},
-    {QStringLiteral("Undo"), QStringLiteral("Ongedaan maken"), QStringLiteral("Rückgängig")},
+    {u"Settings"_s, u"Instellingen"_s, u"Einstellungen"_s},
+    {u"Close"_s, u"Sluiten"_s, u"Schließen"_s},
+    {u"Closes the window"_s, u"Sluit het venster"_s, u"Schließt das Fenster"_s},
+    {u"Status"_s, u"Status NL"_s, u"Status DE"_s},
+    {u"What is this"_s, u"Wat is dit"_s, u"Was ist das"_s},
+    {u"Move Frontpage (mm)"_s, u"Voorkant verschuiven (mm)"_s, u"Vorderseite verschieben (mm)"_s},
+    {u"To bottom:"_s, u"Omlaag:"_s, u"Nach unten:"_s},
+    {u"Bottom shift"_s, u"Verschuiving omlaag"_s, u"Verschiebung nach unten"_s},
+    {u"Shifts the page down"_s, u"Verschuift de pagina omlaag"_s,
+     u"Verschiebt die Seite nach unten"_s},
+    {u"File name"_s, u"Bestandsnaam"_s, u"Dateiname"_s},
+    {u"single portrait"_s, u"enkel staand"_s, u"einseitig hoch"_s},
+    {u"double portrait"_s, u"dubbel staand"_s, u"doppelseitig hoch"_s},
+    {u"Stempo Card"_s, u"Stempelkaart"_s, u"Stempelkarte"_s},
+    {u"Schoolname"_s, u"Schoolnaam"_s, u"Schulname"_s},
+    {u" mm"_s, u" mm NL"_s, u" mm DE"_s},
+    {u"Rich"_s, u"Rijk"_s, u"Reich"_s},
+    {u"Undo"_s, u"Ongedaan maken"_s, u"Rückgängig"_s},
     // An object name that is also a text of the catalogue must stay as it is.
-    {QStringLiteral("btnClose"), QStringLiteral("WRONG"), QStringLiteral("WRONG")},
+    {u"btnClose"_s, u"WRONG"_s, u"WRONG"_s},
     // A translation that is itself a text of the catalogue: translating twice would show.
-    {QStringLiteral("Sluiten"), QStringLiteral("TWICE"), QStringLiteral("TWICE")},
+    {u"Sluiten"_s, u"TWICE"_s, u"TWICE"_s},
 };
 
 QByteArray CatalogueFor(int column) {
@@ -86,10 +83,10 @@ QString De(const QString &english) {
 // lists, a multi-line edit, a control kind with texts of its own (spin box), a child dialog.
 struct TForm {
   QWidget Window;
-  QPushButton *Close = new QPushButton(QStringLiteral("Close"), &Window);
-  QGroupBox *Group = new QGroupBox(QStringLiteral("Move Frontpage (mm)"), &Window);
-  QLabel *ToBottom = new QLabel(QStringLiteral("To bottom:"), Group);
-  QLineEdit *Edit = new QLineEdit(QStringLiteral("0"), Group);
+  QPushButton *Close = new QPushButton(u"Close"_s, &Window);
+  QGroupBox *Group = new QGroupBox(u"Move Frontpage (mm)"_s, &Window);
+  QLabel *ToBottom = new QLabel(u"To bottom:"_s, Group);
+  QLineEdit *Edit = new QLineEdit(u"0"_s, Group);
   QSpinBox *Spin = new QSpinBox(Group);
   QComboBox *Combo = new QComboBox(&Window);
   QComboBox *Filled = new QComboBox(&Window);
@@ -97,32 +94,32 @@ struct TForm {
   QPlainTextEdit *Memo = new QPlainTextEdit(&Window);
   QTextEdit *Rich = new QTextEdit(&Window);
   QLabel *Empty = new QLabel(&Window);
-  QAction *Action = new QAction(QStringLiteral("Undo"), &Window);
+  QAction *Action = new QAction(u"Undo"_s, &Window);
   QDialog *Other = new QDialog(&Window);
 
   TForm() {
-    Window.setWindowTitle(QStringLiteral("Settings"));
+    Window.setWindowTitle(u"Settings"_s);
     Window.resize(300, 200);
-    Close->setObjectName(QStringLiteral("btnClose"));
-    Close->setToolTip(QStringLiteral("Closes the window"));
-    Close->setStatusTip(QStringLiteral("Status"));
-    Close->setWhatsThis(QStringLiteral("What is this"));
+    Close->setObjectName(u"btnClose"_s);
+    Close->setToolTip(u"Closes the window"_s);
+    Close->setStatusTip(u"Status"_s);
+    Close->setWhatsThis(u"What is this"_s);
     Close->setGeometry(10, 5, 80, 25);
     Group->setGeometry(20, 40, 200, 100);
     ToBottom->setGeometry(16, 27, 60, 14);
-    ToBottom->setAccessibleName(QStringLiteral("Bottom shift"));
-    ToBottom->setAccessibleDescription(QStringLiteral("Shifts the page down"));
+    ToBottom->setAccessibleName(u"Bottom shift"_s);
+    ToBottom->setAccessibleDescription(u"Shifts the page down"_s);
     Edit->setGeometry(100, 24, 50, 22);
-    Edit->setPlaceholderText(QStringLiteral("File name"));
+    Edit->setPlaceholderText(u"File name"_s);
     Spin->setGeometry(100, 60, 60, 22);
-    Spin->setSuffix(QStringLiteral(" mm"));
-    Combo->addItems({QStringLiteral("single portrait"), QStringLiteral("double portrait")});
+    Spin->setSuffix(u" mm"_s);
+    Combo->addItems({u"single portrait"_s, u"double portrait"_s});
     Combo->setItemData(1, 42);
     Combo->setCurrentIndex(1);
-    List->addItems({QStringLiteral("double portrait"), QString(), QStringLiteral("Unknown")});
-    Memo->setPlainText(QStringLiteral("Stempo Card\nSchoolname\n\nName:"));
-    Rich->setHtml(QStringLiteral("<b>Rich</b>"));
-    Other->setWindowTitle(QStringLiteral("Settings"));
+    List->addItems({u"double portrait"_s, QString(), u"Unknown"_s});
+    Memo->setPlainText(u"Stempo Card\nSchoolname\n\nName:"_s);
+    Rich->setHtml(u"<b>Rich</b>"_s);
+    Other->setWindowTitle(u"Settings"_s);
   }
 };
 
@@ -131,7 +128,7 @@ struct TForm {
 class TEverythingTranslator : public QTranslator {
 public:
   QString translate(const char *, const char *, const char *, int) const override {
-    return QStringLiteral("TRANSLATED BY QT");
+    return u"TRANSLATED BY QT"_s;
   }
   bool isEmpty() const override { return false; }
 };
@@ -180,148 +177,146 @@ class TestFormTranslation : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    QVERIFY(
-        Install(Locale.path(), QStringLiteral("nl"), QStringLiteral("default"), CatalogueFor(1)));
-    QVERIFY(
-        Install(Locale.path(), QStringLiteral("de"), QStringLiteral("default"), CatalogueFor(2)));
+    QVERIFY(Install(Locale.path(), u"nl"_s, u"default"_s, CatalogueFor(1)));
+    QVERIFY(Install(Locale.path(), u"de"_s, u"default"_s, CatalogueFor(2)));
     SetLocaleDirectory(Locale.path());
   }
   void cleanupTestCase() { SetLocaleDirectory(QString()); }
   void cleanup() { QGuiApplication::setLayoutDirection(Qt::LeftToRight); }
 
   void translatesEveryText() {
-    SelectLanguage(QStringLiteral("nl_NL"));
+    SelectLanguage(u"nl_NL"_s);
     TForm f;
     TranslateComponent(&f.Window);
-    QCOMPARE(f.Window.windowTitle(), Nl(QStringLiteral("Settings")));
-    QCOMPARE(f.Close->text(), Nl(QStringLiteral("Close")));
-    QCOMPARE(f.Close->toolTip(), Nl(QStringLiteral("Closes the window")));
-    QCOMPARE(f.Close->statusTip(), Nl(QStringLiteral("Status")));
-    QCOMPARE(f.Close->whatsThis(), Nl(QStringLiteral("What is this")));
-    QCOMPARE(f.Close->objectName(), QStringLiteral("btnClose"));
-    QCOMPARE(f.Group->title(), Nl(QStringLiteral("Move Frontpage (mm)")));
-    QCOMPARE(f.ToBottom->text(), Nl(QStringLiteral("To bottom:")));
-    QCOMPARE(f.ToBottom->accessibleName(), Nl(QStringLiteral("Bottom shift")));
-    QCOMPARE(f.ToBottom->accessibleDescription(), Nl(QStringLiteral("Shifts the page down")));
-    QCOMPARE(f.Edit->placeholderText(), Nl(QStringLiteral("File name")));
-    QCOMPARE(f.Edit->text(), QStringLiteral("0"));
-    QCOMPARE(f.Spin->suffix(), Nl(QStringLiteral(" mm")));
-    QCOMPARE(f.Combo->itemText(0), Nl(QStringLiteral("single portrait")));
-    QCOMPARE(f.Combo->itemText(1), Nl(QStringLiteral("double portrait")));
+    QCOMPARE(f.Window.windowTitle(), Nl(u"Settings"_s));
+    QCOMPARE(f.Close->text(), Nl(u"Close"_s));
+    QCOMPARE(f.Close->toolTip(), Nl(u"Closes the window"_s));
+    QCOMPARE(f.Close->statusTip(), Nl(u"Status"_s));
+    QCOMPARE(f.Close->whatsThis(), Nl(u"What is this"_s));
+    QCOMPARE(f.Close->objectName(), u"btnClose"_s);
+    QCOMPARE(f.Group->title(), Nl(u"Move Frontpage (mm)"_s));
+    QCOMPARE(f.ToBottom->text(), Nl(u"To bottom:"_s));
+    QCOMPARE(f.ToBottom->accessibleName(), Nl(u"Bottom shift"_s));
+    QCOMPARE(f.ToBottom->accessibleDescription(), Nl(u"Shifts the page down"_s));
+    QCOMPARE(f.Edit->placeholderText(), Nl(u"File name"_s));
+    QCOMPARE(f.Edit->text(), u"0"_s);
+    QCOMPARE(f.Spin->suffix(), Nl(u" mm"_s));
+    QCOMPARE(f.Combo->itemText(0), Nl(u"single portrait"_s));
+    QCOMPARE(f.Combo->itemText(1), Nl(u"double portrait"_s));
     QCOMPARE(f.Combo->currentIndex(), 1);
     QCOMPARE(f.Combo->itemData(1), QVariant(42));
-    QCOMPARE(f.List->item(0)->text(), Nl(QStringLiteral("double portrait")));
+    QCOMPARE(f.List->item(0)->text(), Nl(u"double portrait"_s));
     QCOMPARE(f.List->item(1)->text(), QString());
-    QCOMPARE(f.List->item(2)->text(), QStringLiteral("Unknown"));
-    QCOMPARE(f.Memo->toPlainText(), QStringLiteral("Stempelkaart\nSchoolnaam\n\nName:"));
-    QCOMPARE(f.Action->text(), Nl(QStringLiteral("Undo")));
+    QCOMPARE(f.List->item(2)->text(), u"Unknown"_s);
+    QCOMPARE(f.Memo->toPlainText(), u"Stempelkaart\nSchoolnaam\n\nName:"_s);
+    QCOMPARE(f.Action->text(), Nl(u"Undo"_s));
     // Formatted text is not flattened, and another form is translated on its own.
-    QVERIFY(f.Rich->toHtml().contains(QStringLiteral("font-weight")));
-    QCOMPARE(f.Other->windowTitle(), QStringLiteral("Settings"));
+    QVERIFY(f.Rich->toHtml().contains(u"font-weight"_s));
+    QCOMPARE(f.Other->windowTitle(), u"Settings"_s);
     // The spin box's own line edit is Qt's part, not a control of the form.
-    QCOMPARE(f.Spin->findChild<QLineEdit *>()->text(), QStringLiteral("0 mm NL"));
+    QCOMPARE(f.Spin->findChild<QLineEdit *>()->text(), u"0 mm NL"_s);
   }
 
   void translatedOnlyOnce() {
-    SelectLanguage(QStringLiteral("nl"));
+    SelectLanguage(u"nl"_s);
     TForm f;
     TranslateComponent(&f.Window);
     TranslateComponent(&f.Window);
-    QCOMPARE(f.Close->text(), QStringLiteral("Sluiten"));
+    QCOMPARE(f.Close->text(), u"Sluiten"_s);
   }
 
   void englishWithoutCatalogue() {
-    SelectLanguage(QStringLiteral("fr"));
+    SelectLanguage(u"fr"_s);
     TForm f;
     TranslateComponent(&f.Window);
-    QCOMPARE(f.Window.windowTitle(), QStringLiteral("Settings"));
-    QCOMPARE(f.Close->text(), QStringLiteral("Close"));
-    QCOMPARE(f.Combo->itemText(0), QStringLiteral("single portrait"));
+    QCOMPARE(f.Window.windowTitle(), u"Settings"_s);
+    QCOMPARE(f.Close->text(), u"Close"_s);
+    QCOMPARE(f.Combo->itemText(0), u"single portrait"_s);
   }
 
   void retranslatesAfterSwitch() {
-    SelectLanguage(QStringLiteral("nl"));
+    SelectLanguage(u"nl"_s);
     TForm f;
     TranslateComponent(&f.Window);
     // The program changes texts after the form was made.
-    f.ToBottom->setText(QStringLiteral("filled by the program"));
+    f.ToBottom->setText(u"filled by the program"_s);
     f.Close->setToolTip(QString());
-    f.Empty->setText(QStringLiteral("Close"));
-    f.Combo->setItemText(0, QStringLiteral("changed"));
-    f.List->addItem(QStringLiteral("added by the program"));
+    f.Empty->setText(u"Close"_s);
+    f.Combo->setItemText(0, u"changed"_s);
+    f.List->addItem(u"added by the program"_s);
 
     // The same language again: nothing happens.
-    SelectLanguage(QStringLiteral("nl"));
+    SelectLanguage(u"nl"_s);
     RetranslateComponent(&f.Window);
-    QCOMPARE(f.ToBottom->text(), QStringLiteral("filled by the program"));
-    QCOMPARE(f.Combo->itemText(0), QStringLiteral("changed"));
+    QCOMPARE(f.ToBottom->text(), u"filled by the program"_s);
+    QCOMPARE(f.Combo->itemText(0), u"changed"_s);
 
-    SelectLanguage(QStringLiteral("de"));
+    SelectLanguage(u"de"_s);
     RetranslateComponent(&f.Window);
-    QCOMPARE(f.Window.windowTitle(), De(QStringLiteral("Settings")));
-    QCOMPARE(f.Close->text(), De(QStringLiteral("Close")));
-    QCOMPARE(f.Close->objectName(), QStringLiteral("btnClose"));
+    QCOMPARE(f.Window.windowTitle(), De(u"Settings"_s));
+    QCOMPARE(f.Close->text(), De(u"Close"_s));
+    QCOMPARE(f.Close->objectName(), u"btnClose"_s);
     // Design texts the program had changed are put back, in the new language.
-    QCOMPARE(f.ToBottom->text(), De(QStringLiteral("To bottom:")));
-    QCOMPARE(f.Close->toolTip(), De(QStringLiteral("Closes the window")));
-    QCOMPARE(f.Group->title(), De(QStringLiteral("Move Frontpage (mm)")));
-    QCOMPARE(f.ToBottom->accessibleName(), De(QStringLiteral("Bottom shift")));
-    QCOMPARE(f.Spin->suffix(), De(QStringLiteral(" mm")));
-    QCOMPARE(f.Memo->toPlainText(), QStringLiteral("Stempelkarte\nSchulname\n\nName:"));
-    QCOMPARE(f.Action->text(), De(QStringLiteral("Undo")));
+    QCOMPARE(f.ToBottom->text(), De(u"To bottom:"_s));
+    QCOMPARE(f.Close->toolTip(), De(u"Closes the window"_s));
+    QCOMPARE(f.Group->title(), De(u"Move Frontpage (mm)"_s));
+    QCOMPARE(f.ToBottom->accessibleName(), De(u"Bottom shift"_s));
+    QCOMPARE(f.Spin->suffix(), De(u" mm"_s));
+    QCOMPARE(f.Memo->toPlainText(), u"Stempelkarte\nSchulname\n\nName:"_s);
+    QCOMPARE(f.Action->text(), De(u"Undo"_s));
     // Item lists are rebuilt from their recorded lines; current item and data stay.
     QCOMPARE(f.Combo->count(), 2);
-    QCOMPARE(f.Combo->itemText(0), De(QStringLiteral("single portrait")));
-    QCOMPARE(f.Combo->itemText(1), De(QStringLiteral("double portrait")));
+    QCOMPARE(f.Combo->itemText(0), De(u"single portrait"_s));
+    QCOMPARE(f.Combo->itemText(1), De(u"double portrait"_s));
     QCOMPARE(f.Combo->currentIndex(), 1);
     QCOMPARE(f.Combo->itemData(1), QVariant(42));
     QCOMPARE(f.List->count(), 3);
-    QCOMPARE(f.List->item(0)->text(), De(QStringLiteral("double portrait")));
+    QCOMPARE(f.List->item(0)->text(), De(u"double portrait"_s));
     // A property without a design text was not recorded and is left alone.
-    QCOMPARE(f.Empty->text(), QStringLiteral("Close"));
-    QCOMPARE(f.Other->windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(f.Empty->text(), u"Close"_s);
+    QCOMPARE(f.Other->windowTitle(), u"Settings"_s);
 
     // And back to English, where no catalogue exists.
-    SelectLanguage(QStringLiteral("C"));
+    SelectLanguage(u"C"_s);
     RetranslateComponent(&f.Window);
-    QCOMPARE(f.Close->text(), QStringLiteral("Close"));
-    QCOMPARE(f.ToBottom->text(), QStringLiteral("To bottom:"));
-    QCOMPARE(f.Combo->itemText(1), QStringLiteral("double portrait"));
+    QCOMPARE(f.Close->text(), u"Close"_s);
+    QCOMPARE(f.ToBottom->text(), u"To bottom:"_s);
+    QCOMPARE(f.Combo->itemText(1), u"double portrait"_s);
   }
 
   void itemListsFollowTheRecord() {
-    SelectLanguage(QStringLiteral("nl"));
+    SelectLanguage(u"nl"_s);
     TForm f;
     TranslateComponent(&f.Window);
     f.Combo->removeItem(1);
     f.List->clear();
     // The program fills a list that was empty at design time: never recorded, never touched.
-    f.Filled->addItems({QStringLiteral("Close"), QStringLiteral("Settings")});
-    SelectLanguage(QStringLiteral("de"));
+    f.Filled->addItems({u"Close"_s, u"Settings"_s});
+    SelectLanguage(u"de"_s);
     RetranslateComponent(&f.Window);
     QCOMPARE(f.Combo->count(), 2);
-    QCOMPARE(f.Combo->itemText(1), De(QStringLiteral("double portrait")));
+    QCOMPARE(f.Combo->itemText(1), De(u"double portrait"_s));
     QCOMPARE(f.List->count(), 3);
-    QCOMPARE(f.List->item(2)->text(), QStringLiteral("Unknown"));
-    QCOMPARE(f.Filled->itemText(0), QStringLiteral("Close"));
-    QCOMPARE(f.Filled->itemText(1), QStringLiteral("Settings"));
+    QCOMPARE(f.List->item(2)->text(), u"Unknown"_s);
+    QCOMPARE(f.Filled->itemText(0), u"Close"_s);
+    QCOMPARE(f.Filled->itemText(1), u"Settings"_s);
   }
 
   void destroyedControlIsSkipped() {
-    SelectLanguage(QStringLiteral("nl"));
+    SelectLanguage(u"nl"_s);
     TForm f;
     TranslateComponent(&f.Window);
     delete f.Group;
-    SelectLanguage(QStringLiteral("de"));
+    SelectLanguage(u"de"_s);
     RetranslateComponent(&f.Window);
-    QCOMPARE(f.Close->text(), De(QStringLiteral("Close")));
+    QCOMPARE(f.Close->text(), De(u"Close"_s));
   }
 
   void retranslateOfUntranslatedFormTranslates() {
-    SelectLanguage(QStringLiteral("de"));
+    SelectLanguage(u"de"_s);
     TForm f;
     RetranslateComponent(&f.Window);
-    QCOMPARE(f.Close->text(), De(QStringLiteral("Close")));
+    QCOMPARE(f.Close->text(), De(u"Close"_s));
   }
 
   // The program's three forms, with the catalogues this build compiled from po/*.po.
@@ -334,9 +329,8 @@ private Q_SLOTS:
   void programForms() {
     QFETCH(TFormBuilder, build);
     const QString shipped = ShippedLocaleDir();
-    QVERIFY2(QFileInfo(shipped + QStringLiteral("/nl/LC_MESSAGES/default.mo")).isFile(),
-             qPrintable(shipped));
-    QVERIFY(QFileInfo(shipped + QStringLiteral("/de/LC_MESSAGES/default.mo")).isFile());
+    QVERIFY2(QFileInfo(shipped + u"/nl/LC_MESSAGES/default.mo"_s).isFile(), qPrintable(shipped));
+    QVERIFY(QFileInfo(shipped + u"/de/LC_MESSAGES/default.mo"_s).isFile());
     SetLocaleDirectory(shipped);
 
     TEverythingTranslator qtTranslator;
@@ -346,15 +340,15 @@ private Q_SLOTS:
     const QMap<QString, QString> english = FormTexts(form.get());
     QVERIFY(!english.isEmpty());
     for (auto it = english.cbegin(); it != english.cend(); ++it)
-      QVERIFY2(it.value() != QStringLiteral("TRANSLATED BY QT"), qPrintable(it.key()));
+      QVERIFY2(it.value() != u"TRANSLATED BY QT"_s, qPrintable(it.key()));
 
     // Every text with a letter in it has a translation in each shipped language, but for the
     // product name, which stays itself, and OK, which is the same word in each of them.
-    const QStringList same{QStringLiteral("Stempo Cards"), QStringLiteral("&OK")};
-    SelectLanguage(QStringLiteral("nl_NL"));
+    const QStringList same{u"Stempo Cards"_s, u"&OK"_s};
+    SelectLanguage(u"nl_NL"_s);
     TranslateComponent(form.get());
     const QMap<QString, QString> dutch = FormTexts(form.get());
-    SelectLanguage(QStringLiteral("de_DE"));
+    SelectLanguage(u"de_DE"_s);
     RetranslateComponent(form.get());
     const QMap<QString, QString> german = FormTexts(form.get());
     QCOMPARE(dutch.keys(), english.keys());
@@ -365,8 +359,8 @@ private Q_SLOTS:
         QCOMPARE(german[it.key()], it.value());
         continue;
       }
-      QVERIFY2(dutch[it.key()] != it.value(), qPrintable(it.key() + QStringLiteral(" in Dutch")));
-      QVERIFY2(german[it.key()] != it.value(), qPrintable(it.key() + QStringLiteral(" in German")));
+      QVERIFY2(dutch[it.key()] != it.value(), qPrintable(it.key() + u" in Dutch"_s));
+      QVERIFY2(german[it.key()] != it.value(), qPrintable(it.key() + u" in German"_s));
     }
     QVERIFY(german != dutch);
     SetLocaleDirectory(Locale.path());
@@ -390,7 +384,7 @@ private Q_SLOTS:
     auto *row = new QWidget(f.Group);
     row->setGeometry(10, 70, 180, 25);
     auto *layout = new QHBoxLayout(row);
-    auto *left = new QPushButton(QStringLiteral("L"), row);
+    auto *left = new QPushButton(u"L"_s, row);
     layout->addWidget(left);
     layout->addStretch();
     f.Window.setLayoutDirection(Qt::LeftToRight); // as designed, before the mirroring

@@ -12,14 +12,16 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestHarness : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void mainSetsTheStage() {
 #ifdef Q_OS_WIN
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
+    QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
 #else
-    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    QCOMPARE(QGuiApplication::platformName(), u"offscreen"_s);
 #endif
     QCOMPARE(QLocale(), QLocale::c());
     QCOMPARE(qgetenv("LANG"), QByteArray("C"));
@@ -47,7 +49,7 @@ private Q_SLOTS:
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
-    const TToolRun run = RunTool(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    const TToolRun run = RunTool(u"sh"_s, {u"-c"_s, script});
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, out);
     QCOMPARE(run.Err, err);
@@ -55,17 +57,16 @@ private Q_SLOTS:
   }
 
   void missingToolFailsWithItsReason() {
-    const TToolRun run = RunTool(QStringLiteral("/nonexistent/tool"), {});
+    const TToolRun run = RunTool(u"/nonexistent/tool"_s, {});
     QCOMPARE(run.Status, -1);
-    QVERIFY2(run.Error.contains(QStringLiteral("/nonexistent/tool")), qPrintable(run.Error));
+    QVERIFY2(run.Error.contains(u"/nonexistent/tool"_s), qPrintable(run.Error));
   }
 
   // A run that does not end in time is ended, not left behind.
   void slowToolIsEnded() {
     TToolOptions options;
     options.WaitMs = 200;
-    const auto process = StartTool(QStringLiteral("sh"),
-                                   {QStringLiteral("-c"), QStringLiteral("sleep 30")}, options);
+    const auto process = StartTool(u"sh"_s, {u"-c"_s, u"sleep 30"_s}, options);
     const TToolRun run = FinishTool(*process, options.WaitMs);
     QCOMPARE(run.Status, -1);
     QVERIFY(!run.Error.isEmpty());
@@ -77,16 +78,13 @@ private Q_SLOTS:
     QVERIFY(dir.isValid());
     qputenv("STEMPO_HARNESS_GONE", "1");
     const TToolRun run = RunTool(
-        QStringLiteral("sh"),
-        {QStringLiteral("-c"),
-         QStringLiteral(": >here; echo \"${STEMPO_HARNESS_GONE-unset} $STEMPO_HARNESS_SET\"")},
+        u"sh"_s, {u"-c"_s, u": >here; echo \"${STEMPO_HARNESS_GONE-unset} $STEMPO_HARNESS_SET\""_s},
         WithEnvironment(
-            EnvironmentWith({QStringLiteral("STEMPO_HARNESS_GONE")},
-                            {{QStringLiteral("STEMPO_HARNESS_SET"), QStringLiteral("x y")}}),
+            EnvironmentWith({u"STEMPO_HARNESS_GONE"_s}, {{u"STEMPO_HARNESS_SET"_s, u"x y"_s}}),
             dir.path()));
     qunsetenv("STEMPO_HARNESS_GONE");
-    QCOMPARE(run.Out, QStringLiteral("unset x y\n"));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("here"))));
+    QCOMPARE(run.Out, u"unset x y\n"_s);
+    QVERIFY(QFileInfo::exists(dir.filePath(u"here"_s)));
   }
 
   void settingsFolderIsReadBack() {
@@ -96,8 +94,8 @@ private Q_SLOTS:
     TSettings settings(folder.Environment());
     settings.Load();
     QCOMPARE(settings.FrontMoveX, 7);
-    const QString other = folder.WriteFile(QStringLiteral("other.ini"), "x");
-    QCOMPARE(other, folder.FilePath(QStringLiteral("other.ini")));
+    const QString other = folder.WriteFile(u"other.ini"_s, "x");
+    QCOMPARE(other, folder.FilePath(u"other.ini"_s));
     QCOMPARE(ReadFile(other), QByteArray("x"));
   }
 };

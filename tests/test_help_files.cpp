@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 struct TSection {
@@ -21,7 +23,7 @@ struct TSection {
 // What a translation of the help keeps as the English has it, section by section: the level of
 // each heading and, under it, the pictures, the code blocks and the number of table rows.
 QList<TSection> Outline(const QString &markdown) {
-  static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)\\s]+)"));
+  static const QRegularExpression picture(u"!\\[[^\\]]*\\]\\(([^)\\s]+)"_s);
   QList<TSection> sections;
   bool fence = false;
   QString code;
@@ -65,23 +67,17 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("present"); // the READMEs in the folder
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("chosen"); // empty: none
-    const QStringList all{QStringLiteral("README.md"), QStringLiteral("README.nl.md"),
-                          QStringLiteral("README.pt_BR.md")};
-    QTest::newRow("language") << all << QStringLiteral("nl") << QStringLiteral("README.nl.md");
-    QTest::newRow("with its country")
-        << all << QStringLiteral("nl_BE") << QStringLiteral("README.nl.md");
-    QTest::newRow("locale with encoding")
-        << all << QStringLiteral("nl_NL.UTF-8") << QStringLiteral("README.nl.md");
-    QTest::newRow("country's own")
-        << all << QStringLiteral("pt_BR") << QStringLiteral("README.pt_BR.md");
-    QTest::newRow("another country's")
-        << all << QStringLiteral("pt_PT") << QStringLiteral("README.md");
-    QTest::newRow("no README of it") << all << QStringLiteral("de") << QStringLiteral("README.md");
-    QTest::newRow("English") << all << QStringLiteral("en") << QStringLiteral("README.md");
-    QTest::newRow("C locale") << all << QStringLiteral("C") << QStringLiteral("README.md");
-    QTest::newRow("only the translation")
-        << QStringList{QStringLiteral("README.nl.md")} << QStringLiteral("de") << QString();
-    QTest::newRow("none") << QStringList() << QStringLiteral("nl") << QString();
+    const QStringList all{u"README.md"_s, u"README.nl.md"_s, u"README.pt_BR.md"_s};
+    QTest::newRow("language") << all << u"nl"_s << u"README.nl.md"_s;
+    QTest::newRow("with its country") << all << u"nl_BE"_s << u"README.nl.md"_s;
+    QTest::newRow("locale with encoding") << all << u"nl_NL.UTF-8"_s << u"README.nl.md"_s;
+    QTest::newRow("country's own") << all << u"pt_BR"_s << u"README.pt_BR.md"_s;
+    QTest::newRow("another country's") << all << u"pt_PT"_s << u"README.md"_s;
+    QTest::newRow("no README of it") << all << u"de"_s << u"README.md"_s;
+    QTest::newRow("English") << all << u"en"_s << u"README.md"_s;
+    QTest::newRow("C locale") << all << u"C"_s << u"README.md"_s;
+    QTest::newRow("only the translation") << QStringList{u"README.nl.md"_s} << u"de"_s << QString();
+    QTest::newRow("none") << QStringList() << u"nl"_s << QString();
   }
   void fileOfTheLanguage() {
     QFETCH(QStringList, present);
@@ -91,7 +87,7 @@ private Q_SLOTS:
     for (const QString &name : present)
       QVERIFY(WriteFile(dir.filePath(name), "# Help\n"));
     // A folder of a README's name is no README.
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("README.de.md")));
+    QVERIFY(QDir(dir.path()).mkdir(u"README.de.md"_s));
     QCOMPARE(HelpFile(dir.path(), language), chosen.isEmpty() ? QString() : dir.filePath(chosen));
   }
 
@@ -100,31 +96,25 @@ private Q_SLOTS:
     QTest::addColumn<QString>("markdown");
     QTest::addColumn<QString>("shown");
     const QString leaveOut = QLatin1String(HelpLeaveOut);
-    QTest::newRow("nothing marked")
-        << QStringLiteral("# A\ntext\n## B\nmore") << QStringLiteral("# A\ntext\n## B\nmore");
+    QTest::newRow("nothing marked") << u"# A\ntext\n## B\nmore"_s << u"# A\ntext\n## B\nmore"_s;
     QTest::newRow("a marked section")
-        << QStringLiteral("# A\nintro\n## Build\n%1\nmake\n## Use\nclick").arg(leaveOut)
-        << QStringLiteral("# A\nintro\n## Use\nclick");
+        << u"# A\nintro\n## Build\n%1\nmake\n## Use\nclick"_s.arg(leaveOut)
+        << u"# A\nintro\n## Use\nclick"_s;
     QTest::newRow("marker after a blank line")
-        << QStringLiteral("## Build\n\n%1\nmake\n## Use\nclick").arg(leaveOut)
-        << QStringLiteral("## Use\nclick");
+        << u"## Build\n\n%1\nmake\n## Use\nclick"_s.arg(leaveOut) << u"## Use\nclick"_s;
     QTest::newRow("its subsection stays")
-        << QStringLiteral("## Installing\n%1\ncmake\n### Where the settings are\nhome")
-               .arg(leaveOut)
-        << QStringLiteral("### Where the settings are\nhome");
+        << u"## Installing\n%1\ncmake\n### Where the settings are\nhome"_s.arg(leaveOut)
+        << u"### Where the settings are\nhome"_s;
     QTest::newRow("a marked last section")
-        << QStringLiteral("## Use\nclick\n## Contributing\n%1\nnames").arg(leaveOut)
-        << QStringLiteral("## Use\nclick");
+        << u"## Use\nclick\n## Contributing\n%1\nnames"_s.arg(leaveOut) << u"## Use\nclick"_s;
     QTest::newRow("# in code is no heading")
-        << QStringLiteral("## Build\n%1\n```sh\n# a comment\nmake\n```\n## Use\nclick")
-               .arg(leaveOut)
-        << QStringLiteral("## Use\nclick");
+        << u"## Build\n%1\n```sh\n# a comment\nmake\n```\n## Use\nclick"_s.arg(leaveOut)
+        << u"## Use\nclick"_s;
     QTest::newRow("# in code of a shown section")
-        << QStringLiteral("## Use\n```sh\n# a comment\n%1\n```\ntext").arg(leaveOut)
-        << QStringLiteral("## Use\n```sh\n# a comment\n```\ntext");
+        << u"## Use\n```sh\n# a comment\n%1\n```\ntext"_s.arg(leaveOut)
+        << u"## Use\n```sh\n# a comment\n```\ntext"_s;
     QTest::newRow("marker not after a heading")
-        << QStringLiteral("## Use\ntext\n%1\nmore").arg(leaveOut)
-        << QStringLiteral("## Use\ntext\nmore");
+        << u"## Use\ntext\n%1\nmore"_s.arg(leaveOut) << u"## Use\ntext\nmore"_s;
   }
   void userSections() {
     QFETCH(QString, markdown);
@@ -138,38 +128,33 @@ private Q_SLOTS:
   void translationsFollowTheEnglish_data() {
     QTest::addColumn<QString>("readme");
     for (const char *code : {"nl", "de", "fr"})
-      QTest::newRow(code) << QStringLiteral("README.%1.md").arg(QLatin1String(code));
+      QTest::newRow(code) << u"README.%1.md"_s.arg(QLatin1String(code));
   }
   void translationsFollowTheEnglish() {
     QFETCH(QString, readme);
     const QDir source(qEnvironmentVariable("STEMPO_SOURCE_DIR"));
     const QList<TSection> english =
-        Outline(QString::fromUtf8(ReadFile(source.filePath(QStringLiteral("README.md")))));
+        Outline(QString::fromUtf8(ReadFile(source.filePath(u"README.md"_s))));
     const QList<TSection> translated =
         Outline(QString::fromUtf8(ReadFile(source.filePath(readme))));
     QVERIFY2(english.size() >= 10, qPrintable(QString::number(english.size())));
     for (qsizetype i = 0; i < std::max(english.size(), translated.size()); ++i) {
       QVERIFY2(i < english.size(),
-               qPrintable(
-                   QStringLiteral("%1 has a section more: %2").arg(readme, translated[i].Heading)));
+               qPrintable(u"%1 has a section more: %2"_s.arg(readme, translated[i].Heading)));
       const TSection &want = english[i];
-      QVERIFY2(i < translated.size(),
-               qPrintable(QStringLiteral("%1 lacks \"%2\"").arg(readme, want.Heading)));
+      QVERIFY2(i < translated.size(), qPrintable(u"%1 lacks \"%2\""_s.arg(readme, want.Heading)));
       const TSection &got = translated[i];
-      const QString where = QStringLiteral("%1, section %2 (\"%3\" in English), is \"%4\"")
-                                .arg(readme)
-                                .arg(i + 1)
-                                .arg(want.Heading, got.Heading);
-      QVERIFY2(got.Level == want.Level, qPrintable(where + QStringLiteral(": another level")));
+      const QString where =
+          u"%1, section %2 (\"%3\" in English), is \"%4\""_s.arg(readme).arg(i + 1).arg(
+              want.Heading, got.Heading);
+      QVERIFY2(got.Level == want.Level, qPrintable(where + u": another level"_s));
       QVERIFY2(got.Pictures == want.Pictures,
-               qPrintable(where + QStringLiteral(": pictures ") + got.Pictures.join(u' ') +
-                          QStringLiteral(", not ") + want.Pictures.join(u' ')));
-      QVERIFY2(got.Code == want.Code, qPrintable(where + QStringLiteral(": other code")));
+               qPrintable(where + u": pictures "_s + got.Pictures.join(u' ') + u", not "_s +
+                          want.Pictures.join(u' ')));
+      QVERIFY2(got.Code == want.Code, qPrintable(where + u": other code"_s));
       QVERIFY2(
           got.TableRows == want.TableRows,
-          qPrintable(
-              where +
-              QStringLiteral(": %1 table rows, not %2").arg(got.TableRows).arg(want.TableRows)));
+          qPrintable(where + u": %1 table rows, not %2"_s.arg(got.TableRows).arg(want.TableRows)));
     }
   }
 
@@ -178,19 +163,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("program"); // the program's folder under the temporary root
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("help");
-    const QString installedData = QStringLiteral("usr/share/stempocards");
-    QTest::newRow("build tree") << QStringLiteral("build")
-                                << QStringList{QStringLiteral("build/help")}
-                                << QStringLiteral("build/help");
-    QTest::newRow("installed") << QStringLiteral("usr/bin")
-                               << QStringList{installedData + QStringLiteral("/help")}
-                               << QStringLiteral("usr/share/stempocards/help");
+    const QString installedData = u"usr/share/stempocards"_s;
+    QTest::newRow("build tree") << u"build"_s << QStringList{u"build/help"_s} << u"build/help"_s;
+    QTest::newRow("installed") << u"usr/bin"_s << QStringList{installedData + u"/help"_s}
+                               << u"usr/share/stempocards/help"_s;
     QTest::newRow("installed with help beside")
-        << QStringLiteral("usr/bin")
-        << QStringList{installedData + QStringLiteral("/help"), QStringLiteral("usr/bin/help")}
-        << QStringLiteral("usr/bin/help");
-    QTest::newRow("neither") << QStringLiteral("usr/bin") << QStringList()
-                             << QStringLiteral("usr/bin/help");
+        << u"usr/bin"_s << QStringList{installedData + u"/help"_s, u"usr/bin/help"_s}
+        << u"usr/bin/help"_s;
+    QTest::newRow("neither") << u"usr/bin"_s << QStringList() << u"usr/bin/help"_s;
   }
   void folderBesideOrInstalled() {
     QFETCH(QString, program);

@@ -21,9 +21,11 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString Section = QStringLiteral("Settings");
+const QString Section = u"Settings"_s;
 
 bool isProfileBlank(QChar c) {
   const char16_t u = c.unicode();
@@ -61,7 +63,7 @@ std::optional<QString> WindowsProfileValue(const QByteArray &file, const QString
   }
   bool seenSection = false;
   bool inside = false;
-  const QRegularExpression lineEnd(QStringLiteral("[\r\n]"));
+  const QRegularExpression lineEnd(u"[\r\n]"_s);
   for (const QStringView rawLine : QStringView(text).split(lineEnd)) {
     const QStringView line = profileTrimmed(rawLine);
     if (line.isEmpty())
@@ -90,16 +92,16 @@ std::optional<QString> WindowsProfileValue(const QByteArray &file, const QString
 // The form a written file has, as a person looking at its bytes would name it.
 QString FormOf(const QByteArray &bytes) {
   if (bytes.startsWith("\xEF\xBB\xBF"))
-    return QStringLiteral("UTF-8 with mark");
+    return u"UTF-8 with mark"_s;
   if (bytes.startsWith("\xFF\xFE"))
-    return QStringLiteral("UTF-16LE");
+    return u"UTF-16LE"_s;
   if (bytes.startsWith("\xFE\xFF"))
-    return QStringLiteral("UTF-16BE");
+    return u"UTF-16BE"_s;
   if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
-    return QStringLiteral("ASCII");
+    return u"ASCII"_s;
   QStringDecoder utf8(QStringConverter::Utf8);
   const QString text = utf8.decode(bytes);
-  return utf8.hasError() ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
+  return utf8.hasError() ? u"Windows-1252"_s : u"UTF-8"_s;
 }
 
 } // namespace
@@ -108,9 +110,7 @@ class TestIniFile : public QObject {
   Q_OBJECT
 
   QTemporaryDir Dir;
-  QString path(const QString &name = QStringLiteral("StempoCards.ini")) const {
-    return Dir.filePath(name);
-  }
+  QString path(const QString &name = u"StempoCards.ini"_s) const { return Dir.filePath(name); }
   TIniFile iniWith(const QByteArray &bytes, const QStringList &keys) {
     WriteFile(path(), bytes);
     return TIniFile(path(), Section, keys);
@@ -174,7 +174,7 @@ private Q_SLOTS:
     QTest::newRow("Windows-1252") << QByteArray("[Settings]\nName=M\xFCller \x80\x81.png\n")
                                   << "Name" << true << "M\u00FCller \u20AC\u0081.png";
     QTest::newRow("NUL in value") << QByteArray("[Settings]\nName=a\0b\n", 20) << "Name" << true
-                                  << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+                                  << u"a"_s + QChar(0) + u"b"_s;
     QTest::newRow("long line") << QByteArray("[Settings]\nName=") + QByteArray(100000, 'x')
                                << "Name" << true << QString(100000, u'x');
     QTest::newRow("empty file") << QByteArray() << "Name" << false << "";
@@ -186,8 +186,7 @@ private Q_SLOTS:
     QFETCH(QString, value);
     const TIniFile ini = iniWith(file, {key});
     QCOMPARE(ini.Value(key).has_value(), found);
-    QCOMPARE(ini.ReadString(key, QStringLiteral("default")),
-             found ? value : QStringLiteral("default"));
+    QCOMPARE(ini.ReadString(key, u"default"_s), found ? value : u"default"_s);
   }
 
   void readInteger_data() {
@@ -213,12 +212,10 @@ private Q_SLOTS:
   void readInteger() {
     QFETCH(QString, value);
     QFETCH(int, expected);
-    const QString key = QStringLiteral("FrontMoveX");
+    const QString key = u"FrontMoveX"_s;
     const TIniFile ini = iniWith("[Settings]\nFrontMoveX=" + value.toUtf8() + "\n", {key});
     QCOMPARE(ini.ReadInteger(key, 7), expected);
-    QCOMPARE(TIniFile(path(), Section, {QStringLiteral("Other")})
-                 .ReadInteger(QStringLiteral("Other"), 7),
-             7);
+    QCOMPARE(TIniFile(path(), Section, {u"Other"_s}).ReadInteger(u"Other"_s, 7), 7);
   }
 
   // Writing changes the value of the first line of a key and nothing else; a missing
@@ -250,7 +247,7 @@ private Q_SLOTS:
     QTest::newRow("UTF-16BE mark and a lone high surrogate")
         << QByteArray("\xFE\xFF\xD8\x2D")
         << QByteArray("\xFE\xFF\xD8\x2D") +
-               Utf16(QStringLiteral("\n\n[Settings]\nOpacity=35\nName=new\n"), true).mid(2);
+               Utf16(u"\n\n[Settings]\nOpacity=35\nName=new\n"_s, true).mid(2);
     QTest::newRow("Windows-1252 kept")
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=1\n")
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=35\nName=new\n");
@@ -261,11 +258,11 @@ private Q_SLOTS:
   void edit() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    const QString opacity = QStringLiteral("Opacity");
-    const QString name = QStringLiteral("Name");
+    const QString opacity = u"Opacity"_s;
+    const QString name = u"Name"_s;
     TIniFile ini = iniWith(before, {opacity, name});
     ini.WriteInteger(opacity, 35);
-    ini.WriteString(name, QStringLiteral("new"));
+    ini.WriteString(name, u"new"_s);
     QCOMPARE(ini.Contents(), after);
     ini.Save();
     QCOMPARE(ReadFile(path()), after);
@@ -288,16 +285,16 @@ private Q_SLOTS:
         << QByteArray("[Other]\nName=o\n[Settings]\nOpacity=35\n[Tail]\nName=t\n");
     QTest::newRow("not there") << QByteArray("[Settings]\nA=1\n")
                                << QByteArray("[Settings]\nA=1\nOpacity=35\n");
-    QTest::newRow("UTF-16LE") << Utf16(QStringLiteral("[Settings]\r\nName=\u0424\r\nA=\u00E9\r\n"))
-                              << Utf16(QStringLiteral("[Settings]\r\nA=\u00E9\r\nOpacity=35\r\n"));
+    QTest::newRow("UTF-16LE") << Utf16(u"[Settings]\r\nName=\u0424\r\nA=\u00E9\r\n"_s)
+                              << Utf16(u"[Settings]\r\nA=\u00E9\r\nOpacity=35\r\n"_s);
   }
   void removeKey() {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    const QString name = QStringLiteral("Name");
-    const QString opacity = QStringLiteral("Opacity");
+    const QString name = u"Name"_s;
+    const QString opacity = u"Opacity"_s;
     TIniFile ini = iniWith(before, {name, opacity});
-    ini.WriteString(name, QStringLiteral("written, then taken out"));
+    ini.WriteString(name, u"written, then taken out"_s);
     ini.RemoveKey(name);
     ini.WriteInteger(opacity, 35);
     QCOMPARE(ini.Contents(), after);
@@ -313,19 +310,18 @@ private Q_SLOTS:
     QTest::addColumn<QString>("name"); // the value of Name as read
     QTest::addColumn<QString>("write");
     QTest::addColumn<QByteArray>("after");
-    const QString other = QStringLiteral("; M\u00FCller \u20AC\r\n[Other]\r\nA=\u00E9\r\n");
-    QTest::newRow("UTF-16LE")
-        << Utf16(other + QStringLiteral("[Settings]\r\nName=\u0424\r\nOpacity=1\r\n")) << "\u0424"
-        << "\u0416\U0001F600"
-        << Utf16(other + QStringLiteral("[Settings]\r\nName=\u0416\U0001F600\r\nOpacity=35\r\n"));
-    QTest::newRow("UTF-16BE")
-        << Utf16(other + QStringLiteral("[Settings]\r\nName=x\r\n"), true) << "x"
-        << "y" << Utf16(other + QStringLiteral("[Settings]\r\nName=y\r\nOpacity=35\r\n"), true);
+    const QString other = u"; M\u00FCller \u20AC\r\n[Other]\r\nA=\u00E9\r\n"_s;
+    QTest::newRow("UTF-16LE") << Utf16(other + u"[Settings]\r\nName=\u0424\r\nOpacity=1\r\n"_s)
+                              << "\u0424"
+                              << "\u0416\U0001F600"
+                              << Utf16(other +
+                                       u"[Settings]\r\nName=\u0416\U0001F600\r\nOpacity=35\r\n"_s);
+    QTest::newRow("UTF-16BE") << Utf16(other + u"[Settings]\r\nName=x\r\n"_s, true) << "x"
+                              << "y"
+                              << Utf16(other + u"[Settings]\r\nName=y\r\nOpacity=35\r\n"_s, true);
     QTest::newRow("UTF-16LE, an unpaired surrogate elsewhere")
-        << Utf16(QStringLiteral("[A]\nB=") + QChar(0xD800) + QStringLiteral("\n[Settings]\n")) << ""
-        << "z"
-        << Utf16(QStringLiteral("[A]\nB=") + QChar(0xD800) +
-                 QStringLiteral("\n[Settings]\nName=z\nOpacity=35\n"));
+        << Utf16(u"[A]\nB="_s + QChar(0xD800) + u"\n[Settings]\n"_s) << ""
+        << "z" << Utf16(u"[A]\nB="_s + QChar(0xD800) + u"\n[Settings]\nName=z\nOpacity=35\n"_s);
     QTest::newRow("UTF-8 mark, a Windows-1252 byte in another section")
         << QByteArray("\xEF\xBB\xBF[Other]\nA=\xE9\n[Settings]\nName=M\xC3\xBCller\nOpacity=1\n")
         << "M\u00FCller"
@@ -341,10 +337,10 @@ private Q_SLOTS:
     QTest::newRow("Windows-1252 cannot hold the value")
         << QByteArray("; \xE9\r\n[Settings]\r\nName=Caf\xE9\r\n") << "Caf\u00E9"
         << "\u041A\u0430"
-        << Utf16(QStringLiteral("; \u00E9\r\n[Settings]\r\nName=\u041A\u0430\r\nOpacity=35\r\n"));
+        << Utf16(u"; \u00E9\r\n[Settings]\r\nName=\u041A\u0430\r\nOpacity=35\r\n"_s);
     QTest::newRow("Windows-1252 bytes that would read as UTF-8")
         << QByteArray("[Settings]\nName=\xE9\n") << "\u00E9"
-        << "\u00C3\u00A9" << Utf16(QStringLiteral("[Settings]\nName=\u00C3\u00A9\nOpacity=35\n"));
+        << "\u00C3\u00A9" << Utf16(u"[Settings]\nName=\u00C3\u00A9\nOpacity=35\n"_s);
     QTest::newRow("UTF-8 without mark stays UTF-8")
         << QByteArray("[Settings]\nName=\xC3\xA9\n") << "\u00E9"
         << "\u00FC" << QByteArray("[Settings]\nName=\xC3\xBC\nOpacity=35\n");
@@ -354,8 +350,8 @@ private Q_SLOTS:
     QFETCH(QString, name);
     QFETCH(QString, write);
     QFETCH(QByteArray, after);
-    const QString key = QStringLiteral("Name");
-    const QString opacity = QStringLiteral("Opacity");
+    const QString key = u"Name"_s;
+    const QString opacity = u"Opacity"_s;
     TIniFile ini = iniWith(before, {key, opacity});
     QCOMPARE(ini.ReadString(key, QString()), name);
     ini.WriteString(key, write);
@@ -381,14 +377,14 @@ private Q_SLOTS:
     for (int b = 0x80; b <= 0x9F; ++b)
       bytes.append(char(b));
     const QString chart = QString::fromUtf16(Chart, 32);
-    TIniFile ini = iniWith("[Settings]\nName=" + bytes + "\n", {QStringLiteral("Name")});
-    QCOMPARE(ini.ReadString(QStringLiteral("Name"), QString()), chart);
+    TIniFile ini = iniWith("[Settings]\nName=" + bytes + "\n", {u"Name"_s});
+    QCOMPARE(ini.ReadString(u"Name"_s, QString()), chart);
     // Written back into the same code page, each character as the byte of the chart.
     QString reversed = chart;
     std::reverse(reversed.begin(), reversed.end());
     QByteArray reversedBytes = bytes;
     std::reverse(reversedBytes.begin(), reversedBytes.end());
-    ini.WriteString(QStringLiteral("Name"), reversed);
+    ini.WriteString(u"Name"_s, reversed);
     QCOMPARE(ini.Contents(), "[Settings]\nName=" + reversedBytes + "\n");
   }
 
@@ -397,18 +393,17 @@ private Q_SLOTS:
   void fullDiskKeepsOldFile() {
     TSmallTmpfs disk(64);
     STEMPO_REQUIRE_TMPFS(disk);
-    const QString file = disk.FilePath(QStringLiteral("StempoCards.ini"));
+    const QString file = disk.FilePath(u"StempoCards.ini"_s);
     const QByteArray old("[Settings]\nOpacity=20\n");
     QVERIFY(WriteFile(file, old));
     QVERIFY(disk.Fill());
-    TIniFile ini(file, Section, {QStringLiteral("Opacity"), QStringLiteral("Name")});
-    ini.WriteString(QStringLiteral("Name"), QString(9000, u'x'));
+    TIniFile ini(file, Section, {u"Opacity"_s, u"Name"_s});
+    ini.WriteString(u"Name"_s, QString(9000, u'x'));
     try {
       ini.Save();
       QFAIL("saved onto a full disk");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + file +
-                                  QStringLiteral("\nThe disk is full."));
+      QCOMPARE(error.Message, u"Unable to write to "_s + file + u"\nThe disk is full."_s);
     }
     QCOMPARE(ReadFile(file), old);
   }
@@ -420,7 +415,7 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("head"); // the file starts with this and is padded
     QTest::addColumn<QString>("value");   // then Name is written
     QTest::addColumn<qsizetype>("over");  // the new file's size less MaxFileSize
-    const QString ascii = QStringLiteral("x");
+    const QString ascii = u"x"_s;
     QTest::newRow("exactly the limit") << QByteArray("[Settings]\n") << ascii << qsizetype(0);
     QTest::newRow("one byte over") << QByteArray("[Settings]\n") << ascii << qsizetype(1);
     QTest::newRow("far over") << QByteArray("[Settings]\n") << QString(5000, u'x')
@@ -448,25 +443,24 @@ private Q_SLOTS:
     }
     const QByteArray old = head + comment;
     QCOMPARE(old.size() + added, TIniFile::MaxFileSize + over);
-    TIniFile ini = iniWith(old, {QStringLiteral("Name")});
+    TIniFile ini = iniWith(old, {u"Name"_s});
     QCOMPARE(ini.ReadState(), TIniFile::TReadState::Read);
-    ini.WriteString(QStringLiteral("Name"), value);
+    ini.WriteString(u"Name"_s, value);
     QCOMPARE(ini.Contents().size(), TIniFile::MaxFileSize + over);
     if (over <= 0) {
       ini.Save();
-      const TIniFile again(path(), Section, {QStringLiteral("Name")});
+      const TIniFile again(path(), Section, {u"Name"_s});
       QCOMPARE(again.ReadState(), TIniFile::TReadState::Read);
-      QCOMPARE(again.Value(QStringLiteral("Name")), value);
+      QCOMPARE(again.Value(u"Name"_s), value);
       return;
     }
     try {
       ini.Save();
       QFAIL("saved a file the reader refuses");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("The settings file ") +
-                                  QDir::toNativeSeparators(path()) +
-                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
-                                                 "not saved."));
+      QCOMPARE(error.Message, u"The settings file "_s + QDir::toNativeSeparators(path()) +
+                                  u" would be larger than 4 MiB; the settings were "
+                                  "not saved."_s);
     }
     QCOMPARE(ReadFile(path()), old);
   }
@@ -474,23 +468,22 @@ private Q_SLOTS:
   // A file already too large to read is not replaced, and the message names the cause.
   void tooLargeFileNotReplaced() {
     const QByteArray old = "[Settings]\n;" + QByteArray(TIniFile::MaxFileSize, 'p') + "\n";
-    TIniFile ini = iniWith(old, {QStringLiteral("Opacity")});
+    TIniFile ini = iniWith(old, {u"Opacity"_s});
     QCOMPARE(ini.ReadState(), TIniFile::TReadState::TooLarge);
-    ini.WriteInteger(QStringLiteral("Opacity"), 50);
+    ini.WriteInteger(u"Opacity"_s, 50);
     try {
       ini.Save();
       QFAIL("replaced a file it could not read");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message,
-               QStringLiteral("The settings file ") + QDir::toNativeSeparators(path()) +
-                   QStringLiteral(" is larger than 4 MiB, too large to be a settings file."));
+      QCOMPARE(error.Message, u"The settings file "_s + QDir::toNativeSeparators(path()) +
+                                  u" is larger than 4 MiB, too large to be a settings file."_s);
     }
     QCOMPARE(ReadFile(path()), old);
   }
 
   void nothingWrittenNothingChanged() {
     const QByteArray bytes("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xE9");
-    const TIniFile ini = iniWith(bytes, {QStringLiteral("Opacity")});
+    const TIniFile ini = iniWith(bytes, {u"Opacity"_s});
     QCOMPARE(ini.Contents(), bytes);
     const TIniFile utf8 = iniWith("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xC3\xA9", {});
     QCOMPARE(utf8.Contents(), QByteArray("[A]\r\nx=1\n\n[Settings]\r\nOpacity=1\r\n\xC3\xA9"));
@@ -514,7 +507,7 @@ private Q_SLOTS:
   }
   void valueRoundTrip() {
     QFETCH(QString, value);
-    const QString key = QStringLiteral("Name");
+    const QString key = u"Name"_s;
     TIniFile ini = iniWith("[Settings]\nName=old\n", {key});
     ini.WriteString(key, value);
     ini.Save();
@@ -547,15 +540,14 @@ private Q_SLOTS:
     QFETCH(QByteArray, before);
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
-    const QString key = QStringLiteral("Name");
-    const QString opacity = QStringLiteral("Opacity");
+    const QString key = u"Name"_s;
+    const QString opacity = u"Opacity"_s;
     TIniFile ini = iniWith(before, {key, opacity});
     ini.WriteString(key, value);
     QCOMPARE(ini.Contents(), after);
     ini.Save();
     const TIniFile again(path(), Section, {key, opacity});
-    QCOMPARE(again.Value(key),
-             value.left(value.indexOf(QRegularExpression(QStringLiteral("[\r\n]")))));
+    QCOMPARE(again.Value(key), value.left(value.indexOf(QRegularExpression(u"[\r\n]"_s))));
     QCOMPARE(again.Value(opacity), std::nullopt);
     QCOMPARE(WindowsProfileValue(ReadFile(path()), Section, key), again.Value(key));
   }
@@ -581,9 +573,8 @@ private Q_SLOTS:
     QTest::newRow("mixed: the first line end counts")
         << QByteArray("; x\r[Settings]\nOpacity=20\r\n")
         << QByteArray("; x\r[Settings]\nOpacity=35\r\nName=new\r") << 20;
-    QTest::newRow("UTF-16, CR only")
-        << Utf16(QStringLiteral("[Settings]\rOpacity=20\r"))
-        << Utf16(QStringLiteral("[Settings]\rOpacity=35\rName=new\r")) << 20;
+    QTest::newRow("UTF-16, CR only") << Utf16(u"[Settings]\rOpacity=20\r"_s)
+                                     << Utf16(u"[Settings]\rOpacity=35\rName=new\r"_s) << 20;
     QTest::newRow("CR only, each line its own encoding")
         << QByteArray("[Other]\rA=\xE9\r[Settings]\rOpacity=20\rX=M\xC3\xBCller\r")
         << QByteArray("[Other]\rA=\xE9\r[Settings]\rOpacity=35\rX=M\xC3\xBCller\rName=new\r") << 20;
@@ -595,18 +586,18 @@ private Q_SLOTS:
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QFETCH(int, opacity);
-    const QString opacityKey = QStringLiteral("Opacity");
-    const QString name = QStringLiteral("Name");
-    const QString x = QStringLiteral("X");
+    const QString opacityKey = u"Opacity"_s;
+    const QString name = u"Name"_s;
+    const QString x = u"X"_s;
     TIniFile ini = iniWith(before, {opacityKey, name, x});
     QCOMPARE(ini.ReadInteger(opacityKey, 0), opacity);
     ini.WriteInteger(opacityKey, 35);
-    ini.WriteString(name, QStringLiteral("new"));
+    ini.WriteString(name, u"new"_s);
     QCOMPARE(ini.Contents(), after);
     ini.Save();
     const TIniFile again(path(), Section, {opacityKey, name, x});
     QCOMPARE(again.ReadInteger(opacityKey, 0), 35);
-    QCOMPARE(again.Value(name), QStringLiteral("new"));
+    QCOMPARE(again.Value(name), u"new"_s);
     QCOMPARE(again.Value(x), ini.Value(x));
   }
 
@@ -618,8 +609,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("read");
     QTest::addColumn<QString>("form");
-    const QString latin = QStringLiteral("C:\\Grüße €.png");
-    const QString cyrillic = QStringLiteral("C:\\Открытка.png");
+    const QString latin = u"C:\\Grüße €.png"_s;
+    const QString cyrillic = u"C:\\Открытка.png"_s;
     QTest::newRow("new file, Latin") << QByteArray("-") << latin << latin << "Windows-1252";
     QTest::newRow("empty file, Latin") << QByteArray() << latin << latin << "Windows-1252";
     QTest::newRow("ASCII file, Latin")
@@ -651,15 +642,15 @@ private Q_SLOTS:
         << QByteArray("[Other]\nA=\xE9\n[Settings]\nOpacity=20\n") << cyrillic << cyrillic
         << "UTF-16LE";
     QTest::newRow("UTF-16BE kept")
-        << Utf16(QStringLiteral("[Settings]\r\n"), true) << cyrillic << cyrillic << "UTF-16BE";
+        << Utf16(u"[Settings]\r\n"_s, true) << cyrillic << cyrillic << "UTF-16BE";
   }
   void windowsReadsAsWeDo() {
     QFETCH(QByteArray, before);
     QFETCH(QString, picture);
     QFETCH(QString, read);
     QFETCH(QString, form);
-    const QString image = QStringLiteral("ImageName_PC/ann");
-    const QString opacity = QStringLiteral("Opacity");
+    const QString image = u"ImageName_PC/ann"_s;
+    const QString opacity = u"Opacity"_s;
     QFile::remove(path());
     if (before != "-")
       QVERIFY(WriteFile(path(), before));
@@ -670,14 +661,14 @@ private Q_SLOTS:
     const QByteArray written = ReadFile(path());
     const TIniFile ours(path(), Section, {image, opacity});
     QCOMPARE(ours.Value(image), read);
-    QCOMPARE(ours.Value(opacity), QStringLiteral("35"));
+    QCOMPARE(ours.Value(opacity), u"35"_s);
     QCOMPARE(WindowsProfileValue(written, Section, image), read);
-    QCOMPARE(WindowsProfileValue(written, Section, opacity), QStringLiteral("35"));
+    QCOMPARE(WindowsProfileValue(written, Section, opacity), u"35"_s);
     QCOMPARE(FormOf(written), form);
 #ifdef Q_OS_WIN
     // And as Windows itself reads it.
     QCOMPARE(SystemProfileValue(path(), Section, image), read);
-    QCOMPARE(SystemProfileValue(path(), Section, opacity), QStringLiteral("35"));
+    QCOMPARE(SystemProfileValue(path(), Section, opacity), u"35"_s);
 #endif
   }
 
@@ -689,17 +680,17 @@ private Q_SLOTS:
     QTest::addColumn<QByteArray>("before"); // "-": no file
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("read");
-    const QString latin = QStringLiteral("C:\\Grüße €.png");
-    const QString cyrillic = QStringLiteral("C:\\Открытка.png");
+    const QString latin = u"C:\\Grüße €.png"_s;
+    const QString cyrillic = u"C:\\Открытка.png"_s;
     QTest::newRow("new file, Latin") << QByteArray("-") << latin << latin;
     QTest::newRow("ASCII file, Latin")
         << QByteArray("; shared\r\n[Settings]\r\nOpacity=20\r\n") << latin << latin;
-    QTest::newRow("ASCII file, Cyrillic") << QByteArray("[Settings]\r\nOpacity=20\r\n") << cyrillic
-                                          << QStringLiteral("C:\\????????.png");
+    QTest::newRow("ASCII file, Cyrillic")
+        << QByteArray("[Settings]\r\nOpacity=20\r\n") << cyrillic << u"C:\\????????.png"_s;
     QTest::newRow("UTF-8 mark, Cyrillic")
         << QByteArray("\xEF\xBB\xBF[Settings]\r\nOpacity=20\r\n") << cyrillic << cyrillic;
     QTest::newRow("UTF-16LE, Cyrillic")
-        << Utf16(QStringLiteral("[Settings]\r\nOpacity=20\r\n")) << cyrillic << cyrillic;
+        << Utf16(u"[Settings]\r\nOpacity=20\r\n"_s) << cyrillic << cyrillic;
     QTest::newRow("Windows-1252 file, Latin")
         << QByteArray("[Other]\r\nA=\xE9\r\n[Settings]\r\n") << latin << latin;
   }
@@ -707,45 +698,45 @@ private Q_SLOTS:
     QFETCH(QByteArray, before);
     QFETCH(QString, picture);
     QFETCH(QString, read);
-    const QString image = QStringLiteral("ImageName_PC/ann");
+    const QString image = u"ImageName_PC/ann"_s;
     QFile::remove(path());
     if (before != "-")
       QVERIFY(WriteFile(path(), before));
     QVERIFY(SystemWriteProfileValue(path(), Section, image, picture));
     QCOMPARE(SystemProfileValue(path(), Section, image), read);
-    const TIniFile ours(path(), Section, {image, QStringLiteral("Opacity")});
+    const TIniFile ours(path(), Section, {image, u"Opacity"_s});
     QCOMPARE(ours.Value(image), read);
     if (before.contains("Opacity=20"))
-      QCOMPARE(ours.ReadInteger(QStringLiteral("Opacity"), 0), 20);
+      QCOMPARE(ours.ReadInteger(u"Opacity"_s, 0), 20);
   }
 #endif
 
   void saveFailure_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("reason");
-    const QString noFolder = QStringLiteral("\nThe folder does not exist.");
-    QTest::newRow("a folder of that name") << QStringLiteral("folder.ini") << QString();
-    QTest::newRow("parent is a file") << QStringLiteral("plain.txt/StempoCards.ini") << noFolder;
-    QTest::newRow("missing folder") << QStringLiteral("missing/StempoCards.ini") << noFolder;
+    const QString noFolder = u"\nThe folder does not exist."_s;
+    QTest::newRow("a folder of that name") << u"folder.ini"_s << QString();
+    QTest::newRow("parent is a file") << u"plain.txt/StempoCards.ini"_s << noFolder;
+    QTest::newRow("missing folder") << u"missing/StempoCards.ini"_s << noFolder;
   }
   void saveFailure() {
     QFETCH(QString, target);
     QFETCH(QString, reason);
-    QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("folder.ini")));
-    QVERIFY(WriteFile(path(QStringLiteral("plain.txt")), "keep"));
+    QVERIFY(QDir(Dir.path()).mkpath(u"folder.ini"_s));
+    QVERIFY(WriteFile(path(u"plain.txt"_s), "keep"));
     const QString file = path(target);
-    TIniFile ini(file, Section, {QStringLiteral("Opacity")});
-    ini.WriteInteger(QStringLiteral("Opacity"), 1);
+    TIniFile ini(file, Section, {u"Opacity"_s});
+    ini.WriteInteger(u"Opacity"_s, 1);
     try {
       ini.Save();
       QFAIL("saved where it cannot");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
+      QCOMPARE(error.Message, u"Unable to write to "_s +
                                   QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()) +
                                   reason);
     }
-    QVERIFY(QFileInfo(path(QStringLiteral("folder.ini"))).isDir());
-    QCOMPARE(ReadFile(path(QStringLiteral("plain.txt"))), QByteArray("keep"));
+    QVERIFY(QFileInfo(path(u"folder.ini"_s)).isDir());
+    QCOMPARE(ReadFile(path(u"plain.txt"_s)), QByteArray("keep"));
   }
 
 #ifdef Q_OS_UNIX
@@ -754,30 +745,30 @@ private Q_SLOTS:
     const QByteArray old("[Settings]\nOpacity=20\n");
     QVERIFY(WriteFile(path(), old));
     QVERIFY(QFile::setPermissions(path(), QFile::WriteOwner));
-    TIniFile ini(path(), Section, {QStringLiteral("Opacity")});
+    TIniFile ini(path(), Section, {u"Opacity"_s});
     QVERIFY(ini.CouldNotRead());
-    QCOMPARE(ini.Value(QStringLiteral("Opacity")), std::nullopt);
-    ini.WriteInteger(QStringLiteral("Opacity"), 50);
+    QCOMPARE(ini.Value(u"Opacity"_s), std::nullopt);
+    ini.WriteInteger(u"Opacity"_s, 50);
     QVERIFY_THROWS_EXCEPTION(TUserError, ini.Save());
     QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(ReadFile(path()), old);
   }
 
   void pipeOfThatName() {
-    QVERIFY(mkfifo(QFile::encodeName(path(QStringLiteral("pipe.ini"))).constData(), 0600) == 0);
-    TIniFile ini(path(QStringLiteral("pipe.ini")), Section, {QStringLiteral("Opacity")});
+    QVERIFY(mkfifo(QFile::encodeName(path(u"pipe.ini"_s)).constData(), 0600) == 0);
+    TIniFile ini(path(u"pipe.ini"_s), Section, {u"Opacity"_s});
     QVERIFY(ini.CouldNotRead());
   }
 
   void readOnlyFolderKeepsOldFile() {
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("StempoCards.ini"));
+    const QString file = dir.filePath(u"StempoCards.ini"_s);
     const QByteArray old("[Settings]\nOpacity=20\n");
     QVERIFY(WriteFile(file, old));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
-    TIniFile ini(file, Section, {QStringLiteral("Opacity")});
-    ini.WriteInteger(QStringLiteral("Opacity"), 50);
+    TIniFile ini(file, Section, {u"Opacity"_s});
+    ini.WriteInteger(u"Opacity"_s, 50);
     QVERIFY_THROWS_EXCEPTION(TUserError, ini.Save());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(ReadFile(file), old);

@@ -37,6 +37,8 @@
 #include <map>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 using TNames = std::map<QString, QString>;
 Q_DECLARE_METATYPE(TNames)
 
@@ -52,21 +54,19 @@ QByteArray Shipped(const QString &poFile) {
   QFile po(SourceFile(poFile));
   if (!po.open(QIODevice::ReadOnly))
     return {};
-  return fixture::Msgfmt(QString::fromUtf8(po.readAll()), {QStringLiteral("--check")});
+  return fixture::Msgfmt(QString::fromUtf8(po.readAll()), {u"--check"_s});
 }
 
 // A language folder: the shipped catalogues of both domains when the language is shipped,
 // otherwise a small catalogue of the texts only.
 bool InstallLanguage(const QString &locale, const QString &folder) {
   const QString code = folder.toLower();
-  if (QFile::exists(SourceFile(QStringLiteral("po/%1.po").arg(code))))
-    return fixture::Install(locale, folder, QStringLiteral("default"),
-                            Shipped(QStringLiteral("po/%1.po").arg(code))) &&
-           fixture::Install(locale, folder, QStringLiteral("languages"),
-                            Shipped(QStringLiteral("po/languages/%1.po").arg(code)));
-  return fixture::Install(
-      locale, folder, QStringLiteral("default"),
-      fixture::Msgfmt(fixture::PoText({{QStringLiteral("Close"), QStringLiteral("[Close]")}})));
+  if (QFile::exists(SourceFile(u"po/%1.po"_s.arg(code))))
+    return fixture::Install(locale, folder, u"default"_s, Shipped(u"po/%1.po"_s.arg(code))) &&
+           fixture::Install(locale, folder, u"languages"_s,
+                            Shipped(u"po/languages/%1.po"_s.arg(code)));
+  return fixture::Install(locale, folder, u"default"_s,
+                          fixture::Msgfmt(fixture::PoText({{u"Close"_s, u"[Close]"_s}})));
 }
 
 // The codes of the folders that hold the texts' catalogue, in lower case, in the order the
@@ -208,10 +208,8 @@ class TestLanguageSwitch : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(Main));
   }
 
-  QComboBox *Languages() const {
-    return Main->findChild<QComboBox *>(QStringLiteral("cmbLanguage"));
-  }
-  QComboBox *Carts() const { return Main->findChild<QComboBox *>(QStringLiteral("cmbCarts")); }
+  QComboBox *Languages() const { return Main->findChild<QComboBox *>(u"cmbLanguage"_s); }
+  QComboBox *Carts() const { return Main->findChild<QComboBox *>(u"cmbCarts"_s); }
 
   // As the user's choice in the language list.
   void ChooseLanguage(const QString &code) {
@@ -239,26 +237,24 @@ private Q_SLOTS:
 
   // Runs first, while the language is still the start-up rule's (main sets LANG).
   void startUpLanguageWithOnlyItsTwoLetterFolder() {
-    const QString locale = Path(QStringLiteral("only-nl"));
-    QVERIFY(InstallLanguage(locale, QStringLiteral("nl")));
+    const QString locale = Path(u"only-nl"_s);
+    QVERIFY(InstallLanguage(locale, u"nl"_s));
     Start(locale, std::nullopt);
-    QCOMPARE(CurrentLanguage(), QStringLiteral("nl_NL"));
+    QCOMPARE(CurrentLanguage(), u"nl_NL"_s);
     // English first, always there; nl_NL selects its language.
-    QCOMPARE(LanguageCodes(Main), (QStringList{QStringLiteral("en"), QStringLiteral("nl")}));
-    QCOMPARE(ItemsOf(Languages()),
-             (QStringList{QStringLiteral("Engels"), QStringLiteral("Nederlands")}));
+    QCOMPARE(LanguageCodes(Main), (QStringList{u"en"_s, u"nl"_s}));
+    QCOMPARE(ItemsOf(Languages()), (QStringList{u"Engels"_s, u"Nederlands"_s}));
     QCOMPARE(Languages()->currentIndex(), 1);
     // Everything else is Dutch all the same.
     // The product name is not translated.
-    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(Main->windowTitle(), u"Stempo Cards"_s);
     QCOMPARE(ShownText(Child<QPushButton>(Main, "btnPrintAll")->text()),
-             QStringLiteral("Voor- en achterkant afdrukken"));
-    QCOMPARE(Carts()->itemText(0),
-             QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels"));
-    QCOMPARE(Carts()->itemText(10), QStringLiteral("Eigen stempelkaart..."));
-    QCOMPARE(SettingsDialog(Main)->windowTitle(), QStringLiteral("Instellingen"));
-    QCOMPARE(CustomDialog(Main)->windowTitle(), QStringLiteral("Eigen stempelkaart"));
-    QCOMPARE(GetSettings().HeaderText.first(), QStringLiteral("Stempelkaart"));
+             u"Voor- en achterkant afdrukken"_s);
+    QCOMPARE(Carts()->itemText(0), u"Dubbelzijdig staand, 3 kaarten met 50 stempels"_s);
+    QCOMPARE(Carts()->itemText(10), u"Eigen stempelkaart..."_s);
+    QCOMPARE(SettingsDialog(Main)->windowTitle(), u"Instellingen"_s);
+    QCOMPARE(CustomDialog(Main)->windowTitle(), u"Eigen stempelkaart"_s);
+    QCOMPARE(GetSettings().HeaderText.first(), u"Stempelkaart"_s);
   }
 
   void languageList_data() {
@@ -267,55 +263,45 @@ private Q_SLOTS:
     QTest::addColumn<TNames>("names");
     QTest::addColumn<QString>("selected");
 
-    const auto nl = QStringLiteral("nl");
+    const auto nl = u"nl"_s;
     QTest::newRow("nl and de, start-up language nl")
-        << QStringList{nl, QStringLiteral("de")} << nl
-        << TNames{{nl, QStringLiteral("Nederlands")},
-                  {QStringLiteral("de"), QStringLiteral("Duits")}}
+        << QStringList{nl, u"de"_s} << nl << TNames{{nl, u"Nederlands"_s}, {u"de"_s, u"Duits"_s}}
         << nl;
     QTest::newRow("nl_NL with only nl selects nl")
-        << QStringList{nl} << QStringLiteral("nl_NL") << TNames{{nl, QStringLiteral("Nederlands")}}
-        << nl;
+        << QStringList{nl} << u"nl_NL"_s << TNames{{nl, u"Nederlands"_s}} << nl;
     QTest::newRow("pt_BR listed in lower case")
-        << QStringList{QStringLiteral("pt_BR")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")}}
-        << QStringLiteral("en");
+        << QStringList{u"pt_BR"_s} << u"C"_s << TNames{{u"pt_br"_s, u"Brazilian Portuguese"_s}}
+        << u"en"_s;
     QTest::newRow("selection ignores letter case")
-        << QStringList{QStringLiteral("pt_BR"), nl} << QStringLiteral("PT_br")
-        << TNames{{QStringLiteral("pt_br"), QStringLiteral("Brazilian Portuguese")},
-                  {nl, QStringLiteral("Dutch")}}
-        << QStringLiteral("pt_br");
+        << QStringList{u"pt_BR"_s, nl} << u"PT_br"_s
+        << TNames{{u"pt_br"_s, u"Brazilian Portuguese"_s}, {nl, u"Dutch"_s}} << u"pt_br"_s;
     QTest::newRow("de_LI by its first two letters")
-        << QStringList{QStringLiteral("de_LI")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("de_li"), QStringLiteral("German")}} << QStringLiteral("en");
+        << QStringList{u"de_LI"_s} << u"C"_s << TNames{{u"de_li"_s, u"German"_s}} << u"en"_s;
     QTest::newRow("unknown code shows itself")
-        << QStringList{QStringLiteral("xx")} << QStringLiteral("C")
-        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}} << QStringLiteral("en");
+        << QStringList{u"xx"_s} << u"C"_s << TNames{{u"xx"_s, u"xx"_s}} << u"en"_s;
     // The empty text would find the header of the Dutch names' catalogue.
     QTest::newRow("unknown code among translated names")
-        << QStringList{QStringLiteral("xx"), nl} << nl
-        << TNames{{QStringLiteral("xx"), QStringLiteral("xx")}, {nl, QStringLiteral("Nederlands")}}
+        << QStringList{u"xx"_s, nl} << nl << TNames{{u"xx"_s, u"xx"_s}, {nl, u"Nederlands"_s}}
         << nl;
-    QTest::newRow("no locale folder") << QStringList() << nl << TNames() << QStringLiteral("en");
+    QTest::newRow("no locale folder") << QStringList() << nl << TNames() << u"en"_s;
     QTest::newRow("LANG unset or POSIX")
-        << QStringList{nl} << QStringLiteral("POSIX") << TNames{{nl, QStringLiteral("Dutch")}}
-        << QStringLiteral("en");
+        << QStringList{nl} << u"POSIX"_s << TNames{{nl, u"Dutch"_s}} << u"en"_s;
   }
   void languageList() {
     QFETCH(QStringList, folders);
     QFETCH(QString, language);
     QFETCH(TNames, names);
     QFETCH(QString, selected);
-    const QString locale = Path(QStringLiteral("list-%1").arg(++ListFolders));
+    const QString locale = Path(u"list-%1"_s.arg(++ListFolders));
     for (const QString &folder : std::as_const(folders))
       QVERIFY(InstallLanguage(locale, folder));
     Start(locale, language);
 
     // English comes first, whatever is installed.
-    const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
+    const QStringList codes = QStringList{u"en"_s} + FolderOrder(locale);
     QCOMPARE(codes.size(), qsizetype(names.size()) + 1);
     QCOMPARE(LanguageCodes(Main), codes);
-    QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
+    QStringList expected{TranslateInDomain(u"languages"_s, u"English"_s)};
     for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
     QCOMPARE(ItemsOf(Languages()), expected);
@@ -333,33 +319,24 @@ private Q_SLOTS:
     QTest::addColumn<QString>("ownHeader");
     QTest::addColumn<QString>("newHeader"); // the first header line after the switch
 
-    const TNames dutch{{QStringLiteral("nl"), QStringLiteral("Nederlands")},
-                       {QStringLiteral("de"), QStringLiteral("Duits")},
-                       {QStringLiteral("fr"), QStringLiteral("Frans")}};
-    const TNames german{{QStringLiteral("nl"), QStringLiteral("Niederländisch")},
-                        {QStringLiteral("de"), QStringLiteral("Deutsch")},
-                        {QStringLiteral("fr"), QStringLiteral("Französisch")}};
-    const TNames french{{QStringLiteral("nl"), QStringLiteral("Néerlandais")},
-                        {QStringLiteral("de"), QStringLiteral("Allemand")},
-                        {QStringLiteral("fr"), QStringLiteral("Français")}};
+    const TNames dutch{{u"nl"_s, u"Nederlands"_s}, {u"de"_s, u"Duits"_s}, {u"fr"_s, u"Frans"_s}};
+    const TNames german{
+        {u"nl"_s, u"Niederländisch"_s}, {u"de"_s, u"Deutsch"_s}, {u"fr"_s, u"Französisch"_s}};
+    const TNames french{
+        {u"nl"_s, u"Néerlandais"_s}, {u"de"_s, u"Allemand"_s}, {u"fr"_s, u"Français"_s}};
     QTest::newRow("English to Dutch, preset 4")
-        << QStringLiteral("C") << QStringLiteral("nl") << 3 << dutch
-        << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
-        << QStringLiteral("Stempo Card") << QStringLiteral("Groep 5b")
-        << QStringLiteral("Groep 5b");
+        << u"C"_s << u"nl"_s << 3 << dutch << u"Dubbelzijdig staand, 3 kaarten met 50 stempels"_s
+        << u"Stempo Card"_s << u"Groep 5b"_s << u"Groep 5b"_s;
     QTest::newRow("Dutch to German, preset 7, default header")
-        << QStringLiteral("nl") << QStringLiteral("de") << 6 << german
-        << QStringLiteral("Doppelseitig hoch, 3 Karten mit 50 Stempeln")
-        << QStringLiteral("Stempelkaart") << QString() << QStringLiteral("Stempelkarte");
+        << u"nl"_s << u"de"_s << 6 << german << u"Doppelseitig hoch, 3 Karten mit 50 Stempeln"_s
+        << u"Stempelkaart"_s << QString() << u"Stempelkarte"_s;
     QTest::newRow("German to French, custom layout")
-        << QStringLiteral("de") << QStringLiteral("fr") << 10 << french
-        << QStringLiteral("Recto-verso en portrait, 3 cartes de 50 tampons")
-        << QStringLiteral("Stempelkarte") << QStringLiteral("Klasse 3a")
-        << QStringLiteral("Klasse 3a");
+        << u"de"_s << u"fr"_s << 10 << french
+        << u"Recto-verso en portrait, 3 cartes de 50 tampons"_s << u"Stempelkarte"_s
+        << u"Klasse 3a"_s << u"Klasse 3a"_s;
     QTest::newRow("French to Dutch, first preset, default header")
-        << QStringLiteral("fr") << QStringLiteral("nl") << 0 << dutch
-        << QStringLiteral("Dubbelzijdig staand, 3 kaarten met 50 stempels")
-        << QStringLiteral("Carte à tampons") << QString() << QStringLiteral("Stempelkaart");
+        << u"fr"_s << u"nl"_s << 0 << dutch << u"Dubbelzijdig staand, 3 kaarten met 50 stempels"_s
+        << u"Carte à tampons"_s << QString() << u"Stempelkaart"_s;
   }
   void switchRetranslatesEverything() {
     QFETCH(QString, from);
@@ -371,9 +348,9 @@ private Q_SLOTS:
     QFETCH(QString, ownHeader);
     QFETCH(QString, newHeader);
 
-    const QString locale = Path(QStringLiteral("shipped"));
-    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
-      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+    const QString locale = Path(u"shipped"_s);
+    for (const QString &code : {u"nl"_s, u"de"_s, u"fr"_s})
+      if (!QFile::exists(locale + u"/%1/LC_MESSAGES/languages.mo"_s.arg(code)))
         QVERIFY(InstallLanguage(locale, code));
     Start(locale, from);
     QCOMPARE(GetSettings().HeaderText.first(), startHeader);
@@ -409,9 +386,9 @@ private Q_SLOTS:
     ChooseLanguage(to);
 
     QCOMPARE(CurrentLanguage(), to);
-    const QStringList codes = QStringList{QStringLiteral("en")} + FolderOrder(locale);
+    const QStringList codes = QStringList{u"en"_s} + FolderOrder(locale);
     QCOMPARE(LanguageCodes(Main), codes);
-    QStringList expected{TranslateInDomain(QStringLiteral("languages"), QStringLiteral("English"))};
+    QStringList expected{TranslateInDomain(u"languages"_s, u"English"_s)};
     for (const QString &code : codes.mid(1))
       expected.append(names.at(code));
     QCOMPARE(ItemsOf(Languages()), expected);
@@ -422,14 +399,14 @@ private Q_SLOTS:
     QCOMPARE(Carts()->itemText(0), firstLayout);
     for (int i = 0; i < 10; ++i)
       QCOMPARE(Carts()->itemText(i), CardDescription(PresetTable()[i]));
-    QCOMPARE(Carts()->itemText(10), Translate(QStringLiteral("Custom...")));
+    QCOMPARE(Carts()->itemText(10), Translate(u"Custom..."_s));
     QVERIFY(Carts()->itemText(10) != QLatin1String("Custom..."));
     QCOMPARE(Carts()->currentIndex(), layout);
     QCOMPARE(Main->CurrentCard(), card);
 
     // Every design text of the three forms, as the new language's catalogue has it.
     const TMoCatalogue::TLoad load =
-        TMoCatalogue::FromFile(locale + QStringLiteral("/%1/LC_MESSAGES/default.mo").arg(to));
+        TMoCatalogue::FromFile(locale + u"/%1/LC_MESSAGES/default.mo"_s.arg(to));
     QVERIFY(load.Catalogue);
     const TMoCatalogue &catalogue = *load.Catalogue;
     QWidget mainDesign;
@@ -470,8 +447,7 @@ private Q_SLOTS:
       // describes it anew; the layout is the same.
       CustomDialog(Main)->show();
       QListWidget *sides = Child<QListWidget>(CustomDialog(Main), "lbPrintSides");
-      const std::optional<QString> doubleLandscape =
-          catalogue.Lookup(QStringLiteral("double landscape"));
+      const std::optional<QString> doubleLandscape = catalogue.Lookup(u"double landscape"_s);
       QVERIFY(doubleLandscape);
       QCOMPARE(sides->count(), 4);
       QCOMPARE(sides->currentRow(), RowOfValue(sides, 3));
@@ -485,14 +461,14 @@ private Q_SLOTS:
   // English is always in the list and selected for C; Qt's own catalogue follows every
   // switch, there and back; window titles are our captions alone.
   void englishAndQtCatalogue() {
-    const QString locale = Path(QStringLiteral("shipped"));
-    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
-      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+    const QString locale = Path(u"shipped"_s);
+    for (const QString &code : {u"nl"_s, u"de"_s, u"fr"_s})
+      if (!QFile::exists(locale + u"/%1/LC_MESSAGES/languages.mo"_s.arg(code)))
         QVERIFY(InstallLanguage(locale, code));
-    Start(locale, QStringLiteral("C"));
-    QCOMPARE(Languages()->currentIndex(), int(LanguageCodes(Main).indexOf(QStringLiteral("en"))));
+    Start(locale, u"C"_s);
+    QCOMPARE(Languages()->currentIndex(), int(LanguageCodes(Main).indexOf(u"en"_s)));
     const auto qtPrint = [] { return QCoreApplication::translate("QPrintDialog", "Print"); };
-    QCOMPARE(qtPrint(), QStringLiteral("Print"));
+    QCOMPARE(qtPrint(), u"Print"_s);
     const struct {
       const char *Code;
       const char *QtPrint;
@@ -504,31 +480,31 @@ private Q_SLOTS:
       ChooseLanguage(QLatin1String(step.Code));
       QCOMPARE(qtPrint(), QLatin1String(step.QtPrint));
       QCOMPARE(SettingsDialog(Main)->windowTitle(), QString::fromUtf8(step.Settings));
-      QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+      QCOMPARE(Main->windowTitle(), u"Stempo Cards"_s);
       QCOMPARE(Languages()->currentIndex(),
                int(LanguageCodes(Main).indexOf(QLatin1String(step.Code))));
       // Nothing is appended to the captions.
       QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
     }
     QCOMPARE(ShownText(Child<QPushButton>(Main, "btnPrintAll")->text()),
-             QStringLiteral("Print Fore and Backpage"));
+             u"Print Fore and Backpage"_s);
   }
 
   // Dialogs made on demand after a switch (the font dialog of the settings, the printer setup)
   // speak the new language: every caption, button and label is a text of its catalogue.
   void dialogsMadeAfterASwitch_data() {
     QTest::addColumn<QString>("to");
-    QTest::newRow("Dutch") << QStringLiteral("nl");
-    QTest::newRow("German") << QStringLiteral("de");
-    QTest::newRow("French") << QStringLiteral("fr");
+    QTest::newRow("Dutch") << u"nl"_s;
+    QTest::newRow("German") << u"de"_s;
+    QTest::newRow("French") << u"fr"_s;
   }
   void dialogsMadeAfterASwitch() {
     QFETCH(QString, to);
-    const QString locale = Path(QStringLiteral("shipped"));
-    Start(locale, QStringLiteral("C"));
+    const QString locale = Path(u"shipped"_s);
+    Start(locale, u"C"_s);
     ChooseLanguage(to);
     const TMoCatalogue::TLoad load =
-        TMoCatalogue::FromFile(locale + QStringLiteral("/%1/LC_MESSAGES/default.mo").arg(to));
+        TMoCatalogue::FromFile(locale + u"/%1/LC_MESSAGES/default.mo"_s.arg(to));
     QVERIFY(load.Catalogue);
     QSet<QString> translations;
     for (quint32 i = 1; i < load.Catalogue->Count(); ++i)
@@ -561,30 +537,27 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("restarts");
     QTest::addColumn<QStringList>("firstLines"); // the first header line after each restart
     QTest::newRow("English, OK, German and French")
-        << QStringList{QStringLiteral("C")} << QString()
-        << QStringList{QStringLiteral("de"), QStringLiteral("fr")}
-        << QStringList{QStringLiteral("Stempelkarte"), QStringLiteral("Carte à tampons")};
+        << QStringList{u"C"_s} << QString() << QStringList{u"de"_s, u"fr"_s}
+        << QStringList{u"Stempelkarte"_s, u"Carte à tampons"_s};
     QTest::newRow("German switched to Dutch, OK, English")
-        << QStringList{QStringLiteral("de"), QStringLiteral("nl")} << QString()
-        << QStringList{QStringLiteral("C")} << QStringList{QStringLiteral("Stempo Card")};
+        << QStringList{u"de"_s, u"nl"_s} << QString() << QStringList{u"C"_s}
+        << QStringList{u"Stempo Card"_s};
     QTest::newRow("written in English, German and French")
-        << QStringList{QStringLiteral("C")} << QStringLiteral("Groep 5b\nJuf Anna")
-        << QStringList{QStringLiteral("de"), QStringLiteral("fr")}
-        << QStringList{QStringLiteral("Groep 5b"), QStringLiteral("Groep 5b")};
+        << QStringList{u"C"_s} << u"Groep 5b\nJuf Anna"_s << QStringList{u"de"_s, u"fr"_s}
+        << QStringList{u"Groep 5b"_s, u"Groep 5b"_s};
     // Only the defaults of the language in use are the program's own.
     QTest::newRow("German defaults typed in English, Dutch")
-        << QStringList{QStringLiteral("C")}
-        << QStringLiteral("Stempelkarte\nSchulname\n\nName:\n\n____________")
-        << QStringList{QStringLiteral("nl")} << QStringList{QStringLiteral("Stempelkarte")};
+        << QStringList{u"C"_s} << u"Stempelkarte\nSchulname\n\nName:\n\n____________"_s
+        << QStringList{u"nl"_s} << QStringList{u"Stempelkarte"_s};
   }
   void defaultHeaderFollowsTheNextStart() {
     QFETCH(QStringList, languages);
     QFETCH(QString, typed);
     QFETCH(QStringList, restarts);
     QFETCH(QStringList, firstLines);
-    const QString locale = Path(QStringLiteral("shipped"));
-    for (const QString &code : {QStringLiteral("nl"), QStringLiteral("de"), QStringLiteral("fr")})
-      if (!QFile::exists(locale + QStringLiteral("/%1/LC_MESSAGES/languages.mo").arg(code)))
+    const QString locale = Path(u"shipped"_s);
+    for (const QString &code : {u"nl"_s, u"de"_s, u"fr"_s})
+      if (!QFile::exists(locale + u"/%1/LC_MESSAGES/languages.mo"_s.arg(code)))
         QVERIFY(InstallLanguage(locale, code));
     QFile::remove(IniPath());
     const auto removeFile = qScopeGuard([this] { QFile::remove(IniPath()); });
@@ -601,10 +574,9 @@ private Q_SLOTS:
     Child<QPushButton>(Main, "btnSettings")->click();
     QVERIFY(confirmed);
     QVERIFY(QFile::exists(IniPath()));
-    QCOMPARE(TIniFile(IniPath(), QStringLiteral("Settings"), {QStringLiteral("HeaderText")})
-                 .Value(QStringLiteral("HeaderText"))
-                 .has_value(),
-             !typed.isEmpty());
+    QCOMPARE(
+        TIniFile(IniPath(), u"Settings"_s, {u"HeaderText"_s}).Value(u"HeaderText"_s).has_value(),
+        !typed.isEmpty());
 
     for (qsizetype i = 0; i < restarts.size(); ++i) {
       FreeSettings();

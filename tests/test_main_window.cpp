@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // The stamp numbers a page shows.
 QSet<int> NumbersOf(const TPageRecord &page) {
@@ -72,19 +74,19 @@ void UseTestScreens() {
   if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
     return;
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("screens.json"));
+  const QString path = dir.filePath(u"screens.json"_s);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     qFatal("cannot write %s", qPrintable(path));
   const auto screen = [](const char *name, int x, int width, int height) {
-    return QStringLiteral(R"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4,
-                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
+    return uR"({"name": "%1", "x": %2, "y": 0, "width": %3, "height": %4,
+                              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})"_s
         .arg(QLatin1String(name))
         .arg(x)
         .arg(width)
         .arg(height);
   };
-  file.write(QStringLiteral(R"({"screens": [%1, %2, %3]})")
+  file.write(uR"({"screens": [%1, %2, %3]})"_s
                  .arg(screen("main", 0, 800, 600), screen("short", 800, 1024, ShortScreenHeight),
                       screen("tall", 1824, 1024, 900))
                  .toUtf8());
@@ -127,7 +129,7 @@ class TestMainWindow : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QVERIFY(Dir.IsValid());
-    SetLocaleDirectory(Dir.FilePath(QStringLiteral("locale")));
+    SetLocaleDirectory(Dir.FilePath(u"locale"_s));
     Dir.Use();
   }
 
@@ -185,7 +187,7 @@ private Q_SLOTS:
     Main->show();
     // The first idle moment after that paint comes when the event loop waits.
     QVERIFY(started.wait());
-    QCOMPARE(Main->objectName(), QStringLiteral("frmStempoCard"));
+    QCOMPARE(Main->objectName(), u"frmStempoCard"_s);
     // The dialogs are made after the main window, settings first, and centre on it.
     auto *settings = Main->findChild<TfrmSettings *>();
     auto *custom = Main->findChild<TfrmCustomStempoCard *>();
@@ -194,18 +196,18 @@ private Q_SLOTS:
     QCOMPARE(custom->parentWidget(), Main);
     const QObjectList children = Main->children();
     QVERIFY(children.indexOf(settings) < children.indexOf(custom));
-    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(Main->windowTitle(), u"Stempo Cards"_s);
     // No display name of ours, which Qt would append to every window title.
     QCOMPARE(QApplication::applicationDisplayName(), QApplication::applicationName());
   }
 
   void startsWithTheFirstPresetDrawn() {
-    QComboBox *carts = Main->findChild<QComboBox *>(QStringLiteral("cmbCarts"));
+    QComboBox *carts = Main->findChild<QComboBox *>(u"cmbCarts"_s);
     QVERIFY(carts);
     QCOMPARE(carts->count(), 11);
     for (int i = 0; i < 10; ++i)
       QCOMPARE(carts->itemText(i), CardDescription(PresetTable()[i]));
-    QCOMPARE(carts->itemText(10), QStringLiteral("Custom..."));
+    QCOMPARE(carts->itemText(10), u"Custom..."_s);
     QCOMPARE(carts->currentIndex(), 0);
     QCOMPARE(Main->CurrentCard(), PresetTable()[0]);
     QCOMPARE(FrontPane(Main)->PageCount(), 1);
@@ -272,11 +274,9 @@ private Q_SLOTS:
     const QRect available = Main->screen()->availableGeometry();
     const int titleBar = Main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Main);
     QVERIFY(titleBar > 0);
-    QVERIFY2(Main->height() + titleBar <= available.height(),
-             qPrintable(QStringLiteral("%1 + %2 > %3")
-                            .arg(Main->height())
-                            .arg(titleBar)
-                            .arg(available.height())));
+    QVERIFY2(
+        Main->height() + titleBar <= available.height(),
+        qPrintable(u"%1 + %2 > %3"_s.arg(Main->height()).arg(titleBar).arg(available.height())));
     QCOMPARE(Main->width(), 784);
   }
 
@@ -310,10 +310,8 @@ private Q_SLOTS:
     const int titleBar = Main->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, Main);
     if (shorter) {
       QVERIFY(available >= 604 && available < 604 + titleBar);
-      QVERIFY2(
-          Main->height() + titleBar <= available,
-          qPrintable(
-              QStringLiteral("%1 + %2 > %3").arg(Main->height()).arg(titleBar).arg(available)));
+      QVERIFY2(Main->height() + titleBar <= available,
+               qPrintable(u"%1 + %2 > %3"_s.arg(Main->height()).arg(titleBar).arg(available)));
     } else {
       QCOMPARE(Main->height(), 604);
     }
@@ -325,8 +323,7 @@ private Q_SLOTS:
     QTest::addColumn<int>("entry");
     QTest::addColumn<TStempoCartInfo>("card");
     QTest::newRow("preset 3") << 2 << PresetTable()[2];
-    const std::optional<TStempoCartInfo> custom =
-        LayoutOfArgument(QStringLiteral("double-portrait,20,4,3"));
+    const std::optional<TStempoCartInfo> custom = LayoutOfArgument(u"double-portrait,20,4,3"_s);
     QVERIFY(custom && PresetTable().indexOf(*custom) < 0);
     QTest::newRow("custom") << 10 << *custom;
   }
@@ -365,16 +362,15 @@ private Q_SLOTS:
       settings.ClassList.append(QLatin1String(name));
     settings.Save();
     Main->RedrawPages();
-    answers->ExportAnswer = Dir.FilePath(QStringLiteral("window.pdf"));
+    answers->ExportAnswer = Dir.FilePath(u"window.pdf"_s);
     QVERIFY(QTest::qWaitForWindowActive(Main));
     QTest::keyClick(Main, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(QFileInfo(*answers->ExportAnswer).isFile());
 
-    const QString cli = Dir.FilePath(QStringLiteral("cli.pdf"));
+    const QString cli = Dir.FilePath(u"cli.pdf"_s);
     const QString paper = QPageSize::key(Forms->Printer.Printer().pageLayout().pageSize().id());
-    const TToolRun run = RunProgram({QStringLiteral("--export"), cli, QStringLiteral("--layout"),
-                                     QStringLiteral("3"), QStringLiteral("--paper"), paper,
-                                     QStringLiteral("--settings"), Dir.IniPath()});
+    const TToolRun run = RunProgram({u"--export"_s, cli, u"--layout"_s, u"3"_s, u"--paper"_s, paper,
+                                     u"--settings"_s, Dir.IniPath()});
     QVERIFY2(run.Status == 0, qPrintable(run.Err + run.Error));
     // Two sheets, front and back each.
     for (int page = 1; page <= 4; ++page) {
@@ -387,7 +383,7 @@ private Q_SLOTS:
     QVERIFY(std::any_of(sheet2.cbegin(), sheet2.cend(),
                         [](const auto &word) { return word.first == QLatin1String("Hans"); }));
 
-    answers->ExportAnswer = Dir.FilePath(QStringLiteral("window.png"));
+    answers->ExportAnswer = Dir.FilePath(u"window.png"_s);
     Trigger("actSaveAsPdf");
     for (const char *name : {"window.png", "window-back.png", "window-2.png", "window-2-back.png"})
       QTRY_VERIFY2(QFileInfo(Dir.FilePath(QLatin1String(name))).isFile(), name);
@@ -403,37 +399,37 @@ private Q_SLOTS:
     TStempoApplication::SetErrorBox(
         [&](const QString &text, TUserError::TKind) { shown.append(text); });
     TSettings::TEnvironment environment = Dir.Environment();
-    environment.IniPath = Dir.FilePath(QStringLiteral("groep5b.ini"));
+    environment.IniPath = Dir.FilePath(u"groep5b.ini"_s);
     TSettings classFile(environment);
-    classFile.HeaderText = {QStringLiteral("Groep 5b")};
-    classFile.Layout = QStringLiteral("5");
+    classFile.HeaderText = {u"Groep 5b"_s};
+    classFile.Layout = u"5"_s;
     classFile.Save();
 
     answers->SettingsFileAnswer = environment.IniPath;
     Trigger("actOpenSettings");
     QTRY_COMPARE(Main->CurrentCard(), PresetTable()[4]);
     QCOMPARE(Child<QComboBox>(Main, "cmbCarts")->currentIndex(), 4);
-    QCOMPARE(Main->windowTitle(), QStringLiteral("groep5b.ini - Stempo Cards"));
-    QVERIFY(TextsOf(FrontPane(Main)->Pages().first()).contains(QStringLiteral("Groep 5b")));
+    QCOMPARE(Main->windowTitle(), u"groep5b.ini - Stempo Cards"_s);
+    QVERIFY(TextsOf(FrontPane(Main)->Pages().first()).contains(u"Groep 5b"_s));
 
-    answers->SettingsFileAnswer = Dir.FilePath(QStringLiteral("missing.ini"));
+    answers->SettingsFileAnswer = Dir.FilePath(u"missing.ini"_s);
     Trigger("actOpenSettings");
     QTRY_COMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(QStringLiteral("missing.ini")), qPrintable(shown.first()));
-    QCOMPARE(GetSettings().HeaderText, QStringList{QStringLiteral("Groep 5b")});
-    QCOMPARE(Main->windowTitle(), QStringLiteral("groep5b.ini - Stempo Cards"));
+    QVERIFY2(shown.first().contains(u"missing.ini"_s), qPrintable(shown.first()));
+    QCOMPARE(GetSettings().HeaderText, QStringList{u"Groep 5b"_s});
+    QCOMPARE(Main->windowTitle(), u"groep5b.ini - Stempo Cards"_s);
 
     Select(1);
-    answers->SettingsFileAnswer = Dir.FilePath(QStringLiteral("copy.ini"));
+    answers->SettingsFileAnswer = Dir.FilePath(u"copy.ini"_s);
     Trigger("actSaveSettingsAs");
-    QTRY_COMPARE(Main->windowTitle(), QStringLiteral("copy.ini - Stempo Cards"));
+    QTRY_COMPARE(Main->windowTitle(), u"copy.ini - Stempo Cards"_s);
     environment.IniPath = *answers->SettingsFileAnswer;
     TSettings copy(environment);
     copy.Load();
-    QCOMPARE(copy.HeaderText, QStringList{QStringLiteral("Groep 5b")});
-    QCOMPARE(copy.Layout, QStringLiteral("2"));
+    QCOMPARE(copy.HeaderText, QStringList{u"Groep 5b"_s});
+    QCOMPARE(copy.Layout, u"2"_s);
 
-    const QString photo = Dir.FilePath(QStringLiteral("photo.png"));
+    const QString photo = Dir.FilePath(u"photo.png"_s);
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(photo));
@@ -445,10 +441,10 @@ private Q_SLOTS:
     answers->SettingsFileAnswer = photo;
     Trigger("actSaveSettingsAs");
     QTRY_COMPARE(shown.size(), 2);
-    QVERIFY2(shown.last().contains(QStringLiteral("background picture")), qPrintable(shown.last()));
+    QVERIFY2(shown.last().contains(u"background picture"_s), qPrintable(shown.last()));
     QVERIFY(photoFile.open(QIODevice::ReadOnly));
     QCOMPARE(photoFile.readAll(), photoBytes);
-    QCOMPARE(Main->windowTitle(), QStringLiteral("copy.ini - Stempo Cards"));
+    QCOMPARE(Main->windowTitle(), u"copy.ini - Stempo Cards"_s);
   }
 
   // A class list picked by mistake in "Open settings" is one message: the settings in use,
@@ -462,23 +458,22 @@ private Q_SLOTS:
         [&](const QString &text, TUserError::TKind) { shown.append(text); });
     Select(3);
     const TSettings before = GetSettings();
-    const QString csv = Dir.FilePath(QStringLiteral("groep5b.csv"));
+    const QString csv = Dir.FilePath(u"groep5b.csv"_s);
     const QByteArray names("Name;Group\r\nAnna;5b\r\nBram;5b\r\n");
     QVERIFY(WriteFile(csv, names));
     answers->SettingsFileAnswer = csv;
     Trigger("actOpenSettings");
     QTRY_COMPARE(shown.size(), 1);
-    QCOMPARE(shown.first(), QStringLiteral("The file %1 is not a settings file: it has no "
-                                           "[Settings] section, and it is not empty.")
-                                .arg(csv));
+    QCOMPARE(shown.first(), u"The file %1 is not a settings file: it has no "
+                            "[Settings] section, and it is not empty."_s.arg(csv));
     QVERIFY(GetSettings() == before);
-    QCOMPARE(Main->windowTitle(), QStringLiteral("Stempo Cards"));
+    QCOMPARE(Main->windowTitle(), u"Stempo Cards"_s);
     QCOMPARE(Main->CurrentCard(), PresetTable()[3]);
     Main->resize(Main->width() + 40, Main->height());
     Main->close();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(ReadFile(csv), names);
-    QCOMPARE(GetSettings().Layout, QStringLiteral("4"));
+    QCOMPARE(GetSettings().Layout, u"4"_s);
     QVERIFY(ReadFile(Dir.IniPath()).contains("Layout=4"));
   }
 
@@ -522,7 +517,7 @@ private Q_SLOTS:
         },
         Qt::QueuedConnection);
     QTRY_COMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains(QStringLiteral("cards")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(u"cards"_s), qPrintable(shown.first()));
     // Nothing stops: the next choice draws as usual.
     Select(1);
     QCOMPARE(NumbersOf(BackPane(Main)->Pages().first()), Range(12, 25));
@@ -536,8 +531,8 @@ private Q_SLOTS:
     QTest::addColumn<bool>("dialogOk");
     QTest::addColumn<QString>("message"); // how it begins, %1 the file
     QTest::newRow("a button's handler")
-        << false << QStringLiteral("%1 is not a regular file; nothing was written.");
-    QTest::newRow("a dialog's OK") << true << QStringLiteral("Unable to write to %1\n");
+        << false << u"%1 is not a regular file; nothing was written."_s;
+    QTest::newRow("a dialog's OK") << true << u"Unable to write to %1\n"_s;
   }
   void errorsAreCaughtWhereTheyHappen() {
     QFETCH(bool, dialogOk);
@@ -554,7 +549,7 @@ private Q_SLOTS:
     TStempoApplication::SetErrorBox(
         [&](const QString &text, TUserError::TKind) { shown.append(text); });
     // A folder where the file would go: the command stops at its write.
-    const QString target = dialogOk ? Dir.IniPath() : Dir.FilePath(QStringLiteral("cards.pdf"));
+    const QString target = dialogOk ? Dir.IniPath() : Dir.FilePath(u"cards.pdf"_s);
     QFile::remove(target);
     QVERIFY(QDir().mkdir(target));
     const auto removeFolder = qScopeGuard([&] { QDir(target).removeRecursively(); });
@@ -596,9 +591,8 @@ private Q_SLOTS:
     QTest::keyClick(Child<QComboBox>(Main, "cmbCarts"), Qt::Key_PageDown);
     QVERIFY(Child<QComboBox>(Main, "cmbCarts")->currentIndex() != 0);
     cleanup();
-    const QStringList names{QStringLiteral("Anna"), QStringLiteral("Bram"), QStringLiteral("Chloë"),
-                            QStringLiteral("Dee"),  QStringLiteral("Eve"),  QStringLiteral("Fay"),
-                            QStringLiteral("Gus")};
+    const QStringList names{u"Anna"_s, u"Bram"_s, u"Chloë"_s, u"Dee"_s,
+                            u"Eve"_s,  u"Fay"_s,  u"Gus"_s};
     QVERIFY(Dir.Write("[Settings]\nClassList=" + EncodeHeaderText(names).toUtf8() + "\n"));
     const auto restore = qScopeGuard([this] { QFile::remove(Dir.IniPath()); });
     init();
@@ -607,7 +601,7 @@ private Q_SLOTS:
     auto *carts = Child<QComboBox>(Main, "cmbCarts");
     QVERIFY(sheets->isVisible());
     QCOMPARE(sheets->count(), 3); // 3 cards a sheet
-    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 1 of 3"));
+    QCOMPARE(sheets->currentText(), u"Sheet 1 of 3"_s);
     const auto shownNames = [this] {
       QStringList last;
       for (const TTextOp *op : FrontPane(Main)->Pages().first().OpsOf<TTextOp>())
@@ -618,14 +612,13 @@ private Q_SLOTS:
     QCOMPARE(shownNames(), names.mid(0, 3));
     carts->setFocus();
     QTest::keyClick(carts, Qt::Key_PageDown);
-    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 3"));
+    QCOMPARE(sheets->currentText(), u"Sheet 2 of 3"_s);
     QCOMPARE(shownNames(), names.mid(3, 3));
     QCOMPARE(carts->currentIndex(), 0);
     QTest::keyClick(carts, Qt::Key_PageDown);
     QTest::keyClick(carts, Qt::Key_PageDown);
     QCOMPARE(sheets->currentIndex(), 2);
-    QCOMPARE(shownNames(), (QStringList{QStringLiteral("Gus"), QStringLiteral("____________"),
-                                        QStringLiteral("____________")}));
+    QCOMPARE(shownNames(), (QStringList{u"Gus"_s, u"____________"_s, u"____________"_s}));
     QTest::keyClick(carts, Qt::Key_PageUp);
     QCOMPARE(sheets->currentIndex(), 1);
     // A layout of more cards a sheet makes fewer sheets; the shown one, the last, stays within
@@ -634,8 +627,8 @@ private Q_SLOTS:
     QCOMPARE(sheets->currentIndex(), 2);
     Select(2); // 6 cards
     QCOMPARE(sheets->count(), 2);
-    QCOMPARE(sheets->currentText(), QStringLiteral("Sheet 2 of 2"));
-    QCOMPARE(shownNames().first(), QStringLiteral("Gus"));
+    QCOMPARE(sheets->currentText(), u"Sheet 2 of 2"_s);
+    QCOMPARE(shownNames().first(), u"Gus"_s);
   }
 
   // Keys move through the layout list without opening the custom layout dialog; Enter on

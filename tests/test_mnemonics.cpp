@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The letters a text marks with &, lower case; "&&" is an ampersand, not a mark.
@@ -53,8 +55,8 @@ QList<std::pair<QWidget *, QString>> KeyedControls(QWidget *window, QStringList 
       if (buddy && buddy->focusPolicy() != Qt::NoFocus && !label->text().isEmpty())
         keyed.append({label, label->text()});
       else if (!buddy && !Mnemonics(label->text()).isEmpty() && label->textFormat() != Qt::RichText)
-        faults.append(QStringLiteral("%1 \"%2\" marks a letter but has no field")
-                          .arg(label->objectName(), label->text()));
+        faults.append(
+            u"%1 \"%2\" marks a letter but has no field"_s.arg(label->objectName(), label->text()));
     }
   }
   return keyed;
@@ -91,10 +93,8 @@ class TestMnemonics : public QObject {
     else if (name == QLatin1String("frmCheckBacks"))
       made = std::make_unique<TfrmCheckBacks>(main);
     else if (name == QLatin1String("frmNameColumns")) {
-      const TNameTable table =
-          ParseNameTable("Voornaam;Achternaam\nJan;Dijk\n", QStringLiteral("x.csv"));
-      made = std::make_unique<TfrmNameColumns>(table, GuessNameColumns(table),
-                                               QStringLiteral("x.csv"), main);
+      const TNameTable table = ParseNameTable("Voornaam;Achternaam\nJan;Dijk\n", u"x.csv"_s);
+      made = std::make_unique<TfrmNameColumns>(table, GuessNameColumns(table), u"x.csv"_s, main);
     }
     return made.get();
   }
@@ -103,7 +103,7 @@ private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
     QVERIFY(Dir.IsValid());
-    QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/de/LC_MESSAGES/default.mo")).isFile(),
+    QVERIFY2(QFileInfo(ShippedLocaleDir() + u"/de/LC_MESSAGES/default.mo"_s).isFile(),
              qPrintable(ShippedLocaleDir()));
   }
   void cleanup() { Forms.reset(); }
@@ -115,16 +115,10 @@ private Q_SLOTS:
   void oneLetterEachNoneTwice_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("language");
-    const QStringList windows{QStringLiteral("frmStempoCard"),
-                              QStringLiteral("frmSettings"),
-                              QStringLiteral("frmCustomStempoCard"),
-                              QStringLiteral("frmPrinterSetup"),
-                              QStringLiteral("frmFont"),
-                              QStringLiteral("frmTurnStack"),
-                              QStringLiteral("frmCheckBacks"),
-                              QStringLiteral("frmNameColumns")};
-    const QStringList languages{QStringLiteral("C"), QStringLiteral("nl"), QStringLiteral("de"),
-                                QStringLiteral("fr")};
+    const QStringList windows{u"frmStempoCard"_s,   u"frmSettings"_s,   u"frmCustomStempoCard"_s,
+                              u"frmPrinterSetup"_s, u"frmFont"_s,       u"frmTurnStack"_s,
+                              u"frmCheckBacks"_s,   u"frmNameColumns"_s};
+    const QStringList languages{u"C"_s, u"nl"_s, u"de"_s, u"fr"_s};
     for (const QString &window : windows)
       for (const QString &language : languages) {
         QTest::addRow("%s %s", qPrintable(window), qPrintable(language)) << window << language;
@@ -154,22 +148,18 @@ private Q_SLOTS:
     for (const auto &[control, text] : keyed) {
       const QStringList marks = Mnemonics(text);
       if (marks.size() != 1) {
-        faults.append(QStringLiteral("%1 \"%2\" marks %3 letters")
-                          .arg(NameOf(control), text)
-                          .arg(marks.size()));
+        faults.append(u"%1 \"%2\" marks %3 letters"_s.arg(NameOf(control), text).arg(marks.size()));
         continue;
       }
-      users[marks.first()].append(NameOf(control) + QStringLiteral(" \"") + text +
-                                  QLatin1Char('"'));
+      users[marks.first()].append(NameOf(control) + u" \""_s + text + QLatin1Char('"'));
     }
     for (auto it = users.cbegin(); it != users.cend(); ++it) {
       if (it.value().size() > 1)
-        faults.append(it.key() + QStringLiteral(" is taken by ") +
-                      it.value().join(QStringLiteral(", ")));
+        faults.append(it.key() + u" is taken by "_s + it.value().join(u", "_s));
     }
     // A window whose controls were not found would pass for want of anything to check.
     QVERIFY2(keyed.size() >= 2, qPrintable(QString::number(keyed.size())));
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
   }
 
   // Every menu of the main window (the More button's, and any other) gives each of its
@@ -179,8 +169,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("language"); // switched to after the start; empty: none
     for (const char *language : {"C", "nl", "de", "fr"}) {
       QTest::addRow("%s", language) << QString::fromLatin1(language) << QString();
-      QTest::addRow("%s after a switch", language)
-          << QStringLiteral("C") << QString::fromLatin1(language);
+      QTest::addRow("%s after a switch", language) << u"C"_s << QString::fromLatin1(language);
     }
   }
   void menusOneLetterEachNoneTwice() {
@@ -193,8 +182,8 @@ private Q_SLOTS:
     TfrmStempoCard *main = Forms->Main.get();
     if (!language.isEmpty()) {
       auto *languages = Child<QComboBox>(main, "cmbLanguage");
-      const int index = int(LanguageCodes(main).indexOf(
-          language == QLatin1String("C") ? QStringLiteral("en") : language));
+      const int index =
+          int(LanguageCodes(main).indexOf(language == QLatin1String("C") ? u"en"_s : language));
       QVERIFY(index >= 0);
       languages->setCurrentIndex(index);
       Q_EMIT languages->activated(index);
@@ -212,18 +201,16 @@ private Q_SLOTS:
         ++commands;
         const QStringList marks = Mnemonics(action->text());
         if (marks.size() != 1)
-          faults.append(
-              QStringLiteral("\"%1\" marks %2 letters").arg(action->text()).arg(marks.size()));
+          faults.append(u"\"%1\" marks %2 letters"_s.arg(action->text()).arg(marks.size()));
         else
           users[marks.first()].append(QLatin1Char('"') + action->text() + QLatin1Char('"'));
       }
       for (auto it = users.cbegin(); it != users.cend(); ++it)
         if (it.value().size() > 1)
-          faults.append(it.key() + QStringLiteral(" is taken by ") +
-                        it.value().join(QStringLiteral(", ")));
+          faults.append(it.key() + u" is taken by "_s + it.value().join(u", "_s));
     }
     QVERIFY2(commands >= 5, qPrintable(QString::number(commands)));
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; "_s)));
   }
 };
 

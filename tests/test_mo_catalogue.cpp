@@ -5,17 +5,18 @@
 
 #include <QtEndian>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TMoRefusal)
 
 namespace {
 
 // Header, then "Close", "Open", "Save": four entries, little-endian, with a hash table.
 QByteArray Base() {
-  static const QByteArray mo =
-      fixture::Msgfmt(fixture::PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")},
-                                       {QStringLiteral("Open"), QStringLiteral("Openen")},
-                                       {QStringLiteral("Save"), QStringLiteral("Opslaan")}}),
-                      {QStringLiteral("--endianness=little")});
+  static const QByteArray mo = fixture::Msgfmt(
+      fixture::PoText(
+          {{u"Close"_s, u"Sluiten"_s}, {u"Open"_s, u"Openen"_s}, {u"Save"_s, u"Opslaan"_s}}),
+      {u"--endianness=little"_s});
   return mo;
 }
 
@@ -76,35 +77,33 @@ private Q_SLOTS:
   void initTestCase() { QVERIFY2(!Base().isEmpty(), "msgfmt did not build the base catalogue"); }
 
   void lookups() {
-    const QString po =
-        fixture::PoText({{QStringLiteral("Close"), QStringLiteral("Schließen")},
-                         {QStringLiteral("Name:"), QStringLiteral("Naam:")},
-                         {QStringLiteral("Untranslated"), QString()}}) +
-        QStringLiteral("msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Öffnen (Menü)\"\n\n"
+    const QString po = fixture::PoText({{u"Close"_s, u"Schließen"_s},
+                                        {u"Name:"_s, u"Naam:"_s},
+                                        {u"Untranslated"_s, QString()}}) +
+                       u"msgctxt \"menu\"\nmsgid \"Open\"\nmsgstr \"Öffnen (Menü)\"\n\n"
                        "msgctxt \"button\"\nmsgid \"Save\"\nmsgstr \"Speichern (Knopf)\"\n\n"
                        "msgid \"Save\"\nmsgstr \"Speichern\"\n\n"
                        "msgid \"%d card\"\nmsgid_plural \"%d cards\"\n"
-                       "msgstr[0] \"%d Karte\"\nmsgstr[1] \"%d Karten\"\n\n");
+                       "msgstr[0] \"%d Karte\"\nmsgstr[1] \"%d Karten\"\n\n"_s;
     const TMoCatalogue::TLoad load = TMoCatalogue::FromBytes(fixture::Msgfmt(po));
     QVERIFY(load.Catalogue);
     const TMoCatalogue &c = *load.Catalogue;
-    QCOMPARE(c.Lookup(QStringLiteral("Close")), QStringLiteral("Schließen"));
-    QCOMPARE(c.Lookup(QStringLiteral("Name:")), QStringLiteral("Naam:"));
-    QCOMPARE(c.Lookup(QStringLiteral("Save")), QStringLiteral("Speichern"));
+    QCOMPARE(c.Lookup(u"Close"_s), u"Schließen"_s);
+    QCOMPARE(c.Lookup(u"Name:"_s), u"Naam:"_s);
+    QCOMPARE(c.Lookup(u"Save"_s), u"Speichern"_s);
     // A context entry never answers, not even for its own text.
-    QCOMPARE(c.Lookup(QStringLiteral("Open")), std::nullopt);
-    QCOMPARE(c.Lookup(QStringLiteral("menu\x04Open")), std::nullopt);
+    QCOMPARE(c.Lookup(u"Open"_s), std::nullopt);
+    QCOMPARE(c.Lookup(u"menu\x04Open"_s), std::nullopt);
     // A plural entry answers with its first form; its plural text is no key.
-    QCOMPARE(c.Lookup(QStringLiteral("%d card")), QStringLiteral("%d Karte"));
-    QCOMPARE(c.Lookup(QStringLiteral("%d cards")), std::nullopt);
-    QCOMPARE(c.Lookup(QString(QStringLiteral("%d card") + QChar(0) + QStringLiteral("%d cards"))),
-             std::nullopt);
+    QCOMPARE(c.Lookup(u"%d card"_s), u"%d Karte"_s);
+    QCOMPARE(c.Lookup(u"%d cards"_s), std::nullopt);
+    QCOMPARE(c.Lookup(QString(u"%d card"_s + QChar(0) + u"%d cards"_s)), std::nullopt);
     // The header is no translation of the empty text; unknown texts have none.
     QCOMPARE(c.Lookup(QString()), std::nullopt);
-    QCOMPARE(c.Lookup(QStringLiteral("Untranslated")), std::nullopt);
-    QCOMPARE(c.Lookup(QStringLiteral("Clos")), std::nullopt);
-    QCOMPARE(c.Lookup(QStringLiteral("Closes")), std::nullopt);
-    QCOMPARE(c.Lookup(QStringLiteral("close")), std::nullopt);
+    QCOMPARE(c.Lookup(u"Untranslated"_s), std::nullopt);
+    QCOMPARE(c.Lookup(u"Clos"_s), std::nullopt);
+    QCOMPARE(c.Lookup(u"Closes"_s), std::nullopt);
+    QCOMPARE(c.Lookup(u"close"_s), std::nullopt);
     // Entries in the file's order: the header first, the originals up to their first NUL.
     QCOMPARE(c.OriginalAt(0), QByteArray());
     QVERIFY(c.TranslationAt(0).contains("charset=UTF-8"));
@@ -118,10 +117,10 @@ private Q_SLOTS:
     // bytes above 0x7f.
     fixture::TEntries entries;
     for (int i = 0; i < 300; ++i)
-      entries.append({QStringLiteral("text %1").arg(i), QStringLiteral("tekst %1").arg(i)});
-    entries.append({QStringLiteral("text"), QStringLiteral("tekst")});
-    entries.append({QStringLiteral("Überschrift"), QStringLiteral("Kop")});
-    entries.append({QStringLiteral("ŉ"), QStringLiteral("n")});
+      entries.append({u"text %1"_s.arg(i), u"tekst %1"_s.arg(i)});
+    entries.append({u"text"_s, u"tekst"_s});
+    entries.append({u"Überschrift"_s, u"Kop"_s});
+    entries.append({u"ŉ"_s, u"n"_s});
     const TMoCatalogue::TLoad load =
         TMoCatalogue::FromBytes(fixture::Msgfmt(fixture::PoText(entries)));
     QVERIFY(load.Catalogue);
@@ -132,22 +131,22 @@ private Q_SLOTS:
 
   void accepted_data() {
     QTest::addColumn<QByteArray>("mo");
-    const QString po = fixture::PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}});
-    const QByteArray big = fixture::Msgfmt(po, {QStringLiteral("--endianness=big")});
+    const QString po = fixture::PoText({{u"Close"_s, u"Sluiten"_s}});
+    const QByteArray big = fixture::Msgfmt(po, {u"--endianness=big"_s});
     QCOMPARE(big.left(4), QByteArray("\x95\x04\x12\xde"));
     QTest::newRow("big-endian") << big;
-    QTest::newRow("little-endian") << fixture::Msgfmt(po, {QStringLiteral("--endianness=little")});
-    QTest::newRow("no hash table") << fixture::Msgfmt(po, {QStringLiteral("--no-hash")});
+    QTest::newRow("little-endian") << fixture::Msgfmt(po, {u"--endianness=little"_s});
+    QTest::newRow("no hash table") << fixture::Msgfmt(po, {u"--no-hash"_s});
     QTest::newRow("major revision 1")
-        << WithWord(fixture::Msgfmt(po, {QStringLiteral("--endianness=little")}), 4, 0x00010001);
-    QTest::newRow("charset in lower case") << fixture::Msgfmt(fixture::PoText(
-        {{QStringLiteral("Close"), QStringLiteral("Sluiten")}}, QStringLiteral("utf-8")));
+        << WithWord(fixture::Msgfmt(po, {u"--endianness=little"_s}), 4, 0x00010001);
+    QTest::newRow("charset in lower case")
+        << fixture::Msgfmt(fixture::PoText({{u"Close"_s, u"Sluiten"_s}}, u"utf-8"_s));
   }
   void accepted() {
     QFETCH(QByteArray, mo);
     const TMoCatalogue::TLoad load = TMoCatalogue::FromBytes(mo);
     QVERIFY(load.Catalogue);
-    QCOMPARE(load.Catalogue->Lookup(QStringLiteral("Close")), QStringLiteral("Sluiten"));
+    QCOMPARE(load.Catalogue->Lookup(u"Close"_s), u"Sluiten"_s);
   }
 
   void refused_data() {
@@ -196,16 +195,13 @@ private Q_SLOTS:
                     WordAt(mo, Original(mo, 1) + 4))
         << TMoRefusal::OriginalsNotSorted;
     QTest::newRow("overlapping originals") << OverlappingOriginals() << TMoRefusal::StringsOverlap;
-    QTest::newRow("not UTF-8") << fixture::Msgfmt(fixture::PoText(
-                                      {{QStringLiteral("Close"), QStringLiteral("Sluiten")}},
-                                      QStringLiteral("ISO-8859-1")))
+    QTest::newRow("not UTF-8") << fixture::Msgfmt(fixture::PoText({{u"Close"_s, u"Sluiten"_s}},
+                                                                  u"ISO-8859-1"_s))
                                << TMoRefusal::NotUtf8;
-    QTest::newRow("no header") << fixture::Msgfmt(
-                                      QStringLiteral("msgid \"Close\"\nmsgstr \"Sluiten\"\n"))
+    QTest::newRow("no header") << fixture::Msgfmt(u"msgid \"Close\"\nmsgstr \"Sluiten\"\n"_s)
                                << TMoRefusal::NotUtf8;
     QTest::newRow("charset UTF-8x")
-        << fixture::Msgfmt(fixture::PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}},
-                                           QStringLiteral("UTF-8x")))
+        << fixture::Msgfmt(fixture::PoText({{u"Close"_s, u"Sluiten"_s}}, u"UTF-8x"_s))
         << TMoRefusal::NotUtf8;
     QTest::newRow("too large") << QByteArray(TMoCatalogue::MaximumFileSize + 1, '\0')
                                << TMoRefusal::TooLarge;
@@ -227,20 +223,19 @@ private Q_SLOTS:
 
   void files() {
     QTemporaryDir dir;
-    const QString good = dir.filePath(QStringLiteral("good.mo"));
+    const QString good = dir.filePath(u"good.mo"_s);
     QFile file(good);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(Base());
     file.close();
     const TMoCatalogue::TLoad load = TMoCatalogue::FromFile(good);
     QVERIFY(load.Catalogue);
-    QCOMPARE(load.Catalogue->Lookup(QStringLiteral("Save")), QStringLiteral("Opslaan"));
+    QCOMPARE(load.Catalogue->Lookup(u"Save"_s), u"Opslaan"_s);
 
-    QCOMPARE(TMoCatalogue::FromFile(dir.filePath(QStringLiteral("none.mo"))).Refusal,
-             TMoRefusal::Unreadable);
+    QCOMPARE(TMoCatalogue::FromFile(dir.filePath(u"none.mo"_s)).Refusal, TMoRefusal::Unreadable);
     QCOMPARE(TMoCatalogue::FromFile(dir.path()).Refusal, TMoRefusal::Unreadable);
     // A file too large is refused from its size, without reading it (it is sparse here).
-    QFile huge(dir.filePath(QStringLiteral("huge.mo")));
+    QFile huge(dir.filePath(u"huge.mo"_s));
     QVERIFY(huge.open(QIODevice::WriteOnly));
     QVERIFY(huge.resize(TMoCatalogue::MaximumFileSize + 1));
     huge.close();

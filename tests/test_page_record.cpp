@@ -11,19 +11,21 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TUnits)
 Q_DECLARE_METATYPE(TPageRect)
 
 namespace {
 TFontValue Liberation(int size) {
   TFontValue font;
-  font.Name = QStringLiteral("Liberation Sans");
+  font.Name = u"Liberation Sans"_s;
   font.Size = size;
   return font;
 }
 
 const QString Sentence =
-    QStringLiteral("the quick brown fox jumps over the lazy dog and keeps running far away");
+    u"the quick brown fox jumps over the lazy dog and keeps running far away"_s;
 } // namespace
 
 class TestPageRecord : public QObject {
@@ -83,10 +85,10 @@ private Q_SLOTS:
     QCOMPARE(StandardPaperLoMetric(QPageSize::Legal), QSize(2159, 3556));
     QCOMPARE(StandardPaperLoMetric(QPageSize::A5), QSize(1480, 2100));
     QVERIFY(!StandardPaperLoMetric(QPageSize::Custom));
-    QCOMPARE(StandardPaperByName(QStringLiteral("a4")), QPageSize::A4);
-    QCOMPARE(StandardPaperByName(QStringLiteral("LETTER")), QPageSize::Letter);
-    QCOMPARE(StandardPaperByName(QStringLiteral("Legal")), QPageSize::Legal);
-    QVERIFY(!StandardPaperByName(QStringLiteral("A99")));
+    QCOMPARE(StandardPaperByName(u"a4"_s), QPageSize::A4);
+    QCOMPARE(StandardPaperByName(u"LETTER"_s), QPageSize::Letter);
+    QCOMPARE(StandardPaperByName(u"Legal"_s), QPageSize::Legal);
+    QVERIFY(!StandardPaperByName(u"A99"_s));
     QVERIFY(!StandardPaperByName(QString()));
   }
 
@@ -220,24 +222,23 @@ private Q_SLOTS:
     QPdfWriter writer(&buffer);
     QVERIFY(PaintPages(writer, {page}));
     QStringList sizes;
-    const QRegularExpression image(
-        QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)"));
+    const QRegularExpression image(u"/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)"_s);
     for (auto match = image.globalMatch(QString::fromLatin1(buffer.data())); match.hasNext();) {
       const QRegularExpressionMatch next = match.next();
       sizes << next.captured(1) + u'x' + next.captured(2);
     }
     sizes.sort();
-    QCOMPARE(sizes, (QStringList{QStringLiteral("1x100"), QStringLiteral("300x120")}));
+    QCOMPARE(sizes, (QStringList{u"1x100"_s, u"300x120"_s}));
   }
 
   void textScalesWithPointsOnPaper() {
     TPageRecord page;
     TPageCanvas canvas(page);
     canvas.Font = Liberation(36);
-    const int h36 = canvas.TextHeight(QStringLiteral("WwQq"));
+    const int h36 = canvas.TextHeight(u"WwQq"_s);
     const int w36 = canvas.TextWidth(Sentence);
     canvas.Font.Size = 72;
-    const int h72 = canvas.TextHeight(QStringLiteral("WwQq"));
+    const int h72 = canvas.TextHeight(u"WwQq"_s);
     const int w72 = canvas.TextWidth(Sentence);
     // 72 points are one inch, 254 page units; a line is a little more than the em.
     QVERIFY2(h72 > 254 && h72 < 330, qPrintable(QString::number(h72)));
@@ -252,17 +253,17 @@ private Q_SLOTS:
     canvas.Font = Liberation(20);
     canvas.Font.Color = 0x0000FF; // red in the platform's colour value
     canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.TextOut(100, 200, QStringLiteral(" 17"));
+    canvas.TextOut(100, 200, u" 17"_s);
     const auto texts = page.OpsOf<TTextOp>();
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts[0]->Position, QPoint(100, 200));
-    QCOMPARE(texts[0]->Lines, QStringList{QStringLiteral(" 17")});
+    QCOMPARE(texts[0]->Lines, QStringList{u" 17"_s});
     QCOMPARE(texts[0]->PointSize, 20.0);
     QCOMPARE(texts[0]->Color, QColor(Qt::red));
-    QCOMPARE(texts[0]->LineHeight, canvas.TextHeight(QStringLiteral(" 17")));
+    QCOMPARE(texts[0]->LineHeight, canvas.TextHeight(u" 17"_s));
     QVERIFY(!texts[0]->Clip);
     QVERIFY(!texts[0]->Background);
-    QCOMPARE(canvas.PenPos(), QPoint(100 + canvas.TextWidth(QStringLiteral(" 17")), 200));
+    QCOMPARE(canvas.PenPos(), QPoint(100 + canvas.TextWidth(u" 17"_s), 200));
   }
 
   void wordBreak_data() {
@@ -270,20 +271,17 @@ private Q_SLOTS:
     QTest::addColumn<int>("width");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("own line breaks, all three kinds")
-        << QStringLiteral("one\r\ntwo\nthree\rfour") << 5000
-        << QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
-                       QStringLiteral("four")};
+        << u"one\r\ntwo\nthree\rfour"_s << 5000
+        << QStringList{u"one"_s, u"two"_s, u"three"_s, u"four"_s};
     QTest::newRow("empty lines stay")
-        << QStringLiteral("a\r\n\r\nb") << 5000
-        << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")};
+        << u"a\r\n\r\nb"_s << 5000 << QStringList{u"a"_s, QString(), u"b"_s};
     QTest::newRow("empty text has no lines") << QString() << 5000 << QStringList{};
     QTest::newRow("spaces that open a paragraph stay")
-        << QStringLiteral("  indented") << 5000 << QStringList{QStringLiteral("  indented")};
-    QTest::newRow("a word never breaks") << QStringLiteral("Supercalifragilistic") << 10
-                                         << QStringList{QStringLiteral("Supercalifragilistic")};
+        << u"  indented"_s << 5000 << QStringList{u"  indented"_s};
+    QTest::newRow("a word never breaks")
+        << u"Supercalifragilistic"_s << 10 << QStringList{u"Supercalifragilistic"_s};
     QTest::newRow("one word per line in a narrow box")
-        << QStringLiteral("aa bb cc") << 1
-        << QStringList{QStringLiteral("aa"), QStringLiteral("bb"), QStringLiteral("cc")};
+        << u"aa bb cc"_s << 1 << QStringList{u"aa"_s, u"bb"_s, u"cc"_s};
   }
   void wordBreak() {
     QFETCH(QString, text);
@@ -301,21 +299,15 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("a name over three lines")
-        << QStringLiteral("a \u2068bb cc ee\u2069 dd")
-        << QStringList{QStringLiteral("a"), QStringLiteral("\u2068bb"), QStringLiteral("\u2068cc"),
-                       QStringLiteral("\u2068ee\u2069"), QStringLiteral("dd")};
+        << u"a \u2068bb cc ee\u2069 dd"_s
+        << QStringList{u"a"_s, u"\u2068bb"_s, u"\u2068cc"_s, u"\u2068ee\u2069"_s, u"dd"_s};
     QTest::newRow("closed on its line")
-        << QStringLiteral("\u2068aa\u2069 bb")
-        << QStringList{QStringLiteral("\u2068aa\u2069"), QStringLiteral("bb")};
+        << u"\u2068aa\u2069 bb"_s << QStringList{u"\u2068aa\u2069"_s, u"bb"_s};
     QTest::newRow("not into the next paragraph")
-        << QStringLiteral("\u2067aa bb\r\ncc")
-        << QStringList{QStringLiteral("\u2067aa"), QStringLiteral("\u2067bb"),
-                       QStringLiteral("cc")};
-    QTest::newRow("nested") << QStringLiteral("\u2066aa \u2068bb cc\u2069 dd\u2069")
-                            << QStringList{QStringLiteral("\u2066aa"),
-                                           QStringLiteral("\u2066\u2068bb"),
-                                           QStringLiteral("\u2066\u2068cc\u2069"),
-                                           QStringLiteral("\u2066dd\u2069")};
+        << u"\u2067aa bb\r\ncc"_s << QStringList{u"\u2067aa"_s, u"\u2067bb"_s, u"cc"_s};
+    QTest::newRow("nested") << u"\u2066aa \u2068bb cc\u2069 dd\u2069"_s
+                            << QStringList{u"\u2066aa"_s, u"\u2066\u2068bb"_s,
+                                           u"\u2066\u2068cc\u2069"_s, u"\u2066dd\u2069"_s};
   }
   void isolatesContinueOnTheirNextLines() {
     QFETCH(QString, text);
@@ -363,7 +355,7 @@ private Q_SLOTS:
     QVERIFY(measured.Right <= box.Right);
 
     TPageRect wide = {100, 50, 110, 2000};
-    canvas.TextRect(wide, QStringLiteral("Supercalifragilistic"),
+    canvas.TextRect(wide, u"Supercalifragilistic"_s,
                     TTextFormat::CalcRect | TTextFormat::WordBreak);
     QVERIFY(wide.Right > 110); // the word overflows the box
 
@@ -415,9 +407,9 @@ private Q_SLOTS:
     TPageCanvas canvas(page);
     canvas.Font = Liberation(36);
     canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.TextOut(100, 100, QStringLiteral("HHHH"));
-    const int height = canvas.TextHeight(QStringLiteral("HHHH"));
-    const int width = canvas.TextWidth(QStringLiteral("HHHH"));
+    canvas.TextOut(100, 100, u"HHHH"_s);
+    const int height = canvas.TextHeight(u"HHHH"_s);
+    const int width = canvas.TextWidth(u"HHHH"_s);
     for (const int scale : {1, 2}) {
       QImage image(1000 * scale, 300 * scale, QImage::Format_RGB32);
       image.fill(Qt::white);
@@ -442,12 +434,11 @@ private Q_SLOTS:
   void tabStops_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QList<int>>("stops");
-    QTest::newRow("leading TAB") << QStringLiteral("\tI") << QList<int>{1};
-    QTest::newRow("two TABs") << QStringLiteral("\t\tI") << QList<int>{1, 2};
-    QTest::newRow("after text") << QStringLiteral("I\tI") << QList<int>{1};
-    QTest::newRow("after a stop and text") << QStringLiteral("\tI\tI") << QList<int>{1, 2};
-    QTest::newRow("after text longer than a stop")
-        << QStringLiteral("xxxxxxxxxx\tI") << QList<int>{2};
+    QTest::newRow("leading TAB") << u"\tI"_s << QList<int>{1};
+    QTest::newRow("two TABs") << u"\t\tI"_s << QList<int>{1, 2};
+    QTest::newRow("after text") << u"I\tI"_s << QList<int>{1};
+    QTest::newRow("after a stop and text") << u"\tI\tI"_s << QList<int>{1, 2};
+    QTest::newRow("after text longer than a stop") << u"xxxxxxxxxx\tI"_s << QList<int>{2};
   }
   void tabStops() {
     QFETCH(QString, line);
@@ -457,13 +448,13 @@ private Q_SLOTS:
     page.Height = 300;
     TPageCanvas canvas(page);
     canvas.Font = Liberation(36);
-    canvas.TextOut(100, 100, QStringLiteral("\tI"));
+    canvas.TextOut(100, 100, u"\tI"_s);
     canvas.TextOut(100, 100, line);
     const auto &stop = std::get<TTextOp>(page.Ops.at(page.Ops.size() - 2));
     const auto &text = std::get<TTextOp>(page.Ops.last());
     QCOMPARE(stop.TabbedStarts.size(), 1);
     const qreal first = stop.TabbedStarts.first().first();
-    QVERIFY(first > canvas.TextWidth(QStringLiteral("I")));
+    QVERIFY(first > canvas.TextWidth(u"I"_s));
     QList<int> got;
     for (const qreal start : text.TabbedStarts.first()) {
       QVERIFY2(qAbs(start / first - qRound(start / first)) < 1e-6,
@@ -489,11 +480,10 @@ private Q_SLOTS:
     TPageCanvas canvas(page);
     canvas.Font = Liberation(36);
     canvas.Brush.Style = TBrushStyle::Clear;
-    canvas.TextOut(100, 100, QStringLiteral("I\tI"));
+    canvas.TextOut(100, 100, u"I\tI"_s);
     // Where the piece after the TAB starts, from the measured widths.
-    const int tab =
-        canvas.TextWidth(QStringLiteral("I\tI")) - canvas.TextWidth(QStringLiteral("I"));
-    QVERIFY(tab > canvas.TextWidth(QStringLiteral("I")));
+    const int tab = canvas.TextWidth(u"I\tI"_s) - canvas.TextWidth(u"I"_s);
+    QVERIFY(tab > canvas.TextWidth(u"I"_s));
 
     const qreal scale = dpi / 254.0;
     QImage image(qRound(1000 * scale), qRound(300 * scale), QImage::Format_RGB32);
@@ -517,7 +507,7 @@ private Q_SLOTS:
     QCOMPARE(edges.size(), 2);
     const qreal gap = (edges[1] - edges[0]) / scale;
     QVERIFY2(std::abs(gap - tab) <= 1 + 1 / scale,
-             qPrintable(QStringLiteral("gap %1, tab %2").arg(gap).arg(tab)));
+             qPrintable(u"gap %1, tab %2"_s.arg(gap).arg(tab)));
   }
 };
 

@@ -17,6 +17,8 @@
 #include <sys/sysmacros.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QByteArray Encode(const QImage &image, const char *format, int quality = -1) {
@@ -281,8 +283,7 @@ private Q_SLOTS:
         const QRgb want =
             qRgba(expected(a, qRed(in)), expected(a, qGreen(in)), expected(a, qBlue(in)), a);
         if (out != want)
-          QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) %3: got %4, want %5")
-                               .arg(x)
+          QFAIL(qPrintable(u"pixel (%1, %2) %3: got %4, want %5"_s.arg(x)
                                .arg(y)
                                .arg(in, 8, 16)
                                .arg(out, 8, 16)
@@ -386,12 +387,10 @@ private Q_SLOTS:
           const bool close = qAbs(qRed(got) - qRed(want)) <= tolerance &&
                              qAbs(qGreen(got) - qGreen(want)) <= tolerance &&
                              qAbs(qBlue(got) - qBlue(want)) <= tolerance;
-          QVERIFY2(close && qAlpha(got) == qAlpha(want),
-                   qPrintable(QStringLiteral("(%1, %2): got %3, want %4")
-                                  .arg(x)
-                                  .arg(y)
-                                  .arg(got, 8, 16)
-                                  .arg(want, 8, 16)));
+          QVERIFY2(
+              close && qAlpha(got) == qAlpha(want),
+              qPrintable(
+                  u"(%1, %2): got %3, want %4"_s.arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
         }
     }
   }
@@ -412,8 +411,7 @@ private Q_SLOTS:
                                  << QList<int>{128, 254};
     for (const int opacity : {255, 127, 1, 0})
       QTest::addRow("32-bit bmp, alpha 0, opacity %d", opacity)
-          << QStringLiteral("fc%1.bmp").arg(opacity) << zeroAlpha << opacity
-          << QList<int>{254, 254};
+          << u"fc%1.bmp"_s.arg(opacity) << zeroAlpha << opacity << QList<int>{254, 254};
   }
   void fadedPictures() {
     QFETCH(QString, name);
@@ -441,14 +439,13 @@ private Q_SLOTS:
     const QByteArray noisyJpeg = Encode(Noise(), "jpeg", 90);
     const QByteArray bmp24 = MakeBmp(Sample(), 24);
     const QByteArray bmp32 = MakeBmp(Sample(), 32);
-    const QString incomplete = QStringLiteral("The picture file is damaged or incomplete.");
-    const QString unreadable = QStringLiteral(
-        "The picture file %s is damaged or is not the kind of picture its extension names.");
+    const QString incomplete = u"The picture file is damaged or incomplete."_s;
+    const QString unreadable =
+        u"The picture file %s is damaged or is not the kind of picture its extension names."_s;
     const auto tooLarge = [](int w, int h) {
-      return QStringLiteral("The picture is too large (%1 × %2 pixels); use a picture of at "
-                            "most 24 megapixels.")
-          .arg(w)
-          .arg(h);
+      return u"The picture is too large (%1 × %2 pixels); use a picture of at "
+             "most 24 megapixels."_s.arg(w)
+                 .arg(h);
     };
     QByteArray rleCut = MakeRle8Bmp();
     rleCut.chop(8);
@@ -458,8 +455,7 @@ private Q_SLOTS:
     QTest::newRow("GIF") << "b.GIF" << png << "Unknown picture file extension (.GIF)";
     QTest::newRow("no extension") << "picture" << png << "Unknown picture file extension (.)";
     for (const char *extension : {"ico", "wmf", "emf", "tif", "tiff", "TIF"})
-      QTest::addRow("%s", extension)
-          << QStringLiteral("c.%1").arg(QLatin1String(extension)) << png << QString();
+      QTest::addRow("%s", extension) << u"c.%1"_s.arg(QLatin1String(extension)) << png << QString();
     QTest::newRow("empty png") << "d.png" << QByteArray() << unreadable;
     QTest::newRow("empty jpeg") << "e.jpg" << QByteArray() << unreadable;
     QTest::newRow("empty bmp") << "f.bmp" << QByteArray() << unreadable;
@@ -515,15 +511,15 @@ private Q_SLOTS:
 
   void missingFilesAreSilent_data() {
     QTest::addColumn<QString>("path");
-    QTest::newRow("no such file") << Dir.filePath(QStringLiteral("missing.png"));
-    QTest::newRow("directory") << Dir.filePath(QStringLiteral("folder.png"));
-    QTest::newRow("wildcard") << Dir.filePath(QStringLiteral("*.png"));
+    QTest::newRow("no such file") << Dir.filePath(u"missing.png"_s);
+    QTest::newRow("directory") << Dir.filePath(u"folder.png"_s);
+    QTest::newRow("wildcard") << Dir.filePath(u"*.png"_s);
     QTest::newRow("empty name") << QString();
   }
   void missingFilesAreSilent() {
     QFETCH(QString, path);
-    QVERIFY(QDir(Dir.path()).mkpath(QStringLiteral("folder.png")));
-    Write(QStringLiteral("present.png"), Encode(Sample(), "png"));
+    QVERIFY(QDir(Dir.path()).mkpath(u"folder.png"_s));
+    Write(u"present.png"_s, Encode(Sample(), "png"));
     const TLoadResult result = Load(path, true);
     QVERIFY(!result.Bitmap.has_value());
     QCOMPARE(result.Messages, QStringList());
@@ -547,7 +543,7 @@ private Q_SLOTS:
     if (target == u"device") {
       // A device of the test's own, linked to: the null device's numbers, in the test's folder.
       STEMPO_REQUIRE_ROOT("making a device node");
-      target = Dir.filePath(QStringLiteral("device"));
+      target = Dir.filePath(u"device"_s);
       QCOMPARE(::mknod(QFile::encodeName(target).constData(), S_IFCHR | 0600, makedev(1, 3)), 0);
     }
     if (target.isEmpty())
@@ -557,7 +553,7 @@ private Q_SLOTS:
     QCOMPARE(Load(path, false).Messages, QStringList());
     const TLoadResult result = Load(path, true);
     QVERIFY(!result.Bitmap.has_value());
-    QCOMPARE(result.Messages, QStringList{QStringLiteral("The picture file cannot be read.")});
+    QCOMPARE(result.Messages, QStringList{u"The picture file cannot be read."_s});
   }
 #endif
 
@@ -593,7 +589,7 @@ private Q_SLOTS:
     QFETCH(QSize, size);
     QFETCH(QList<QColor>, quadrants);
     const TLoadResult result =
-        Load(Write(QStringLiteral("exif-%1.jpg").arg(QTest::currentDataTag()[0]), bytes), true);
+        Load(Write(u"exif-%1.jpg"_s.arg(QTest::currentDataTag()[0]), bytes), true);
     QCOMPARE(result.Messages, QStringList());
     QVERIFY(result.Bitmap.has_value());
     QCOMPARE(result.Bitmap->size(), size);
@@ -601,9 +597,8 @@ private Q_SLOTS:
       const QColor got = result.Bitmap->pixelColor((i % 2 * 2 + 1) * size.width() / 4,
                                                    (i / 2 * 2 + 1) * size.height() / 4);
       QVERIFY2(CloseColour(got, quadrants[i]),
-               qPrintable(QStringLiteral("quadrant %1: got %2, want %3")
-                              .arg(i)
-                              .arg(got.name(), quadrants[i].name())));
+               qPrintable(
+                   u"quadrant %1: got %2, want %3"_s.arg(i).arg(got.name(), quadrants[i].name())));
     }
   }
 
@@ -633,7 +628,7 @@ private Q_SLOTS:
     const TLoadResult alone = Load(Write(name, bytes), true);
     QCOMPARE(alone.Bitmap.has_value(), loads);
     QCOMPARE(alone.Messages.isEmpty(), loads);
-    const QString longName = QStringLiteral("long-") + name;
+    const QString longName = u"long-"_s + name;
     const QString path = Write(longName, bytes);
     {
       QFile file(path);
@@ -655,7 +650,7 @@ private Q_SLOTS:
       for (int x = 0; x < photo.width(); ++x)
         row[x] = qRgb(x & 255, y & 255, 128);
     }
-    const QString path = Write(QStringLiteral("photo.jpg"), Encode(photo, "jpeg", 50));
+    const QString path = Write(u"photo.jpg"_s, Encode(photo, "jpeg", 50));
     photo = QImage();
     const TLoadResult result = Load(path, true);
     QCOMPARE(result.Messages, QStringList());
@@ -711,8 +706,7 @@ private Q_SLOTS:
         // Drawn opaque: the colour bytes of the source pixel with alpha 255.
         const QRgb want =
             destination.contains(x, y) ? (bitmap.pixel(picks[pick++]) | 0xFF000000u) : untouched;
-        QVERIFY2(target.pixel(x, y) == want, qPrintable(QStringLiteral("(%1, %2): got %3, want %4")
-                                                            .arg(x)
+        QVERIFY2(target.pixel(x, y) == want, qPrintable(u"(%1, %2): got %3, want %4"_s.arg(x)
                                                             .arg(y)
                                                             .arg(target.pixel(x, y), 8, 16)
                                                             .arg(want, 8, 16)));
@@ -789,7 +783,7 @@ private Q_SLOTS:
     QCOMPARE(qAlpha(got), 255);
     QVERIFY2(std::abs(qRed(got) - qRed(want)) <= 1 && std::abs(qGreen(got) - qGreen(want)) <= 1 &&
                  std::abs(qBlue(got) - qBlue(want)) <= 1,
-             qPrintable(QStringLiteral("%1 against %2").arg(got, 8, 16).arg(want, 8, 16)));
+             qPrintable(u"%1 against %2"_s.arg(got, 8, 16).arg(want, 8, 16)));
     QVERIFY(PreviewImage(TBitmap32(), level, box).isNull());
     QVERIFY(PreviewImage(bitmap, level, QSize()).isNull());
   }

@@ -8,6 +8,8 @@
 #include "session/UPrintJobs.h"
 #include "settings/TSettings.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TPrintCommandKind)
 
 namespace {
@@ -38,8 +40,7 @@ class TestPlannedJobs : public QObject {
   TRunSides Run(int sheets) {
     return TRunSides{&Front, &Back, sheets, 0, [this](const TPlanPage &page) {
                        const bool isFront = page.Side == TSheetSide::Front;
-                       Recorded.append((isFront ? QStringLiteral("F") : QStringLiteral("B")) +
-                                       QString::number(page.Sheet));
+                       Recorded.append((isFront ? u"F"_s : u"B"_s) + QString::number(page.Sheet));
                        return (isFront ? RecordedFront : RecordedBack).Pages().first();
                      }};
   }
@@ -52,11 +53,11 @@ class TestPlannedJobs : public QObject {
       QStringList letters;
       for (const TPageRecord &page : job.Pages) {
         const QSize size(std::min(page.Width, page.Height), std::max(page.Width, page.Height));
-        letters.append(size == FrontPaper           ? QStringLiteral("F")
-                       : size == BackPaper          ? QStringLiteral("B")
-                       : size == RecordedFrontPaper ? QStringLiteral("f")
-                       : size == RecordedBackPaper  ? QStringLiteral("b")
-                                                    : QStringLiteral("?"));
+        letters.append(size == FrontPaper           ? u"F"_s
+                       : size == BackPaper          ? u"B"_s
+                       : size == RecordedFrontPaper ? u"f"_s
+                       : size == RecordedBackPaper  ? u"b"_s
+                                                    : u"?"_s);
       }
       switch (job.Kind) {
       case TJobKind::Pages:
@@ -75,10 +76,10 @@ class TestPlannedJobs : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    Style = std::make_unique<TSettings>(TSettings::TEnvironment{
-        QStringLiteral("/nonexistent/StempoCards.ini"), QStringList(), QString()});
-    Style->HeaderFont.Name = QStringLiteral("Liberation Sans");
-    Style->NumberFont.Name = QStringLiteral("Liberation Sans");
+    Style = std::make_unique<TSettings>(
+        TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
+    Style->HeaderFont.Name = u"Liberation Sans"_s;
+    Style->NumberFont.Name = u"Liberation Sans"_s;
     const TStempoCartInfo card = PresetTable().at(DoubleSidedPreset);
     for (const auto &[document, size] : {std::pair{&Front, FrontPaper}, std::pair{&Back, BackPaper},
                                          std::pair{&RecordedFront, RecordedFrontPaper},
@@ -92,7 +93,7 @@ private Q_SLOTS:
     }
     QCOMPARE(Written({{TJobKind::Pages, Front.Pages() + Back.Pages() + RecordedFront.Pages() +
                                             RecordedBack.Pages()}}),
-             QStringLiteral("FBfb"));
+             u"FBfb"_s);
   }
 
   void init() { Recorded.clear(); }

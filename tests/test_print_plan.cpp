@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TPrintCommandKind)
 
 namespace {
@@ -21,14 +23,14 @@ QString Written(const QList<TPlanStep> &steps) {
   QStringList jobs;
   for (const TPlanStep &step : steps) {
     if (step.Pause) {
-      jobs.append(QStringLiteral("|"));
+      jobs.append(u"|"_s);
       continue;
     }
     QStringList pages;
     for (const TPlanPage &page : step.Pages)
-      pages.append((page.Side == TSheetSide::Front ? QStringLiteral("F") : QStringLiteral("B")) +
+      pages.append((page.Side == TSheetSide::Front ? u"F"_s : u"B"_s) +
                    (page.Sheet == 0 ? QString() : QString::number(page.Sheet)));
-    jobs.append(pages.join(step.TwoSided ? QStringLiteral("/") : QString()));
+    jobs.append(pages.join(step.TwoSided ? u"/"_s : QString()));
   }
   return jobs.join(u' ');
 }
@@ -115,22 +117,20 @@ std::pair<bool, bool> PrintByHand(const TPrinterModel &printer, const TStackTurn
 
 QList<TPrinterModel> EveryPrinter() {
   QList<TPrinterModel> printers;
-  const QList<std::pair<QString, TMovement>> paths{
-      {QStringLiteral("stack as it was"), Still},
-      {QStringLiteral("end to end"), HalfTurnFlat},
-      {QStringLiteral("over long edge"), OverLongEdge},
-      {QStringLiteral("over short edge"), OverShortEdge}};
+  const QList<std::pair<QString, TMovement>> paths{{u"stack as it was"_s, Still},
+                                                   {u"end to end"_s, HalfTurnFlat},
+                                                   {u"over long edge"_s, OverLongEdge},
+                                                   {u"over short edge"_s, OverShortEdge}};
   for (const auto &[name, path] : paths)
     for (const int face : {1, -1})
       for (const int turn : {1, -1})
-        printers.append(
-            {QStringLiteral("%1, prints face %2, landscape top %3").arg(name).arg(face).arg(turn),
-             path, face, turn});
+        printers.append({u"%1, prints face %2, landscape top %3"_s.arg(name).arg(face).arg(turn),
+                         path, face, turn});
   return printers;
 }
 
 QString Stance(bool landscape) {
-  return landscape ? QStringLiteral("landscape") : QStringLiteral("portrait");
+  return landscape ? u"landscape"_s : u"portrait"_s;
 }
 
 // Whether the "1" of the sheet on the right of a turn's picture is drawn as the one on the
@@ -315,13 +315,13 @@ private Q_SLOTS:
   // dropped, not guessed.
   void stackTurnsSurvive() {
     const QMap<QString, TLearnedTurn> turns{
-        {QStringLiteral("Office"), {{true, false}, true, false}},
-        {QStringLiteral("Büro 2 \"oben\"\tLaser"), {{false, true}, false, true}},
-        {QStringLiteral("打印机"), {{true, true}, true, true}},
-        {QStringLiteral("Without a stance"), {{false, true}, false, std::nullopt}}};
+        {u"Office"_s, {{true, false}, true, false}},
+        {u"Büro 2 \"oben\"\tLaser"_s, {{false, true}, false, true}},
+        {u"打印机"_s, {{true, true}, true, true}},
+        {u"Without a stance"_s, {{false, true}, false, std::nullopt}}};
     QCOMPARE(DecodeStackTurns(EncodeStackTurns(turns)), turns);
     QCOMPARE(EncodeStackTurns({}), QString());
-    QCOMPARE(DecodeStackTurns(QStringLiteral("not a value")), (QMap<QString, TLearnedTurn>()));
+    QCOMPARE(DecodeStackTurns(u"not a value"_s), (QMap<QString, TLearnedTurn>()));
   }
 
   // A value kept before the stance was: each way as it was, for either stance, but not
@@ -340,12 +340,10 @@ private Q_SLOTS:
     QFETCH(bool, over);
     QFETCH(bool, around);
     const QMap<QString, TLearnedTurn> turns =
-        DecodeStackTurns(EncodeHeaderText({QStringLiteral("Office"), flags}));
-    QCOMPARE(turns.value(QStringLiteral("Office")),
-             (TLearnedTurn{{over, around}, false, std::nullopt}));
+        DecodeStackTurns(EncodeHeaderText({u"Office"_s, flags}));
+    QCOMPARE(turns.value(u"Office"_s), (TLearnedTurn{{over, around}, false, std::nullopt}));
     for (const bool landscape : {false, true})
-      QCOMPARE(TurnFor(turns.value(QStringLiteral("Office")), landscape),
-               (TStackTurn{over, around}));
+      QCOMPARE(TurnFor(turns.value(u"Office"_s), landscape), (TStackTurn{over, around}));
   }
 
   // The user's two answers about a printed sheet: the way corrected for the stance printed,
@@ -390,7 +388,7 @@ private Q_SLOTS:
   void learnedWayServesBothStances() {
     QFETCH(bool, learnedLandscape);
     QFETCH(bool, keptWithoutStance);
-    const QString printerName = QStringLiteral("Office");
+    const QString printerName = u"Office"_s;
     const auto kept = [&](const TLearnedTurn &learned) {
       return DecodeStackTurns(EncodeStackTurns({{printerName, learned}})).value(printerName);
     };
@@ -398,8 +396,7 @@ private Q_SLOTS:
       return answers.first && answers.second;
     };
     for (const TPrinterModel &printer : EveryPrinter()) {
-      const QString where =
-          printer.Name + QStringLiteral(", learned on ") + Stance(learnedLandscape);
+      const QString where = printer.Name + u", learned on "_s + Stance(learnedLandscape);
       // The first time: the first guess, corrected by what the user saw, until a sheet comes
       // out right.
       TLearnedTurn learned;
@@ -413,9 +410,8 @@ private Q_SLOTS:
       if (keptWithoutStance) {
         // The value as it was kept before the stance was: used as it is, so the pages of the
         // other stance may come out wrong once, and then the questions are asked.
-        const QString flags = QStringLiteral("%1%21")
-                                  .arg(int(learned.Turn.TurnOver))
-                                  .arg(int(learned.Turn.TurnAround));
+        const QString flags =
+            u"%1%21"_s.arg(int(learned.Turn.TurnOver)).arg(int(learned.Turn.TurnAround));
         learned = DecodeStackTurns(EncodeHeaderText({printerName, flags})).value(printerName);
         QVERIFY2(!learned.Confirmed && !learned.Landscape, qPrintable(where));
         const auto answers = PrintByHand(printer, TurnFor(learned, otherStance), otherStance);
@@ -423,7 +419,7 @@ private Q_SLOTS:
       }
       for (const bool landscape : {otherStance, learnedLandscape})
         QVERIFY2(right(PrintByHand(printer, TurnFor(learned, landscape), landscape)),
-                 qPrintable(where + QStringLiteral(": wrong on ") + Stance(landscape)));
+                 qPrintable(where + u": wrong on "_s + Stance(landscape)));
     }
   }
 

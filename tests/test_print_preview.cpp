@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 class TestPrintPreview : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -87,16 +89,16 @@ private Q_SLOTS:
   }
 
   void printSendsOneJob() {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    if (QStandardPaths::findExecutable(u"pdfinfo"_s).isEmpty())
       QSKIP("pdfinfo (poppler-utils) is missing");
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("job.pdf"));
+    const QString file = dir.filePath(u"job.pdf"_s);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setCopyCount(3);
-    printer.setDocName(QStringLiteral("left over"));
+    printer.setDocName(u"left over"_s);
     TPrinterPaperSource source(printer);
 
     TPrintPreview preview;
@@ -108,15 +110,15 @@ private Q_SLOTS:
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     preview.Print(printer);
     QVERIFY(QFile::exists(file));
-    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {file});
-    QVERIFY2(info.contains(QStringLiteral("Pages:           1")), qPrintable(info));
-    QVERIFY2(info.contains(QStringLiteral("842 x 595")), qPrintable(info));
-    QVERIFY2(!info.contains(QStringLiteral("left over")), qPrintable(info)); // empty job title
+    const QString info = ToolOutput(u"pdfinfo"_s, {file});
+    QVERIFY2(info.contains(u"Pages:           1"_s), qPrintable(info));
+    QVERIFY2(info.contains(u"842 x 595"_s), qPrintable(info));
+    QVERIFY2(!info.contains(u"left over"_s), qPrintable(info)); // empty job title
     // The printer's settings are back for the next dialog.
     QCOMPARE(printer.copyCount(), 3);
-    QCOMPARE(printer.docName(), QStringLiteral("left over"));
+    QCOMPARE(printer.docName(), u"left over"_s);
     QCOMPARE(preview.State(), TDocumentState::Idle);
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    const QString text = ToolOutput(u"pdftotext"_s, {file, u"-"_s});
     for (int n = 1; n <= 23; ++n)
       QVERIFY2(text.contains(QString::number(n)), qPrintable(text));
   }

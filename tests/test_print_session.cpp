@@ -15,6 +15,8 @@
 #include <QImage>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TPrintCommandKind)
 Q_DECLARE_METATYPE(TByHand)
 Q_DECLARE_METATYPE(TLearnedTurn)
@@ -27,9 +29,7 @@ namespace {
 constexpr int SixCards = 2;       // landscape, double-sided, 6 cards
 constexpr int SinglePortrait = 4; // portrait, single-sided, 3 cards
 const QSize LetterPortrait(2159, 2794);
-const QStringList Pupils{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
-                         QStringLiteral("Dee"), QStringLiteral("Eve"), QStringLiteral("Fay"),
-                         QStringLiteral("Gus")};
+const QStringList Pupils{u"Ann"_s, u"Bob"_s, u"Cas"_s, u"Dee"_s, u"Eve"_s, u"Fay"_s, u"Gus"_s};
 const TPageShifts Shifts{3, -4, -2, 7};
 
 // The questions of two-sided printing by hand, answered as the test says.
@@ -39,15 +39,13 @@ public:
   std::optional<TBacksSeen> Seen;
   QStringList Asked;
   bool TurnStack(const QString &printer, const TLearnedTurn &learned, bool landscape) override {
-    Asked.append(
-        QStringLiteral("turn %1 %2 %3%4")
-            .arg(printer, landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"))
-            .arg(int(learned.Turn.TurnOver))
-            .arg(int(learned.Turn.TurnAround)));
+    Asked.append(u"turn %1 %2 %3%4"_s.arg(printer, landscape ? u"landscape"_s : u"portrait"_s)
+                     .arg(int(learned.Turn.TurnOver))
+                     .arg(int(learned.Turn.TurnAround)));
     return Go;
   }
   std::optional<TBacksSeen> CheckBacks() override {
-    Asked.append(QStringLiteral("check"));
+    Asked.append(u"check"_s);
     return Seen;
   }
 };
@@ -92,28 +90,27 @@ class TestPrintSession : public QObject {
   // alignment sheet drawn with Shifts; ? for anything else.
   QString PageWord(const TPageRecord &page) const {
     const QStringList texts = Texts(page);
-    if (texts.contains(QStringLiteral("Move Frontpage (mm)")) ||
-        texts.contains(QStringLiteral("Move Backpage (mm)"))) {
+    if (texts.contains(u"Move Frontpage (mm)"_s) || texts.contains(u"Move Backpage (mm)"_s)) {
       TPageDocument front;
       TPageDocument back;
       front.UsePrinterOptions = back.UsePrinterOptions = true;
       DrawAlignmentSheets(front, back, *Paper, Session->Card(), Shifts);
       if (Frame(page) == Frame(front.Pages().first()))
-        return QStringLiteral("A");
+        return u"A"_s;
       if (back.PageCount() > 0 && Frame(page) == Frame(back.Pages().first()))
-        return QStringLiteral("a");
-      return QStringLiteral("?");
+        return u"a"_s;
+      return u"?"_s;
     }
     // A back continues the front's numbers.
-    if (!texts.contains(QStringLiteral("1")))
-      return texts.contains(QStringLiteral("24")) ? QStringLiteral("B") : QStringLiteral("?");
+    if (!texts.contains(u"1"_s))
+      return texts.contains(u"24"_s) ? u"B"_s : u"?"_s;
     if (Settings->ClassList.isEmpty())
-      return QStringLiteral("F");
+      return u"F"_s;
     const int cards = Session->Card().CardCount;
     for (qsizetype i = 0; i < Settings->ClassList.size(); i += cards)
       if (texts.contains(Settings->ClassList.at(i)))
-        return QStringLiteral("F%1").arg(i / cards + 1);
-    return QStringLiteral("?");
+        return u"F%1"_s.arg(i / cards + 1);
+    return u"?"_s;
   }
 
   // The jobs in a line: a job's pages together, a two-sided job's joined by a slash, a pause
@@ -124,7 +121,7 @@ class TestPrintSession : public QObject {
       QStringList pages;
       for (const TPageRecord &page : job.Pages)
         pages.append(PageWord(page));
-      written.append(job.Kind == TJobKind::Pause      ? QStringLiteral("|")
+      written.append(job.Kind == TJobKind::Pause      ? u"|"_s
                      : job.Kind == TJobKind::TwoSided ? pages.join(u'/')
                                                       : pages.join(QString()));
     }
@@ -145,8 +142,8 @@ private Q_SLOTS:
   void init() {
     QFile::remove(Work.IniPath());
     Settings = std::make_unique<TSettings>(Work.Environment());
-    Settings->HeaderFont.Name = QStringLiteral("Liberation Sans");
-    Settings->NumberFont.Name = QStringLiteral("Liberation Sans");
+    Settings->HeaderFont.Name = u"Liberation Sans"_s;
+    Settings->NumberFont.Name = u"Liberation Sans"_s;
     Current = Settings.get();
     MakeSession(LetterPortrait);
   }
@@ -175,7 +172,7 @@ private Q_SLOTS:
     QCOMPARE(Session->SheetCount(), sheets);
     QCOMPARE(Session->ShownSheet(), shown);
     QCOMPARE(PageWord(Session->Front().Pages().first()),
-             names == 0 ? QStringLiteral("F") : QStringLiteral("F%1").arg(shown + 1));
+             names == 0 ? u"F"_s : u"F%1"_s.arg(shown + 1));
     // Another settings object (the window opened another settings file) with one name makes
     // a run of one sheet, while the first object lives on.
     TSettings other = *Settings;
@@ -284,18 +281,18 @@ private Q_SLOTS:
   // The pause tells the printer's own way, and its answer is the session's.
   void pauseTellsThePrintersWay() {
     Show(SixCards, 0, 0);
-    Settings->StackTurns.insert(QStringLiteral("Laser"), TLearnedTurn{{true, false}, true, true});
-    Settings->StackTurns.insert(QStringLiteral("Inkjet"), TLearnedTurn{{false, true}, false, true});
+    Settings->StackTurns.insert(u"Laser"_s, TLearnedTurn{{true, false}, true, true});
+    Settings->StackTurns.insert(u"Inkjet"_s, TLearnedTurn{{false, true}, false, true});
     TScriptedQuestions questions;
-    QVERIFY(Session->TurnStack(questions, QStringLiteral("Inkjet"), true));
+    QVERIFY(Session->TurnStack(questions, u"Inkjet"_s, true));
     questions.Go = false;
-    QVERIFY(!Session->TurnStack(questions, QStringLiteral("Laser"), false));
-    QCOMPARE(questions.Asked, (QStringList{QStringLiteral("turn Inkjet landscape 01"),
-                                           QStringLiteral("turn Laser portrait 10")}));
+    QVERIFY(!Session->TurnStack(questions, u"Laser"_s, false));
+    QCOMPARE(questions.Asked,
+             (QStringList{u"turn Inkjet landscape 01"_s, u"turn Laser portrait 10"_s}));
     // --fronts-only: a way learned on portrait pages, told for the shown landscape ones.
-    Settings->StackTurns.insert(QStringLiteral("Laser"), TLearnedTurn{{false, false}, true, false});
-    QCOMPARE(Session->TurnForBacks(QStringLiteral("Laser")), (TStackTurn{false, true}));
-    QCOMPARE(Session->TurnForBacks(QStringLiteral("Unknown")), TStackTurn{});
+    Settings->StackTurns.insert(u"Laser"_s, TLearnedTurn{{false, false}, true, false});
+    QCOMPARE(Session->TurnForBacks(u"Laser"_s), (TStackTurn{false, true}));
+    QCOMPARE(Session->TurnForBacks(u"Unknown"_s), TStackTurn{});
   }
 
   // After the backs by hand: the questions until the user said the backs came out right, and
@@ -330,13 +327,13 @@ private Q_SLOTS:
     QFETCH(std::optional<TBacksSeen>, seen);
     QFETCH(bool, asked);
     QFETCH(std::optional<TLearnedTurn>, kept);
-    const QString printer = QStringLiteral("Laser");
+    const QString printer = u"Laser"_s;
     if (learned)
       Settings->StackTurns.insert(printer, *learned);
     TScriptedQuestions questions;
     questions.Seen = seen;
     Session->BacksPrinted(questions, printer, landscape);
-    QCOMPARE(questions.Asked, asked ? QStringList{QStringLiteral("check")} : QStringList());
+    QCOMPARE(questions.Asked, asked ? QStringList{u"check"_s} : QStringList());
     QCOMPARE(Settings->StackTurns.contains(printer), kept.has_value());
     if (kept)
       QCOMPARE(Settings->StackTurns.value(printer), *kept);
@@ -353,10 +350,10 @@ private Q_SLOTS:
   // the rest is the choice's.
   void exportRequest() {
     Show(SixCards, 0, 0);
-    Settings->ImageName = Work.FilePath(QStringLiteral("picture.png"));
-    Session->SetClassListFile(Work.FilePath(QStringLiteral("class.txt")));
+    Settings->ImageName = Work.FilePath(u"picture.png"_s);
+    Session->SetClassListFile(Work.FilePath(u"class.txt"_s));
     TExportChoice choice;
-    choice.Output = Work.FilePath(QStringLiteral("cards.png"));
+    choice.Output = Work.FilePath(u"cards.png"_s);
     choice.Format = TExportFormat::Png;
     choice.Paper = QPageSize::A5;
     choice.Dpi = 150;
@@ -370,7 +367,7 @@ private Q_SLOTS:
     QCOMPARE(request.AlignmentSheet, true);
     QCOMPARE(request.SettingsFile, Work.IniPath());
     QCOMPARE(request.BackgroundPicture, Settings->ImageName);
-    QCOMPARE(request.ClassListFile, Work.FilePath(QStringLiteral("class.txt")));
+    QCOMPARE(request.ClassListFile, Work.FilePath(u"class.txt"_s));
   }
 
   // An export is drawn on the paper chosen, or without one on the session's, as the panes
@@ -400,8 +397,8 @@ private Q_SLOTS:
     QVERIFY(Work.Write("[Settings]\n"));
     for (const char *name : {"picture.png", "class.txt"})
       QVERIFY(WriteFile(Work.FilePath(QLatin1String(name)), "kept"));
-    Settings->ImageName = Work.FilePath(QStringLiteral("picture.png"));
-    Session->SetClassListFile(Work.FilePath(QStringLiteral("class.txt")));
+    Settings->ImageName = Work.FilePath(u"picture.png"_s);
+    Session->SetClassListFile(Work.FilePath(u"class.txt"_s));
     const QString file = Work.FilePath(output);
     const QByteArray before = ReadFile(file);
     TExportChoice choice;
@@ -418,7 +415,7 @@ private Q_SLOTS:
     if (refused.isEmpty()) {
       QCOMPARE(error, QString());
       QCOMPARE(QImage(file).size(), pixels);
-      QVERIFY(QFile::exists(Work.FilePath(QStringLiteral("cards-back.png"))));
+      QVERIFY(QFile::exists(Work.FilePath(u"cards-back.png"_s)));
     } else {
       QVERIFY2(error.contains(refused), qPrintable(error));
       QCOMPARE(ReadFile(file), before);

@@ -52,17 +52,19 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString PrinterName = QStringLiteral("StempoTest");
+const QString PrinterName = u"StempoTest"_s;
 // A queue of its own for the checks after a job, so that removing it leaves the
 // others alone.
-const QString CheckQueue = QStringLiteral("StempoCheck");
+const QString CheckQueue = u"StempoCheck"_s;
 // Queues whose own default paper is Letter and A4.
-const QString LetterQueue = QStringLiteral("StempoLetter");
-const QString A4Queue = QStringLiteral("StempoA4");
+const QString LetterQueue = u"StempoLetter"_s;
+const QString A4Queue = u"StempoA4"_s;
 // A queue whose own defaults put two pages on a sheet and fit them to the paper.
-const QString TwoUpQueue = QStringLiteral("StempoTwoUp");
+const QString TwoUpQueue = u"StempoTwoUp"_s;
 constexpr int DoubleSidedPreset = 2; // landscape, 6 cards, fronts 1-23, backs 24-50
 constexpr int SingleSidedPreset = 4;
 
@@ -87,7 +89,7 @@ public:
   int StopAt = 0;
   std::function<void(int)> BeforeJob; // what happens to the queue meanwhile
   bool JobProgress(int job, int total) override {
-    Progress.append(QStringLiteral("%1/%2").arg(job).arg(total));
+    Progress.append(u"%1/%2"_s.arg(job).arg(total));
     if (BeforeJob)
       BeforeJob(job);
     return job == 0 || job != StopAt;
@@ -117,8 +119,7 @@ public:
   // The questions after the backs, asked until the printer's way is confirmed.
   int BacksChecked = 0;
   bool TurnStack(const QString &printer, const TLearnedTurn &, bool landscape) override {
-    Turns.append(printer +
-                 (landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait")));
+    Turns.append(printer + (landscape ? u" landscape"_s : u" portrait"_s));
     if (AtPause)
       AtPause();
     return Go;
@@ -131,7 +132,7 @@ public:
 
 // F for a front sheet (it carries the number 1), B for a back sheet, ? otherwise.
 QChar SideOf(const QString &text) {
-  static const QRegularExpression number(QStringLiteral("\\b\\d+\\b"));
+  static const QRegularExpression number(u"\\b\\d+\\b"_s);
   bool any = false;
   for (const auto &match : number.globalMatch(text)) {
     any = true;
@@ -150,20 +151,18 @@ void RunIdle() {
 
 // The text of every page of a PDF file (pdftotext ends each page with a form feed).
 QStringList PdfPages(const QString &file) {
-  QStringList pages =
-      ToolOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")}).split(u'\f');
+  QStringList pages = ToolOutput(u"pdftotext"_s, {file, u"-"_s}).split(u'\f');
   pages.removeLast();
   return pages;
 }
 
 // "width x height" of the first page of a PDF file in points, rounded.
 QString PdfPageSize(const QString &file) {
-  static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"));
-  const auto match = size.match(ToolOutput(QStringLiteral("pdfinfo"), {file}));
+  static const QRegularExpression size(u"Page size:\\s+([\\d.]+) x ([\\d.]+)"_s);
+  const auto match = size.match(ToolOutput(u"pdfinfo"_s, {file}));
   if (!match.hasMatch())
     return {};
-  return QStringLiteral("%1 x %2")
-      .arg(qRound(match.captured(1).toDouble()))
+  return u"%1 x %2"_s.arg(qRound(match.captured(1).toDouble()))
       .arg(qRound(match.captured(2).toDouble()));
 }
 
@@ -173,7 +172,7 @@ QString WordsDiffer(const QString &got, const QString &want) {
   const auto a = PdfWords(got);
   const auto b = PdfWords(want);
   if (a.isEmpty() || a.size() != b.size())
-    return QStringLiteral("%1 words against %2").arg(a.size()).arg(b.size());
+    return u"%1 words against %2"_s.arg(a.size()).arg(b.size());
   constexpr qreal tolerance = 0.3; // points
   for (qsizetype i = 0; i < a.size(); ++i) {
     const QRectF &x = a[i].second;
@@ -181,8 +180,7 @@ QString WordsDiffer(const QString &got, const QString &want) {
     if (a[i].first != b[i].first || std::abs(x.left() - y.left()) > tolerance ||
         std::abs(x.top() - y.top()) > tolerance || std::abs(x.right() - y.right()) > tolerance ||
         std::abs(x.bottom() - y.bottom()) > tolerance)
-      return QStringLiteral("word %1 \"%2\" at %3,%4 against \"%5\" at %6,%7")
-          .arg(i)
+      return u"word %1 \"%2\" at %3,%4 against \"%5\" at %6,%7"_s.arg(i)
           .arg(a[i].first)
           .arg(x.left())
           .arg(x.top())
@@ -229,7 +227,7 @@ class TestPrinting : public QObject {
     const QStringList files = Server.JobFiles();
     for (qsizetype i = before; i < files.size(); ++i) {
       const QString side = PdfSides(files[i]);
-      sides += side.size() == 1 ? side : QStringLiteral("#");
+      sides += side.size() == 1 ? side : u"#"_s;
     }
     return sides;
   }
@@ -237,19 +235,18 @@ class TestPrinting : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
-    Server.StartWith(
-        {{PrinterName, {}},
-         {PrinterName + QStringLiteral("Other"), {}},
-         {CheckQueue, {}},
-         {LetterQueue, {QStringLiteral("PageSize=Letter")}},
-         {A4Queue, {QStringLiteral("PageSize=A4")}},
-         {TwoUpQueue,
-          {QStringLiteral("number-up-default=2"), QStringLiteral("fit-to-page-default=true"),
-           QStringLiteral("print-scaling-default=fit")}}});
+    Server.StartWith({{PrinterName, {}},
+                      {PrinterName + u"Other"_s, {}},
+                      {CheckQueue, {}},
+                      {LetterQueue, {u"PageSize=Letter"_s}},
+                      {A4Queue, {u"PageSize=A4"_s}},
+                      {TwoUpQueue,
+                       {u"number-up-default=2"_s, u"fit-to-page-default=true"_s,
+                        u"print-scaling-default=fit"_s}}});
     QVERIFY(Work.IsValid());
     Settings = std::make_unique<TSettings>(Work.Environment());
     // Digits in the header would blur which side a sheet is.
-    Settings->HeaderText = {QStringLiteral("Stamp card"), QStringLiteral("Name:")};
+    Settings->HeaderText = {u"Stamp card"_s, u"Name:"_s};
     Sheets = std::make_unique<TPrintSheets>(*Settings);
   }
 
@@ -289,7 +286,7 @@ private Q_SLOTS:
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
     try {
       const auto guard = WaitCursor(Qt::WaitCursor);
-      throw TUserError(QStringLiteral("failed"));
+      throw TUserError(u"failed"_s);
     } catch (const TUserError &) {
     }
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
@@ -374,9 +371,7 @@ private Q_SLOTS:
     if (!Server.Need())
       return;
     // Seven names on six cards: the second sheet has Gus alone.
-    const QStringList names{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cas"),
-                            QStringLiteral("Dee"), QStringLiteral("Eve"), QStringLiteral("Fay"),
-                            QStringLiteral("Gus")};
+    const QStringList names{u"Ann"_s, u"Bob"_s, u"Cas"_s, u"Dee"_s, u"Eve"_s, u"Fay"_s, u"Gus"_s};
     Settings->ClassList = names;
     const auto restore = qScopeGuard([this] { Settings->ClassList.clear(); });
     Draw(DoubleSidedPreset);
@@ -390,11 +385,11 @@ private Q_SLOTS:
     for (qsizetype i = before; i < files.size(); ++i) {
       const QStringList pages = PdfPages(files[i]);
       QCOMPARE(pages.size(), 1);
-      const QStringList words = pages.first().split(QRegularExpression(QStringLiteral("\\s+")));
+      const QStringList words = pages.first().split(QRegularExpression(u"\\s+"_s));
       QString job(SideOf(pages.first()));
-      if (words.contains(QStringLiteral("Ann")) && words.contains(QStringLiteral("Fay")))
+      if (words.contains(u"Ann"_s) && words.contains(u"Fay"_s))
         job += u'1';
-      else if (words.contains(QStringLiteral("Gus")) && !words.contains(QStringLiteral("Ann")))
+      else if (words.contains(u"Gus"_s) && !words.contains(u"Ann"_s))
         job += u'2';
       got.append(job);
     }
@@ -436,11 +431,11 @@ private Q_SLOTS:
     }
     QCOMPARE(atPause, QString(copies, u'F'));
     QCOMPARE(JobsSince(before), jobs);
-    QCOMPARE(Dialogs->Turns, QStringList{PrinterName + QStringLiteral(" landscape")});
+    QCOMPARE(Dialogs->Turns, QStringList{PrinterName + u" landscape"_s});
     QCOMPARE(Dialogs->BacksChecked, go ? 1 : 0);
     QCOMPARE(message.isEmpty(), go);
     if (!go)
-      QVERIFY2(message.contains(QStringLiteral("no back page was printed")), qPrintable(message));
+      QVERIFY2(message.contains(u"no back page was printed"_s), qPrintable(message));
   }
 
   // A command of more than a few jobs shows its progress; Cancel stops it before the
@@ -521,10 +516,10 @@ private Q_SLOTS:
     const QList<std::pair<int, bool>> opened{
         {1, false}, {2, true}, {2, true}, {2, true}, {1, true}};
     QCOMPARE(Dialogs->Opened, opened);
-    QCOMPARE(JobsSince(before), QStringLiteral("FFBB"
-                                               "FF"
-                                               "BB"
-                                               "FB"));
+    QCOMPARE(JobsSince(before), u"FFBB"
+                                "FF"
+                                "BB"
+                                "FB"_s);
   }
 
   // A queue that does not take or print jobs ends the command with the print
@@ -567,15 +562,14 @@ private Q_SLOTS:
   void queueGoneWhilePrinting() {
     if (!Server.Need())
       return;
-    const QString queue = QStringLiteral("StempoGone");
+    const QString queue = u"StempoGone"_s;
     QVERIFY2(Server.AddPrinter(queue, false), qPrintable(Server.Reason()));
     Sheets->Printer.setPrinterName(queue);
     Draw(DoubleSidedPreset);
     Dialogs->Answers = {{true, 3, false, {}}};
     Dialogs->BeforeJob = [&](int job) {
       if (job == 3)
-        QVERIFY2(Server.Run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue}),
-                 qPrintable(Server.Reason()));
+        QVERIFY2(Server.Run(u"lpadmin"_s, {u"-x"_s, queue}), qPrintable(Server.Reason()));
     };
     QString error;
     try {
@@ -583,9 +577,9 @@ private Q_SLOTS:
     } catch (const TUserError &e) {
       error = e.Message;
     }
-    QCOMPARE(error, QStringLiteral("The printer \"StempoGone\" no longer exists."));
+    QCOMPARE(error, u"The printer \"StempoGone\" no longer exists."_s);
     // Deleting a queue takes its jobs with it; the progress shows where it stopped.
-    QCOMPARE(Dialogs->Progress.join(u' '), QStringLiteral("1/6 2/6 3/6 0/0"));
+    QCOMPARE(Dialogs->Progress.join(u' '), u"1/6 2/6 3/6 0/0"_s);
   }
 
   // After a job: the painter said yes, the print system is asked what happened.
@@ -674,22 +668,20 @@ private Q_SLOTS:
     QCOMPARE(source.PaperSizeLoMetric(), loMetric);
 
     STEMPO_REQUIRE_PROGRAM();
-    const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
-    const QStringList common{QStringLiteral("--settings"), ini, QStringLiteral("--layout=5")};
+    const QString ini = Work.WriteFile(u"empty.ini"_s, {});
+    const QStringList common{u"--settings"_s, ini, u"--layout=5"_s};
     const int before = Server.JobCount();
-    QStringList print{QStringLiteral("--print"), QStringLiteral("--printer=") + queue};
+    QStringList print{u"--print"_s, u"--printer="_s + queue};
     if (!paperOption.isEmpty())
-      print << QStringLiteral("--paper=") + paperOption;
+      print << u"--paper="_s + paperOption;
     const TToolRun printed = RunProgram(print + common);
     QVERIFY2(printed.Status == 0, qPrintable(printed.Err));
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(PdfPageSize(jobs.first()), points);
 
-    const QString exported = Work.FilePath(queue + paperOption + QStringLiteral(".pdf"));
-    QCOMPARE(RunProgram(QStringList{QStringLiteral("--export"), exported,
-                                    QStringLiteral("--paper=") + exportPaper} +
-                        common)
+    const QString exported = Work.FilePath(queue + paperOption + u".pdf"_s);
+    QCOMPARE(RunProgram(QStringList{u"--export"_s, exported, u"--paper="_s + exportPaper} + common)
                  .Status,
              0);
     QCOMPARE(PdfPageSize(exported), points);
@@ -746,11 +738,11 @@ private Q_SLOTS:
   // A PDF file chosen in the dialog gets all sheets of the command, in job order.
   void pdfFileHoldsAllSheets() {
     Draw(DoubleSidedPreset);
-    const QString file = Work.FilePath(QStringLiteral("cards.pdf"));
+    const QString file = Work.FilePath(u"cards.pdf"_s);
     const int before = Server.IsUp() ? Server.JobCount() : 0;
     Dialogs->Answers = {{true, 2, false, file}};
     Commands->PrintAll();
-    QCOMPARE(PdfSides(file), QStringLiteral("FBFB"));
+    QCOMPARE(PdfSides(file), u"FBFB"_s);
     if (Server.IsUp())
       QCOMPARE(Server.JobCount(), before);
   }
@@ -772,7 +764,7 @@ private Q_SLOTS:
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QPrinter printer;
-    printer.setOutputFileName(dir.filePath(QStringLiteral("jobs.pdf")));
+    printer.setOutputFileName(dir.filePath(u"jobs.pdf"_s));
     const TPlannedPrint planned =
         Sheets->Session.Plan(command == u"all" ? TPrintCommandKind::All : TPrintCommandKind::Back,
                              {3, false, true, TByHand::OneSidedPrinters, true});
@@ -800,18 +792,18 @@ private Q_SLOTS:
     QFETCH(bool, fullDisk);
     Draw(DoubleSidedPreset);
     std::optional<TSmallTmpfs> disk;
-    QString file = Work.FilePath(QStringLiteral("pipe.pdf"));
+    QString file = Work.FilePath(u"pipe.pdf"_s);
     QString expected;
     if (fullDisk) {
       disk.emplace(256);
       STEMPO_REQUIRE_TMPFS(*disk);
-      file = disk->FilePath(QStringLiteral("cards.pdf"));
+      file = disk->FilePath(u"cards.pdf"_s);
       QVERIFY(WriteFile(file, "%PDF older"));
       QVERIFY(disk->Fill());
-      expected = QStringLiteral("Unable to write to %1\nThe disk is full.").arg(file);
+      expected = u"Unable to write to %1\nThe disk is full."_s.arg(file);
     } else {
       QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-      expected = QStringLiteral("%1 is not a regular file; nothing was written.").arg(file);
+      expected = u"%1 is not a regular file; nothing was written."_s.arg(file);
     }
     Dialogs->Answers = {{true, 1, false, file}};
     try {
@@ -834,80 +826,64 @@ private Q_SLOTS:
     QTest::addColumn<QString>("jobs");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("error");
-    const QString printer = QStringLiteral("--printer=") + PrinterName;
+    const QString printer = u"--printer="_s + PrinterName;
     QTest::newRow("2 copies, not collated")
-        << QStringList{printer, QStringLiteral("--copies=2"), QStringLiteral("--layout=3")} << ""
+        << QStringList{printer, u"--copies=2"_s, u"--layout=3"_s} << ""
         << "FBFB" << 0 << "";
     QTest::newRow("default printer, collated")
-        << QStringList{QStringLiteral("--copies=2"), QStringLiteral("--collate"),
-                       QStringLiteral("--layout=3")}
-        << ""
+        << QStringList{u"--copies=2"_s, u"--collate"_s, u"--layout=3"_s} << ""
         << "FFBB" << 0 << "";
-    QTest::newRow("single sided") << QStringList{QStringLiteral("--layout=5"),
-                                                 QStringLiteral("--copies=2")}
-                                  << ""
+    QTest::newRow("single sided") << QStringList{u"--layout=5"_s, u"--copies=2"_s} << ""
                                   << "FF" << 0 << "";
-    QTest::newRow("custom layout")
-        << QStringList{QStringLiteral("--custom=double-landscape,10,2,1")} << ""
-        << "FB" << 0 << "";
-    QTest::newRow("unknown printer") << QStringList{QStringLiteral("--printer=NoSuchPrinter")} << ""
+    QTest::newRow("custom layout") << QStringList{u"--custom=double-landscape,10,2,1"_s} << ""
+                                   << "FB" << 0 << "";
+    QTest::newRow("unknown printer") << QStringList{u"--printer=NoSuchPrinter"_s} << ""
                                      << "" << 1 << "There is no printer named \"NoSuchPrinter\".";
     QTest::newRow("rejecting queue") << QStringList{printer} << "cupsreject"
                                      << "" << 1 << "does not accept print jobs";
-    QTest::newRow("no copies") << QStringList{QStringLiteral("--copies=0")} << ""
+    QTest::newRow("no copies") << QStringList{u"--copies=0"_s} << ""
                                << "" << 1 << "--copies takes a number from 1 to 999";
     QTest::newRow("printer name in another case")
-        << QStringList{QStringLiteral("--printer=") + PrinterName.toLower(),
-                       QStringLiteral("--layout=3")}
-        << ""
+        << QStringList{u"--printer="_s + PrinterName.toLower(), u"--layout=3"_s} << ""
         << "FB" << 0 << "";
-    QTest::newRow("empty printer name")
-        << QStringList{QStringLiteral("--printer="), QStringLiteral("--layout=3")} << ""
-        << "" << 1 << "The option '--printer' needs a value.";
+    QTest::newRow("empty printer name") << QStringList{u"--printer="_s, u"--layout=3"_s} << ""
+                                        << "" << 1 << "The option '--printer' needs a value.";
     // {names} is a class list of seven: two sheets of preset 3.
     QTest::newRow("class list, not collated")
-        << QStringList{printer, QStringLiteral("--names={names}"), QStringLiteral("--layout=3")}
-        << ""
+        << QStringList{printer, u"--names={names}"_s, u"--layout=3"_s} << ""
         << "FBFB" << 0 << "";
     QTest::newRow("class list, collated")
-        << QStringList{printer, QStringLiteral("--names={names}"), QStringLiteral("--layout=3"),
-                       QStringLiteral("--collate")}
-        << ""
+        << QStringList{printer, u"--names={names}"_s, u"--layout=3"_s, u"--collate"_s} << ""
         << "FFBB" << 0 << "";
     QTest::newRow("a names file that is not there prints nothing")
-        << QStringList{printer, QStringLiteral("--names=nobody.txt"), QStringLiteral("--layout=3")}
-        << ""
+        << QStringList{printer, u"--names=nobody.txt"_s, u"--layout=3"_s} << ""
         << "" << 1 << "nobody.txt does not exist.";
     // Two-sided by hand in two steps for a script, and --by-hand, which needs a terminal.
-    QTest::newRow("fronts only") << QStringList{printer, QStringLiteral("--fronts-only"),
-                                                QStringLiteral("--layout=3"),
-                                                QStringLiteral("--copies=2")}
+    QTest::newRow("fronts only") << QStringList{printer, u"--fronts-only"_s, u"--layout=3"_s,
+                                                u"--copies=2"_s}
                                  << ""
                                  << "FF" << 0 << "";
     QTest::newRow("backs only, every sheet")
-        << QStringList{printer, QStringLiteral("--backs-only"), QStringLiteral("--layout=3"),
-                       QStringLiteral("--names={names}")}
-        << ""
+        << QStringList{printer, u"--backs-only"_s, u"--layout=3"_s, u"--names={names}"_s} << ""
         << "BB" << 0 << "";
     QTest::newRow("by hand without a terminal prints nothing")
-        << QStringList{printer, QStringLiteral("--by-hand"), QStringLiteral("--layout=3")} << ""
+        << QStringList{printer, u"--by-hand"_s, u"--layout=3"_s} << ""
         << "" << 1
         << "--by-hand waits for Enter on a terminal, and there is none; print the front pages "
            "with --fronts-only, put the stack back into the printer, then print the back pages "
            "with --backs-only.";
     QTest::newRow("backs only of a single-sided layout")
-        << QStringList{printer, QStringLiteral("--backs-only"), QStringLiteral("--layout=5")} << ""
+        << QStringList{printer, u"--backs-only"_s, u"--layout=5"_s} << ""
         << "" << 1 << "--backs-only and --by-hand need a double-sided layout.";
     QTest::newRow("fronts only and backs only")
-        << QStringList{printer, QStringLiteral("--fronts-only"), QStringLiteral("--backs-only")}
-        << ""
+        << QStringList{printer, u"--fronts-only"_s, u"--backs-only"_s} << ""
         << "" << 1
         << "Only one of --fronts-only, --backs-only, --by-hand and --duplex can be used.";
     QTest::newRow("more than four jobs: a line per job")
-        << QStringList{QStringLiteral("--copies=3"), QStringLiteral("--layout=3")} << ""
+        << QStringList{u"--copies=3"_s, u"--layout=3"_s} << ""
         << "FBFBFB" << 0 << "Print job 6 of 6";
     QTest::newRow("print system down, default printer")
-        << QStringList{QStringLiteral("--layout=3")} << "no server"
+        << QStringList{u"--layout=3"_s} << "no server"
         << "" << 1 << "StempoCards: The print system cannot be reached.";
     QTest::newRow("print system down, printer named")
         << QStringList{printer} << "no server"
@@ -923,25 +899,22 @@ private Q_SLOTS:
       return;
     STEMPO_REQUIRE_PROGRAM();
     // An empty settings file: the defaults, whatever lies beside the program.
-    const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
-    const QString names =
-        Work.WriteFile(QStringLiteral("class.txt"), "Ann\nBob\nCas\nDee\nEve\nFay\nGus\n");
-    arguments.replaceInStrings(QStringLiteral("{names}"), names);
+    const QString ini = Work.WriteFile(u"empty.ini"_s, {});
+    const QString names = Work.WriteFile(u"class.txt"_s, "Ann\nBob\nCas\nDee\nEve\nFay\nGus\n");
+    arguments.replaceInStrings(u"{names}"_s, names);
     TToolOptions options;
     if (stop == u"no server") {
-      options.Environment = EnvironmentWith(
-          {}, {{QStringLiteral("CUPS_SERVER"), Work.FilePath(QStringLiteral("gone.sock"))}});
+      options.Environment =
+          EnvironmentWith({}, {{u"CUPS_SERVER"_s, Work.FilePath(u"gone.sock"_s)}});
     } else if (!stop.isEmpty()) {
       QVERIFY2(Server.Run(stop, {PrinterName}), qPrintable(Server.Reason()));
     }
     const int before = Server.JobCount();
-    const TToolRun run = RunProgram(
-        QStringList{QStringLiteral("--print"), QStringLiteral("--settings"), ini} + arguments,
-        options);
+    const TToolRun run =
+        RunProgram(QStringList{u"--print"_s, u"--settings"_s, ini} + arguments, options);
     QVERIFY2(run.Error.isEmpty(), qPrintable(run.Error));
     if (stop == u"cupsreject")
-      QVERIFY2(Server.Run(QStringLiteral("cupsaccept"), {PrinterName}),
-               qPrintable(Server.Reason()));
+      QVERIFY2(Server.Run(u"cupsaccept"_s, {PrinterName}), qPrintable(Server.Reason()));
     QCOMPARE(run.Status, status);
     QVERIFY2(run.Err.contains(error), qPrintable(run.Err));
     QCOMPARE(JobsSince(before), jobs);
@@ -962,11 +935,9 @@ private Q_SLOTS:
     const int before = Server.JobCount();
     if (commandLine) {
       STEMPO_REQUIRE_PROGRAM();
-      const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
-      const TToolRun run =
-          RunProgram({QStringLiteral("--print"), QStringLiteral("--printer=") + TwoUpQueue,
-                      QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
-                      QStringLiteral("--copies=2")});
+      const QString ini = Work.WriteFile(u"empty.ini"_s, {});
+      const TToolRun run = RunProgram({u"--print"_s, u"--printer="_s + TwoUpQueue, u"--settings"_s,
+                                       ini, u"--layout=5"_s, u"--copies=2"_s});
       QVERIFY2(run.Status == 0, qPrintable(run.Err));
     } else {
       Sheets->UseQueue(TwoUpQueue);
@@ -978,9 +949,9 @@ private Q_SLOTS:
     QCOMPARE(jobs.size(), 2);
     for (const QString &job : jobs) {
       const int id = JobId(job);
-      QCOMPARE(JobAttribute(id, "number-up"), QStringLiteral("1"));
-      QCOMPARE(JobAttribute(id, "fit-to-page"), QStringLiteral("false"));
-      QCOMPARE(JobAttribute(id, "print-scaling"), QStringLiteral("none"));
+      QCOMPARE(JobAttribute(id, "number-up"), u"1"_s);
+      QCOMPARE(JobAttribute(id, "fit-to-page"), u"false"_s);
+      QCOMPARE(JobAttribute(id, "print-scaling"), u"none"_s);
     }
   }
 
@@ -997,26 +968,20 @@ private Q_SLOTS:
     if (!Server.Need())
       return;
     // A queue of its own for each case: the server counts the quota per queue.
-    const QString queue =
-        QStringLiteral("StempoQuota") + (commandLine ? QStringLiteral("Line") : QString());
+    const QString queue = u"StempoQuota"_s + (commandLine ? u"Line"_s : QString());
     QVERIFY2(Server.AddPrinter(queue, false) &&
-                 Server.SetOptions(queue, {QStringLiteral("job-quota-period=86400"),
-                                           QStringLiteral("job-k-limit=1")}),
+                 Server.SetOptions(queue, {u"job-quota-period=86400"_s, u"job-k-limit=1"_s}),
              qPrintable(Server.Reason()));
-    const QString refused =
-        QStringLiteral("The printer \"%1\" did not take the print job.\n\nPrint jobs already "
-                       "sent, which stay in the queue: 1.")
-            .arg(queue);
+    const QString refused = u"The printer \"%1\" did not take the print job.\n\nPrint jobs already "
+                            "sent, which stay in the queue: 1."_s.arg(queue);
     const int before = Server.JobCount();
     if (commandLine) {
       STEMPO_REQUIRE_PROGRAM();
-      const QString ini = Work.WriteFile(QStringLiteral("empty.ini"), {});
-      const TToolRun run =
-          RunProgram({QStringLiteral("--print"), QStringLiteral("--printer=") + queue,
-                      QStringLiteral("--settings"), ini, QStringLiteral("--layout=5"),
-                      QStringLiteral("--copies=2")});
+      const QString ini = Work.WriteFile(u"empty.ini"_s, {});
+      const TToolRun run = RunProgram({u"--print"_s, u"--printer="_s + queue, u"--settings"_s, ini,
+                                       u"--layout=5"_s, u"--copies=2"_s});
       QCOMPARE(run.Status, 1);
-      QCOMPARE(run.Err.trimmed(), QStringLiteral("StempoCards: ") + refused);
+      QCOMPARE(run.Err.trimmed(), u"StempoCards: "_s + refused);
     } else {
       Sheets->UseQueue(queue);
       Draw(SingleSidedPreset);
@@ -1029,7 +994,7 @@ private Q_SLOTS:
       }
       QCOMPARE(error, refused);
     }
-    QCOMPARE(JobsSince(before), QStringLiteral("F"));
+    QCOMPARE(JobsSince(before), u"F"_s);
   }
 
   // The stopped printer's sentence as the user reads it, whole: stopped before the first job,
@@ -1057,8 +1022,7 @@ private Q_SLOTS:
     Draw(SingleSidedPreset);
     const int before = Server.JobCount();
     const auto stop = [this] {
-      QVERIFY2(Server.Run(QStringLiteral("cupsdisable"), {PrinterName}),
-               qPrintable(Server.Reason()));
+      QVERIFY2(Server.Run(u"cupsdisable"_s, {PrinterName}), qPrintable(Server.Reason()));
     };
     if (stopBeforeJob == 1)
       stop();
@@ -1075,7 +1039,7 @@ private Q_SLOTS:
     } catch (const TUserError &e) {
       error = e.Message;
     }
-    QVERIFY2(Server.Run(QStringLiteral("cupsenable"), {PrinterName}), qPrintable(Server.Reason()));
+    QVERIFY2(Server.Run(u"cupsenable"_s, {PrinterName}), qPrintable(Server.Reason()));
     QCOMPARE(error, message);
     QCOMPARE(JobsSince(before), jobs);
   }
@@ -1093,22 +1057,17 @@ private Q_SLOTS:
     QTest::addColumn<QString>("summary");
     const QString noSummary;
     QTest::newRow("Ctrl+C at the pause")
-        << QStringList{QStringLiteral("\x03")} << 1 << "F"
+        << QStringList{u"\x03"_s} << 1 << "F"
         << ""
         << "StempoCards: Printing was stopped before the back pages: 1 print jobs of front pages "
            "were sent, and no back page was printed.";
     // Layout 3 is landscape; the first guess is the stack as it came out.
-    QTest::newRow("backs right") << QStringList{QStringLiteral("\n"), QStringLiteral("yes\n"),
-                                                QStringLiteral("y\n")}
-                                 << 0 << "FB"
+    QTest::newRow("backs right") << QStringList{u"\n"_s, u"yes\n"_s, u"y\n"_s} << 0 << "FB"
                                  << "0011" << noSummary;
-    QTest::newRow("a half-wrong sheet")
-        << QStringList{QStringLiteral("\n"), QStringLiteral("n\n"), QStringLiteral("YES\n")} << 0
-        << "FB"
-        << "1001" << noSummary;
-    QTest::newRow("Ctrl+C at the questions")
-        << QStringList{QStringLiteral("\n"), QStringLiteral("\x03")} << 0 << "FB"
-        << "" << noSummary;
+    QTest::newRow("a half-wrong sheet") << QStringList{u"\n"_s, u"n\n"_s, u"YES\n"_s} << 0 << "FB"
+                                        << "1001" << noSummary;
+    QTest::newRow("Ctrl+C at the questions") << QStringList{u"\n"_s, u"\x03"_s} << 0 << "FB"
+                                             << "" << noSummary;
   }
   void byHandOnTerminal() {
     QFETCH(QStringList, keys);
@@ -1119,30 +1078,28 @@ private Q_SLOTS:
     if (!Server.Need())
       return;
     STEMPO_REQUIRE_PROGRAM();
-    const QString ini = Work.WriteFile(QStringLiteral("by-hand.ini"), {});
-    const QString errors = Work.FilePath(QStringLiteral("by-hand.err"));
+    const QString ini = Work.WriteFile(u"by-hand.ini"_s, {});
+    const QString errors = Work.FilePath(u"by-hand.err"_s);
     const int before = Server.JobCount();
     TPseudoTerminalRun run;
     QVERIFY(run.Start(ProgramPath(),
-                      {QStringLiteral("--print"), QStringLiteral("--by-hand"),
-                       QStringLiteral("--printer=") + PrinterName, QStringLiteral("--layout=3"),
-                       QStringLiteral("--settings"), ini},
+                      {u"--print"_s, u"--by-hand"_s, u"--printer="_s + PrinterName, u"--layout=3"_s,
+                       u"--settings"_s, ini},
                       errors));
-    const QStringList prompts{
-        QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop."),
-        QStringLiteral("Are the back pages on the other side of the paper?"),
-        QStringLiteral("Do the back pages stand the same way up as the front pages?")};
+    const QStringList prompts{u"Then press Enter to print the back pages, or Ctrl+C to stop."_s,
+                              u"Are the back pages on the other side of the paper?"_s,
+                              u"Do the back pages stand the same way up as the front pages?"_s};
     for (qsizetype i = 0; i < keys.size(); ++i) {
       QVERIFY2(run.WaitFor(prompts[i]), qPrintable(run.Shown()));
       if (i == 0)
-        QCOMPARE(JobsSince(before), QStringLiteral("F"));
+        QCOMPARE(JobsSince(before), u"F"_s);
       run.Type(keys[i].toLatin1());
     }
     QCOMPARE(run.Finish(), status);
     QCOMPARE(JobsSince(before), jobs);
     const QString firstGuess =
-        QStringLiteral("Put the printed stack back into the paper tray just as it came out of "
-                       "the printer: the same side up, the same edge first.");
+        u"Put the printed stack back into the paper tray just as it came out of "
+        "the printer: the same side up, the same edge first."_s;
     const QString written = QString::fromLocal8Bit(ReadFile(errors));
     QVERIFY2(run.Shown().contains(firstGuess), qPrintable(run.Shown()));
     QVERIFY2(written.contains(firstGuess), qPrintable(written));
@@ -1167,11 +1124,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("learned"); // the printer's kept way; empty: none
     QTest::addColumn<QString>("sentence");
     const QString asItCameOut =
-        QStringLiteral("Put the printed stack back into the paper tray just as it came out of "
-                       "the printer: the same side up, the same edge first.");
-    const QString endToEnd = QStringLiteral(
-        "Turn the printed stack end to end, the same side up, and put it back into the paper "
-        "tray: the edge that came out last goes in first.");
+        u"Put the printed stack back into the paper tray just as it came out of "
+        "the printer: the same side up, the same edge first."_s;
+    const QString endToEnd =
+        u"Turn the printed stack end to end, the same side up, and put it back into the paper "
+        "tray: the edge that came out last goes in first."_s;
     QTest::newRow("first time: the first guess") << "" << asItCameOut;
     QTest::newRow("learned on landscape pages") << "0011" << asItCameOut;
     QTest::newRow("learned on portrait pages, told for landscape") << "0010" << endToEnd;
@@ -1187,18 +1144,17 @@ private Q_SLOTS:
       return;
     STEMPO_REQUIRE_PROGRAM();
     TSettings::TEnvironment file = Work.Environment();
-    file.IniPath = Work.FilePath(QStringLiteral("fronts-only.ini"));
+    file.IniPath = Work.FilePath(u"fronts-only.ini"_s);
     TSettings settings(file);
     if (!learned.isEmpty())
       settings.StackTurns = DecodeStackTurns(EncodeHeaderText({PrinterName, learned}));
     settings.Save();
     const int before = Server.JobCount();
     const TToolRun run =
-        RunProgram({QStringLiteral("--print"), QStringLiteral("--fronts-only"),
-                    QStringLiteral("--printer=") + PrinterName, QStringLiteral("--layout=3"),
-                    QStringLiteral("--settings"), file.IniPath});
+        RunProgram({u"--print"_s, u"--fronts-only"_s, u"--printer="_s + PrinterName,
+                    u"--layout=3"_s, u"--settings"_s, file.IniPath});
     QVERIFY2(run.Status == 0, qPrintable(run.Err));
-    QCOMPARE(JobsSince(before), QStringLiteral("F"));
+    QCOMPARE(JobsSince(before), u"F"_s);
     QCOMPARE(run.Err.trimmed().section(u'\n', -1), sentence);
   }
 
@@ -1213,7 +1169,7 @@ private Q_SLOTS:
     QFETCH(bool, print);
     if (print && !Server.Need())
       return;
-    const auto settings = Work.UseForWindows(QStringLiteral("window.ini"));
+    const auto settings = Work.UseForWindows(u"window.ini"_s);
     // The print dialog's answers are scripted from the start; the first case opens none.
     auto dialogs = std::make_unique<TScriptedDialogs>();
     TScriptedDialogs &script = *dialogs;
@@ -1239,7 +1195,7 @@ private Q_SLOTS:
     const int before = Server.JobCount();
     QTest::mouseClick(Child<QPushButton>(&main, "btnPrintAll"), Qt::LeftButton);
     QTest::mouseClick(Child<QPushButton>(&main, "btnPrintBack"), Qt::LeftButton);
-    QCOMPARE(JobsSince(before), QStringLiteral("FFBBBB"));
+    QCOMPARE(JobsSince(before), u"FFBBBB"_s);
     QCOMPARE(script.Opened, (QList<std::pair<int, bool>>{{1, false}, {2, true}}));
   }
 
@@ -1260,13 +1216,11 @@ private Q_SLOTS:
     QFETCH(QSize, paper);
     if (!Server.Need())
       return;
-    const QString lpadmin = QStandardPaths::findExecutable(
-        QStringLiteral("lpadmin"), {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
-    QVERIFY(Server.Run(lpadmin, {QStringLiteral("-d"), queue}));
-    const auto restore = qScopeGuard([&] {
-      Server.Run(lpadmin, {QStringLiteral("-d"), PrinterName});
-    });
-    const auto settings = Work.UseForWindows(QStringLiteral("paper.ini"));
+    const QString lpadmin =
+        QStandardPaths::findExecutable(u"lpadmin"_s, {u"/usr/sbin"_s, u"/usr/bin"_s});
+    QVERIFY(Server.Run(lpadmin, {u"-d"_s, queue}));
+    const auto restore = qScopeGuard([&] { Server.Run(lpadmin, {u"-d"_s, PrinterName}); });
+    const auto settings = Work.UseForWindows(u"paper.ini"_s);
     GetSettings().Layout = QString::number(preset + 1);
     TForms forms(TScriptedParts{std::make_unique<TScriptedDialogs>(), nullptr});
     TfrmStempoCard &main = *forms.Main;
@@ -1301,7 +1255,7 @@ private Q_SLOTS:
       if (!dialog)
         return;
       const QCursor *cursor = QGuiApplication::overrideCursor();
-      seen = QStringLiteral("file %1, range %2, collate %3, arrow %4")
+      seen = u"file %1, range %2, collate %3, arrow %4"_s
                  .arg(dialog->testOption(QAbstractPrintDialog::PrintToFile))
                  .arg(dialog->testOption(QAbstractPrintDialog::PrintPageRange))
                  .arg(dialog->testOption(QAbstractPrintDialog::PrintCollateCopies))
@@ -1309,14 +1263,14 @@ private Q_SLOTS:
       // Page ranges, the page set and reverse order: each present and hidden.
       for (const char *name : {"gbPrintRange", "pageSetCombo", "reverse"}) {
         auto *widget = dialog->findChild<QWidget *>(QLatin1String(name));
-        seen += QStringLiteral(", %1 %2").arg(
+        seen += u", %1 %2"_s.arg(
             QLatin1String(name),
             QLatin1String(widget ? (widget->isHidden() ? "hidden" : "shown") : "missing"));
       }
       // Chosen all the same (a dialog of another Qt might show them): undone on OK.
-      if (auto *pageSet = dialog->findChild<QComboBox *>(QStringLiteral("pageSetCombo")))
+      if (auto *pageSet = dialog->findChild<QComboBox *>(u"pageSetCombo"_s))
         pageSet->setCurrentIndex(pageSet->count() - 1);
-      if (auto *reverse = dialog->findChild<QCheckBox *>(QStringLiteral("reverse")))
+      if (auto *reverse = dialog->findChild<QCheckBox *>(u"reverse"_s))
         reverse->setChecked(true);
       accept ? dialog->accept() : dialog->reject();
     });
@@ -1326,8 +1280,8 @@ private Q_SLOTS:
       answer = dialogs.ExecPrint(printer, 3, true);
       QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     }
-    QCOMPARE(seen, QStringLiteral("file 1, range 0, collate 1, arrow 1, gbPrintRange hidden, "
-                                  "pageSetCombo hidden, reverse hidden"));
+    QCOMPARE(seen, u"file 1, range 0, collate 1, arrow 1, gbPrintRange hidden, "
+                   "pageSetCombo hidden, reverse hidden"_s);
     QCOMPARE(answer.Accepted, accept);
     if (accept) {
       QCOMPARE(answer.Copies, 3);
@@ -1337,8 +1291,7 @@ private Q_SLOTS:
       const QStringList cupsOptions = printer.printEngine()
                                           ->property(QPrintEngine::PrintEnginePropertyKey(0xfe00))
                                           .toStringList();
-      QVERIFY2(!cupsOptions.contains(QStringLiteral("page-set")),
-               qPrintable(cupsOptions.join(u' ')));
+      QVERIFY2(!cupsOptions.contains(u"page-set"_s), qPrintable(cupsOptions.join(u' ')));
     }
   }
 
@@ -1351,29 +1304,27 @@ private Q_SLOTS:
     QString seen;
     QTimer::singleShot(0, [&] {
       auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-      auto *properties =
-          dialog ? dialog->findChild<QPushButton *>(QStringLiteral("properties")) : nullptr;
+      auto *properties = dialog ? dialog->findChild<QPushButton *>(u"properties"_s) : nullptr;
       if (!properties) {
-        seen = QStringLiteral("no properties button");
+        seen = u"no properties button"_s;
         dialog->reject();
         return;
       }
       QTimer::singleShot(0, [&] {
         auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        auto *combo =
-            open ? open->findChild<QComboBox *>(QStringLiteral("pagesPerSheetCombo")) : nullptr;
-        const int two = combo ? combo->findText(QStringLiteral("2 "), Qt::MatchStartsWith) : -1;
+        auto *combo = open ? open->findChild<QComboBox *>(u"pagesPerSheetCombo"_s) : nullptr;
+        const int two = combo ? combo->findText(u"2 "_s, Qt::MatchStartsWith) : -1;
         if (two < 0) {
-          seen = QStringLiteral("no pages-per-sheet choice");
+          seen = u"no pages-per-sheet choice"_s;
 
         } else {
           combo->setCurrentIndex(two);
-          seen = QStringLiteral("2 per sheet chosen");
+          seen = u"2 per sheet chosen"_s;
         }
         if (open)
           open->accept();
       });
-      if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
+      if (auto *copies = dialog->findChild<QSpinBox *>(u"copies"_s))
         copies->setValue(3);
       properties->click();
       dialog->accept();
@@ -1385,11 +1336,11 @@ private Q_SLOTS:
     });
     const int before = Server.JobCount();
     Commands->PrintFront();
-    QCOMPARE(seen, QStringLiteral("2 per sheet chosen"));
+    QCOMPARE(seen, u"2 per sheet chosen"_s);
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 3);
     for (const QString &job : jobs) {
-      QCOMPARE(JobAttribute(JobId(job), "number-up"), QStringLiteral("1"));
+      QCOMPARE(JobAttribute(JobId(job), "number-up"), u"1"_s);
       // Each copy is a job of its own: a job that carried the dialog's 3 would make 9.
       const QString copies = JobAttribute(JobId(job), "copies");
       QVERIFY2(copies.isEmpty() || copies == u"1", qPrintable(copies));
@@ -1418,9 +1369,8 @@ private Q_SLOTS:
     const QStringList jobs = Server.JobFiles().mid(before);
     QCOMPARE(jobs.size(), 1);
     const TPageRecord &page = Sheets->Front.Pages().first();
-    const QString recorded = QStringLiteral("%1 x %2")
-                                 .arg(qRound(page.Width / 254.0 * 72))
-                                 .arg(qRound(page.Height / 254.0 * 72));
+    const QString recorded =
+        u"%1 x %2"_s.arg(qRound(page.Width / 254.0 * 72)).arg(qRound(page.Height / 254.0 * 72));
     QCOMPARE(PdfPageSize(jobs.first()), recorded);
     QCOMPARE(QSize(page.Width, page.Height),
              TPrinterPaperSource(Sheets->Printer).PaperSizeLoMetric());
@@ -1438,12 +1388,12 @@ private Q_SLOTS:
     if (!Server.Need())
       return;
     Draw(SingleSidedPreset); // portrait
-    const QString other = PrinterName + QStringLiteral("Other");
+    const QString other = PrinterName + u"Other"_s;
     Dialogs->Setup = [&](QPrinter &printer) {
       TfrmPrinterSetup dialog(printer);
-      auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("cmbPrinter"));
-      auto *papers = dialog.findChild<QComboBox *>(QStringLiteral("cmbPaper"));
-      auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("rbLandscape"));
+      auto *printers = dialog.findChild<QComboBox *>(u"cmbPrinter"_s);
+      auto *papers = dialog.findChild<QComboBox *>(u"cmbPaper"_s);
+      auto *landscape = dialog.findChild<QRadioButton *>(u"rbLandscape"_s);
       if (!printers || !papers || !landscape)
         return false;
       printers->setCurrentIndex(printers->findData(other));

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TStempoCartInfo)
 
 namespace {
@@ -51,7 +53,7 @@ int ProbeHeight(const TSettings &settings, int size) {
   TPageCanvas canvas(scratch);
   canvas.Font = settings.NumberFont;
   canvas.Font.Size = size;
-  return canvas.TextHeight(QStringLiteral("WwQq"));
+  return canvas.TextHeight(u"WwQq"_s);
 }
 
 QImage Picture(int width, int height) {
@@ -201,8 +203,7 @@ private Q_SLOTS:
 
   void headerText() {
     TSettings settings = MachineFreeSettings();
-    settings.HeaderText = {QStringLiteral("Card"),  QStringLiteral("School"), QString(),
-                           QStringLiteral("Name:"), QStringLiteral(" \t"),    QString()};
+    settings.HeaderText = {u"Card"_s, u"School"_s, QString(), u"Name:"_s, u" \t"_s, QString()};
     TPages pages;
     const TStempoCartInfo card = PresetTable()[0];
     DrawFrontPage(pages.Front, pages.Printer, card, settings);
@@ -217,8 +218,7 @@ private Q_SLOTS:
       QCOMPARE(headers[k]->Clip, std::optional<TPageRect>(box));
       QCOMPARE(headers[k]->Position, QPoint(box.Left, box.Top));
       // Trailing blank lines and blanks are gone; the empty line inside stays.
-      QCOMPARE(headers[k]->Lines, (QStringList{QStringLiteral("Card"), QStringLiteral("School"),
-                                               QString(), QStringLiteral("Name:")}));
+      QCOMPARE(headers[k]->Lines, (QStringList{u"Card"_s, u"School"_s, QString(), u"Name:"_s}));
       // The largest size that fits: one point more would not.
       TPageRecord scratch;
       TPageCanvas canvas(scratch);
@@ -238,14 +238,12 @@ private Q_SLOTS:
   void headerTextForm_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("text");
-    QTest::newRow("lines joined with CR LF")
-        << QStringList{QStringLiteral("a"), QStringLiteral("b")} << QStringLiteral("a\r\nb");
-    QTest::newRow("trailing empty lines go")
-        << QStringList{QStringLiteral("a"), QString(), QString()} << QStringLiteral("a");
+    QTest::newRow("lines joined with CR LF") << QStringList{u"a"_s, u"b"_s} << u"a\r\nb"_s;
+    QTest::newRow("trailing empty lines go") << QStringList{u"a"_s, QString(), QString()} << u"a"_s;
     QTest::newRow("trailing blanks and control characters go")
-        << QStringList{QStringLiteral("a \t\x01"), QStringLiteral("  ")} << QStringLiteral("a");
+        << QStringList{u"a \t\x01"_s, u"  "_s} << u"a"_s;
     QTest::newRow("leading and inner blanks stay")
-        << QStringList{QString(), QStringLiteral(" a  b")} << QStringLiteral("\r\n a  b");
+        << QStringList{QString(), u" a  b"_s} << u"\r\n a  b"_s;
     QTest::newRow("nothing") << QStringList{} << QString();
   }
   void headerTextForm() {
@@ -257,7 +255,7 @@ private Q_SLOTS:
     TSettings settings = MachineFreeSettings();
     settings.HeaderText.clear();
     for (int i = 0; i < 80; ++i)
-      settings.HeaderText.append(QStringLiteral("line %1").arg(i));
+      settings.HeaderText.append(u"line %1"_s.arg(i));
     TPages pages;
     DrawFrontPage(pages.Front, pages.Printer, PresetTable()[6], settings);
     const auto texts = pages.FrontPage().OpsOf<TTextOp>();
@@ -267,7 +265,7 @@ private Q_SLOTS:
 
   void wideWordLimitsTheHeader() {
     TSettings settings = MachineFreeSettings();
-    const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
+    const QString word = u"Pneumonoultramicroscopicsilicovolcanoconiosis"_s;
     settings.HeaderText = {word};
     TPages pages;
     const TStempoCartInfo card = PresetTable()[0];
@@ -360,7 +358,7 @@ private Q_SLOTS:
       DrawFrontPage(pages.Front, none, PresetTable()[0], settings);
       QFAIL("no error");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("There is no default printer currently selected."));
+      QCOMPARE(error.Message, u"There is no default printer currently selected."_s);
     }
     QCOMPARE(pages.Front.PageCount(), 1);
   }

@@ -42,6 +42,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The main window of the run, made in initTestCase.
@@ -57,12 +59,12 @@ template <class T> T &Control(const char *name) {
 QString IniValue(const QString &path, const QString &key) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return QStringLiteral("<no file>");
+    return u"<no file>"_s;
   const QString prefix = key + QLatin1Char('=');
   for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
     if (line.startsWith(prefix))
       return line.mid(prefix.size()).trimmed();
-  return QStringLiteral("<no key>");
+  return u"<no key>"_s;
 }
 
 QByteArray FileBytes(const QString &path) {
@@ -113,7 +115,7 @@ class TestSettingsDialog : public QObject {
     if (!ini.isEmpty())
       QVERIFY(Dir->Write(ini));
     // Portable: the picture's key does not depend on the machine the test runs on.
-    Dir->Use({QStringLiteral("-portable")});
+    Dir->Use({u"-portable"_s});
   }
 
   // Opens the dialog from the main window, takes the steps in it and closes it with OK
@@ -218,7 +220,7 @@ private Q_SLOTS:
           for (const char *name : {"lblSelectFontHeader", "lblSelectFontNumbers"}) {
             const auto &caption = Control<QLabel>(name);
             const QFontMetrics metrics(caption.font());
-            shown += QStringLiteral("%1 fits %2; ")
+            shown += u"%1 fits %2; "_s
                          .arg(Control<QLabel>((QByteArray(name) + "Face").constData()).text())
                          .arg(metrics.horizontalAdvance(caption.text()) <= caption.width() &&
                               metrics.height() <= caption.height());
@@ -226,13 +228,12 @@ private Q_SLOTS:
           auto &slider = Control<QSlider>("tbOpacity");
           shown += Control<QLabel>("lblOpacityValue").text();
           slider.setValue(60);
-          shown += QStringLiteral(", ") + Control<QLabel>("lblOpacityValue").text();
+          shown += u", "_s + Control<QLabel>("lblOpacityValue").text();
         },
         false);
-    const QString verdana = QFontInfo(QFont(ResolveFace(QStringLiteral("Verdana")))).family();
-    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-    QCOMPARE(shown,
-             QStringLiteral("%1, 12 pt fits 1; %2, 48 pt fits 1; 35 %, 60 %").arg(verdana, arial));
+    const QString verdana = QFontInfo(QFont(ResolveFace(u"Verdana"_s))).family();
+    const QString arial = QFontInfo(QFont(u"Arial"_s)).family();
+    QCOMPARE(shown, u"%1, 12 pt fits 1; %2, 48 pt fits 1; 35 %, 60 %"_s.arg(verdana, arial));
   }
 
   void cleanupTestCase() {
@@ -254,10 +255,10 @@ private Q_SLOTS:
         [] {
           Control<QPushButton>("btnSelectFontHeader").click();
           Control<QPushButton>("btnSelectFontNumbers").click();
-          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(QStringLiteral("Other\nlines"));
+          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(u"Other\nlines"_s);
           for (const char *edit :
                {"edtMoveFrontX", "edtMoveFrontY", "edtMoveBackX", "edtMoveBackY"})
-            Type(Control<QLineEdit>(edit), QStringLiteral("77"));
+            Type(Control<QLineEdit>(edit), u"77"_s);
           Control<QPushButton>("btnSelectImage").click();
           Control<QSlider>("tbOpacity").setValue(90);
         },
@@ -275,7 +276,7 @@ private Q_SLOTS:
   void aConfirmedFontFollowedByCancelIsDiscarded() {
     const TFontValue stored = GetSettings().HeaderFont;
     TFontValue chosen = stored;
-    chosen.Name = QStringLiteral("Courier");
+    chosen.Name = u"Courier"_s;
     chosen.Size = 31;
     chosen.Color = 0x0000FF;
     chosen.Style = TFontValue::Italic | TFontValue::StrikeOut;
@@ -322,7 +323,7 @@ private Q_SLOTS:
     QCOMPARE(Open([] { Control<QPushButton>("btnSelectFontNumbers").click(); }, true),
              int(QDialog::Accepted));
     QCOMPARE(GetSettings().NumberFont, chosen);
-    QCOMPARE(IniValue(IniPath(), QStringLiteral("NumberFont")), FontToText(chosen));
+    QCOMPARE(IniValue(IniPath(), u"NumberFont"_s), FontToText(chosen));
   }
 
   void offsets_data() {
@@ -367,10 +368,10 @@ private Q_SLOTS:
         true);
     QCOMPARE(shownAtOpening, inFile);
     const TSettings &settings = GetSettings();
-    const QMap<QString, qint32> fields = {{QStringLiteral("FrontMoveX"), settings.FrontMoveX},
-                                          {QStringLiteral("FrontMoveY"), settings.FrontMoveY},
-                                          {QStringLiteral("BackMoveX"), settings.BackMoveX},
-                                          {QStringLiteral("BackMoveY"), settings.BackMoveY}};
+    const QMap<QString, qint32> fields = {{u"FrontMoveX"_s, settings.FrontMoveX},
+                                          {u"FrontMoveY"_s, settings.FrontMoveY},
+                                          {u"BackMoveX"_s, settings.BackMoveX},
+                                          {u"BackMoveY"_s, settings.BackMoveY}};
     QCOMPARE(fields.value(key), stored);
     QCOMPARE(IniValue(IniPath(), key), QString::number(stored));
   }
@@ -379,16 +380,13 @@ private Q_SLOTS:
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty memo") << QString() << QStringList();
-    QTest::newRow("one empty line") << QStringLiteral("\n") << QStringList{QString()};
+    QTest::newRow("one empty line") << u"\n"_s << QStringList{QString()};
     QTest::newRow("final break adds no line")
-        << QStringLiteral("A\n\nB\n")
-        << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")};
+        << u"A\n\nB\n"_s << QStringList{u"A"_s, QString(), u"B"_s};
     QTest::newRow("blanks, tabs, quotes, other scripts")
-        << QStringLiteral(
-               "  two blanks\n\ttab\tinside\nsay \"hi\"\n\"\"\nΣχολείο 学校 школа\nno\u00A0break")
-        << QStringList{QStringLiteral("  two blanks"),       QStringLiteral("\ttab\tinside"),
-                       QStringLiteral("say \"hi\""),         QStringLiteral("\"\""),
-                       QStringLiteral("Σχολείο 学校 школа"), QStringLiteral("no\u00A0break")};
+        << u"  two blanks\n\ttab\tinside\nsay \"hi\"\n\"\"\nΣχολείο 学校 школа\nno\u00A0break"_s
+        << QStringList{u"  two blanks"_s, u"\ttab\tinside"_s,      u"say \"hi\""_s,
+                       u"\"\""_s,         u"Σχολείο 学校 школа"_s, u"no\u00A0break"_s};
   }
   void headerLines() {
     QFETCH(QString, typed);
@@ -396,12 +394,12 @@ private Q_SLOTS:
     Open([&] { Control<QPlainTextEdit>("mmoHeaderText").setPlainText(typed); }, true);
     QCOMPARE(GetSettings().HeaderText, lines);
     if (lines.isEmpty())
-      QCOMPARE(IniValue(IniPath(), QStringLiteral("HeaderText")), QString());
+      QCOMPARE(IniValue(IniPath(), u"HeaderText"_s), QString());
     if (!lines.isEmpty() && !lines.last().isEmpty()) // the pages were redrawn with them
       QVERIFY2(FrontTexts().contains(lines.last()), qPrintable(FrontTexts().join(u'|')));
 
     // A new settings object on the same file reads them back, and the dialog shows them.
-    TSettings reread({IniPath(), QStringList{QStringLiteral("-portable")}, {}});
+    TSettings reread({IniPath(), QStringList{u"-portable"_s}, {}});
     reread.Load();
     QCOMPARE(reread.HeaderText, lines);
     QString shown;
@@ -432,16 +430,13 @@ private Q_SLOTS:
                  },
                  true),
              int(QDialog::Accepted));
-    const QStringList names{QStringLiteral("Zoë Jansen"), QStringLiteral("Ali Bakker"),
-                            QStringLiteral("Émile Dubois"), QStringLiteral("Mia de Wit")};
+    const QStringList names{u"Zoë Jansen"_s, u"Ali Bakker"_s, u"Émile Dubois"_s, u"Mia de Wit"_s};
     QCOMPARE(listed, names.join(u'\n'));
-    QCOMPARE(count, QStringLiteral("4 names: 2 sheets")); // the first layout has 3 cards
-    QVERIFY2(source.contains(QStringLiteral("register.csv")) &&
-                 source.contains(QStringLiteral("Voornaam")),
+    QCOMPARE(count, u"4 names: 2 sheets"_s); // the first layout has 3 cards
+    QVERIFY2(source.contains(u"register.csv"_s) && source.contains(u"Voornaam"_s),
              qPrintable(source));
     QCOMPARE(GetSettings().ClassList, names);
-    QVERIFY2(FrontTexts().contains(QStringLiteral("Zoë Jansen")),
-             qPrintable(FrontTexts().join(u'|')));
+    QVERIFY2(FrontTexts().contains(u"Zoë Jansen"_s), qPrintable(FrontTexts().join(u'|')));
 
     // A file that gives no names leaves the list as it was, and says why.
     Scripted->NamesAnswer = MakeFile("empty.txt", "\n \n");
@@ -450,16 +445,16 @@ private Q_SLOTS:
           Control<QPushButton>("btnImportNames").click();
           listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
           // Typed names count as they are typed; blank lines are no names.
-          Control<QPlainTextEdit>("mmoClassList").setPlainText(QStringLiteral("Ann\n\n  "));
+          Control<QPlainTextEdit>("mmoClassList").setPlainText(u"Ann\n\n  "_s);
           count = Control<QLabel>("lblClassListCount").text();
         },
         false);
     QCOMPARE(listed, names.join(u'\n'));
     QCOMPARE(Scripted->Messages.size(), 1);
-    QVERIFY2(Scripted->Messages.first().contains(QStringLiteral("empty.txt")),
+    QVERIFY2(Scripted->Messages.first().contains(u"empty.txt"_s),
              qPrintable(Scripted->Messages.first()));
     Scripted->Messages.clear();
-    QCOMPARE(count, QStringLiteral("1 name: 1 sheet"));
+    QCOMPARE(count, u"1 name: 1 sheet"_s);
     QCOMPARE(GetSettings().ClassList, names);
   }
 
@@ -528,27 +523,26 @@ private Q_SLOTS:
         },
         true);
     QVERIFY(guessedWhole);
-    QCOMPARE(guessedColumn, QStringLiteral("Column 2: Naam"));
-    QCOMPARE(guessedNames,
-             (QStringList{QStringLiteral("Jansen, Zoë"), QStringLiteral("Bakker, Ali")}));
+    QCOMPARE(guessedColumn, u"Column 2: Naam"_s);
+    QCOMPARE(guessedNames, (QStringList{u"Jansen, Zoë"_s, u"Bakker, Ali"_s}));
     QVERIFY(!okWithoutColumns);
-    QCOMPARE(withHeadingRow, QStringLiteral("Roepnaam Achternaam"));
-    const QStringList chosen{QStringLiteral("Zoë Jansen"), QStringLiteral("Ali Bakker")};
+    QCOMPARE(withHeadingRow, u"Roepnaam Achternaam"_s);
+    const QStringList chosen{u"Zoë Jansen"_s, u"Ali Bakker"_s};
     QCOMPARE(chosenNames, chosen);
     QCOMPARE(listed, chosen.join(u'\n'));
-    QCOMPARE(source, QStringLiteral("From register.csv: columns \"Roepnaam\" and \"Achternaam\"."));
+    QCOMPARE(source, u"From register.csv: columns \"Roepnaam\" and \"Achternaam\"."_s);
     QCOMPARE(GetSettings().ClassList, chosen);
 
     confirm = false;
     Open(
         [&] {
-          Control<QPlainTextEdit>("mmoClassList").setPlainText(QStringLiteral("Eva"));
+          Control<QPlainTextEdit>("mmoClassList").setPlainText(u"Eva"_s);
           Control<QPushButton>("btnImportNames").click();
           listed = Control<QPlainTextEdit>("mmoClassList").toPlainText();
           source = Control<QLabel>("lblClassListSource").text();
         },
         false);
-    QCOMPARE(listed, QStringLiteral("Eva"));
+    QCOMPARE(listed, u"Eva"_s);
     QCOMPARE(source, QString());
     QCOMPARE(Scripted->Messages, QStringList());
     QCOMPARE(GetSettings().ClassList, chosen);
@@ -559,7 +553,7 @@ private Q_SLOTS:
   void classListOverTheLimitIsRefused() {
     QString names;
     for (int i = 0; i <= MaxClassListNames; ++i)
-      names += QStringLiteral("Pupil %1\n").arg(i);
+      names += u"Pupil %1\n"_s.arg(i);
     bool stayed = false;
     QString kept;
     Open(
@@ -573,13 +567,13 @@ private Q_SLOTS:
         false);
     QVERIFY(stayed);
     QCOMPARE(kept, names);
-    QCOMPARE(Scripted->Messages,
-             QStringList{QStringLiteral(
-                 "The class list holds 10001 names; a class list may hold at most 10000.")});
+    QCOMPARE(
+        Scripted->Messages,
+        QStringList{u"The class list holds 10001 names; a class list may hold at most 10000."_s});
     Scripted->Messages.clear();
     QCOMPARE(GetSettings().ClassList, QStringList());
 
-    names.chop(QStringLiteral("Pupil 10000\n").size());
+    names.chop(u"Pupil 10000\n"_s.size());
     QCOMPARE(Open([&] { Control<QPlainTextEdit>("mmoClassList").setPlainText(names); }, true),
              int(QDialog::Accepted));
     QCOMPARE(GetSettings().ClassList.size(), MaxClassListNames);
@@ -591,19 +585,17 @@ private Q_SLOTS:
     Open(
         [&] {
           auto &memo = Control<QPlainTextEdit>("mmoHeaderText");
-          memo.setPlainText(QStringLiteral("Card\nName: "));
+          memo.setPlainText(u"Card\nName: "_s);
           memo.moveCursor(QTextCursor::End);
           Control<QPushButton>("btnInsertNameField").click();
           header = memo.toPlainText();
         },
         true);
-    QCOMPARE(header, QStringLiteral("Card\nName: {name}"));
-    QCOMPARE(GetSettings().HeaderText,
-             (QStringList{QStringLiteral("Card"), QStringLiteral("Name: {name}")}));
+    QCOMPARE(header, u"Card\nName: {name}"_s);
+    QCOMPARE(GetSettings().HeaderText, (QStringList{u"Card"_s, u"Name: {name}"_s}));
     // Without a class list the field is the line to write on (wrapped after "Name:").
     const QString shown = FrontTexts().join(u' ');
-    QVERIFY2(shown.contains(QStringLiteral("Name: ____________")) &&
-                 !shown.contains(QStringLiteral("{name}")),
+    QVERIFY2(shown.contains(u"Name: ____________"_s) && !shown.contains(u"{name}"_s),
              qPrintable(shown));
   }
 
@@ -626,7 +618,7 @@ private Q_SLOTS:
     // Shown at full strength: black stays black.
     QCOMPARE(preview, QColor(0, 0, 0));
     QCOMPARE(GetSettings().Opacity, 100);
-    QCOMPARE(IniValue(IniPath(), QStringLiteral("Opacity")), QStringLiteral("100"));
+    QCOMPARE(IniValue(IniPath(), u"Opacity"_s), u"100"_s);
   }
 
   void reopeningPreviewsOnlyTheStoredPicture() {
@@ -691,19 +683,19 @@ private Q_SLOTS:
         },
         false);
     TOpenPictureDialog dialog(nullptr, photo);
-    const QLabel *chooser = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
+    const QLabel *chooser = dialog.findChild<QLabel *>(u"lblPreview"_s);
     QVERIFY(chooser);
     // As stored: red, green above, blue, white below; turned right: blue, red above.
     const QList<QColor> upright = {Qt::blue, Qt::red, Qt::white, Qt::green};
     for (const QImage &image : {preview, chooser->pixmap().toImage()}) {
       QVERIFY(!image.isNull());
       QVERIFY2(image.height() > image.width(),
-               qPrintable(QStringLiteral("%1 × %2").arg(image.width()).arg(image.height())));
+               qPrintable(u"%1 × %2"_s.arg(image.width()).arg(image.height())));
       for (int i = 0; i < 4; ++i) {
         const QColor got = image.pixelColor((i % 2 * 2 + 1) * image.width() / 4,
                                             (i / 2 * 2 + 1) * image.height() / 4);
         QVERIFY2(CloseColour(got, upright[i]),
-                 qPrintable(QStringLiteral("quadrant %1: %2").arg(i).arg(got.name())));
+                 qPrintable(u"quadrant %1: %2"_s.arg(i).arg(got.name())));
       }
     }
   }
@@ -718,8 +710,8 @@ private Q_SLOTS:
       QVERIFY(huge.save(path, "png"));
     }
     Scripted->PictureAnswer = path;
-    const QString tooLarge = QStringLiteral(
-        "The picture is too large (20000 × 20000 pixels); use a picture of at most 24 megapixels.");
+    const QString tooLarge =
+        u"The picture is too large (20000 × 20000 pixels); use a picture of at most 24 megapixels."_s;
     QStringList afterSteps;
     Open(
         [&] {
@@ -775,7 +767,7 @@ private Q_SLOTS:
           messagesWhileOpen = Scripted->Messages;
           // The settings learn of the picture only on OK.
           if (GetSettings().ImageName != before.ImageName)
-            messagesWhileOpen.append(QStringLiteral("settings changed early"));
+            messagesWhileOpen.append(u"settings changed early"_s);
         },
         true);
     QCOMPARE(edit, path);
@@ -791,7 +783,7 @@ private Q_SLOTS:
     QCOMPARE(Scripted->Messages, messagesWhileOpen);
     Scripted->Messages.clear();
     QCOMPARE(GetSettings().ImageName, path);
-    QCOMPARE(IniValue(IniPath(), QStringLiteral("ImageName_Portable")), path);
+    QCOMPARE(IniValue(IniPath(), u"ImageName_Portable"_s), path);
     QCOMPARE(GetSettings().BackgroundBitmap.isNull(), !bytes.isEmpty());
   }
 
@@ -800,13 +792,13 @@ private Q_SLOTS:
   void aFailingSaveShowsTheErrorAndKeepsTheValues_data() {
     QTest::addColumn<TSaveFailure>("failure");
     QTest::addColumn<QString>("reason"); // the line under "Unable to write to"
-    QTest::newRow("read-only folder") << TSaveFailure::ReadOnlyFolder
-                                      << QStringLiteral("\nYou have no permission to write there.");
+    QTest::newRow("read-only folder")
+        << TSaveFailure::ReadOnlyFolder << u"\nYou have no permission to write there."_s;
     QTest::newRow("folder in the file's place") << TSaveFailure::FolderInItsPlace << QString();
     // A real write that fails half-way, as on a full disk, for root as for anyone.
     QTest::newRow("file size limit")
         << TSaveFailure::FileSizeLimit
-        << QStringLiteral("\nThe file is larger than this disk or this user may make.");
+        << u"\nThe file is larger than this disk or this user may make."_s;
   }
   void aFailingSaveShowsTheErrorAndKeepsTheValues() {
     QFETCH(TSaveFailure, failure);
@@ -830,8 +822,8 @@ private Q_SLOTS:
     });
     const int result = Open(
         [&] {
-          Type(Control<QLineEdit>("edtMoveFrontX"), QStringLiteral("12"));
-          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(QStringLiteral("Kept"));
+          Type(Control<QLineEdit>("edtMoveFrontX"), u"12"_s);
+          Control<QPlainTextEdit>("mmoHeaderText").setPlainText(u"Kept"_s);
           if (failure == TSaveFailure::FileSizeLimit) {
             // Lowered only now, for the save that OK starts; the write then stops at 16
             // bytes with EFBIG instead of the signal.
@@ -845,16 +837,15 @@ private Q_SLOTS:
     setrlimit(RLIMIT_FSIZE, &sizeLimit);
 
     QCOMPARE(Errors,
-             QStringList{
-                 QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(IniPath())) +
-                 reason +
-                 QStringLiteral("\nThe changes are kept until the program "
-                                "closes.")});
+             QStringList{u"Unable to write to %1"_s.arg(QDir::toNativeSeparators(IniPath())) +
+                         reason +
+                         u"\nThe changes are kept until the program "
+                         "closes."_s});
     Errors.clear();
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(GetSettings().FrontMoveX, 12);
-    QCOMPARE(GetSettings().HeaderText, QStringList{QStringLiteral("Kept")});
-    QVERIFY2(FrontTexts().contains(QStringLiteral("Kept")), qPrintable(FrontTexts().join(u'|')));
+    QCOMPARE(GetSettings().HeaderText, QStringList{u"Kept"_s});
+    QVERIFY2(FrontTexts().contains(u"Kept"_s), qPrintable(FrontTexts().join(u'|')));
     if (failure == TSaveFailure::FolderInItsPlace)
       QVERIFY(QFileInfo(IniPath()).isDir());
     else
@@ -864,7 +855,7 @@ private Q_SLOTS:
   void fontDialogCarriesWhatItDoesNotEdit() {
     TFontDialog dialog;
     TFontValue given;
-    given.Name = QStringLiteral("No Such Face");
+    given.Name = u"No Such Face"_s;
     given.Charset = 238;
     given.Color = 0x123456; // not a standard colour
     given.Size = 13;
@@ -872,28 +863,28 @@ private Q_SLOTS:
     dialog.SetFont(given);
     QCOMPARE(dialog.Font(), given);
 
-    dialog.findChild<QComboBox *>(QStringLiteral("cmbFace"))->setEditText(QStringLiteral("Serif"));
-    dialog.findChild<QComboBox *>(QStringLiteral("cmbSize"))->setEditText(QStringLiteral("40"));
-    dialog.findChild<QCheckBox *>(QStringLiteral("chkBold"))->setChecked(true);
-    dialog.findChild<QCheckBox *>(QStringLiteral("chkItalic"))->setChecked(true);
-    dialog.findChild<QCheckBox *>(QStringLiteral("chkUnderline"))->setChecked(false);
-    dialog.findChild<QCheckBox *>(QStringLiteral("chkStrikeOut"))->setChecked(true);
-    auto *colors = dialog.findChild<QComboBox *>(QStringLiteral("cmbColor"));
+    dialog.findChild<QComboBox *>(u"cmbFace"_s)->setEditText(u"Serif"_s);
+    dialog.findChild<QComboBox *>(u"cmbSize"_s)->setEditText(u"40"_s);
+    dialog.findChild<QCheckBox *>(u"chkBold"_s)->setChecked(true);
+    dialog.findChild<QCheckBox *>(u"chkItalic"_s)->setChecked(true);
+    dialog.findChild<QCheckBox *>(u"chkUnderline"_s)->setChecked(false);
+    dialog.findChild<QCheckBox *>(u"chkStrikeOut"_s)->setChecked(true);
+    auto *colors = dialog.findChild<QComboBox *>(u"cmbColor"_s);
     QCOMPARE(colors->count(), 17); // the 16 standard colours and the font's own
     colors->setCurrentIndex(9);    // red
     TFontValue want = given;
-    want.Name = QStringLiteral("Serif");
+    want.Name = u"Serif"_s;
     want.Size = 40;
     want.Style = TFontValue::Bold | TFontValue::Italic | TFontValue::StrikeOut;
     want.Color = 0x0000FF;
     QCOMPARE(dialog.Font(), want);
-    const QLabel *sample = dialog.findChild<QLabel *>(QStringLiteral("lblSample"));
+    const QLabel *sample = dialog.findChild<QLabel *>(u"lblSample"_s);
     QCOMPARE(sample->font().pointSize(), 40);
     QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
     QCOMPARE(sample->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     // Sizes that are no positive integer keep the size.
-    dialog.findChild<QComboBox *>(QStringLiteral("cmbSize"))->setEditText(QStringLiteral("0"));
+    dialog.findChild<QComboBox *>(u"cmbSize"_s)->setEditText(u"0"_s);
     QCOMPARE(dialog.Font().Size, given.Size);
   }
 
@@ -901,9 +892,8 @@ private Q_SLOTS:
     const QString red = MakePicture("red.png", Qt::red);
     TOpenPictureDialog dialog(nullptr, red);
     QCOMPARE(dialog.selectedFiles(), QStringList{red});
-    QCOMPARE(dialog.nameFilters().first(),
-             QStringLiteral("All pictures (*.bmp *.png *.jpg *.jpeg)"));
-    auto *preview = dialog.findChild<QLabel *>(QStringLiteral("lblPreview"));
+    QCOMPARE(dialog.nameFilters().first(), u"All pictures (*.bmp *.png *.jpg *.jpeg)"_s);
+    auto *preview = dialog.findChild<QLabel *>(u"lblPreview"_s);
     QVERIFY(preview);
     QVERIFY(!preview->pixmap().isNull()); // the starting file
     Q_EMIT dialog.currentChanged(Dir->Path());

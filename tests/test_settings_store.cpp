@@ -26,14 +26,15 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The face that a default font has after Load, which checks it against the installed ones:
 // Verdana where it is installed, else DejaVu Sans (install-deps installs it).
 QString loadedVerdana() {
-  return QFontDatabase::families().contains(QStringLiteral("Verdana"), Qt::CaseInsensitive)
-             ? QStringLiteral("Verdana")
-             : QStringLiteral("DejaVu Sans");
+  return QFontDatabase::families().contains(u"Verdana"_s, Qt::CaseInsensitive) ? u"Verdana"_s
+                                                                               : u"DejaVu Sans"_s;
 }
 
 // Puts an environment variable back as it was when the test ends, pass or fail.
@@ -65,9 +66,9 @@ class TestSettingsStore : public QObject {
 
   QTemporaryDir Dir;
 
-  QString iniPath() const { return Dir.filePath(QStringLiteral("StempoCards.ini")); }
+  QString iniPath() const { return Dir.filePath(u"StempoCards.ini"_s); }
   TSettings::TEnvironment environment(const QStringList &arguments = {}) const {
-    return {iniPath(), arguments, Dir.filePath(QStringLiteral("StempoCards"))};
+    return {iniPath(), arguments, Dir.filePath(u"StempoCards"_s)};
   }
   TSettings loaded(const QByteArray &file, const QStringList &arguments = {}) {
     QFile::remove(iniPath());
@@ -79,7 +80,7 @@ class TestSettingsStore : public QObject {
   }
   // A picture of a black and a white opaque pixel.
   QString picture() const {
-    const QString name = Dir.filePath(QStringLiteral("picture.png"));
+    const QString name = Dir.filePath(u"picture.png"_s);
     QImage image(2, 1, QImage::Format_RGB32);
     image.setPixel(0, 0, qRgb(0, 0, 0));
     image.setPixel(1, 0, qRgb(255, 255, 255));
@@ -93,11 +94,10 @@ private Q_SLOTS:
   void defaultsWithoutFile() {
     TSettings settings(environment());
     settings.Load();
-    QCOMPARE(FontToText(settings.HeaderFont), loadedVerdana() + QStringLiteral(",1,0,12,0"));
-    QCOMPARE(FontToText(settings.NumberFont), loadedVerdana() + QStringLiteral(",1,0,20,0"));
-    QCOMPARE(settings.HeaderText,
-             (QStringList{QStringLiteral("Stempo Card"), QStringLiteral("Schoolname"), QString(),
-                          QStringLiteral("Name:"), QString(), QStringLiteral("____________")}));
+    QCOMPARE(FontToText(settings.HeaderFont), loadedVerdana() + u",1,0,12,0"_s);
+    QCOMPARE(FontToText(settings.NumberFont), loadedVerdana() + u",1,0,20,0"_s);
+    QCOMPARE(settings.HeaderText, (QStringList{u"Stempo Card"_s, u"Schoolname"_s, QString(),
+                                               u"Name:"_s, QString(), u"____________"_s}));
     QCOMPARE(settings.FrontMoveX, 0);
     QCOMPARE(settings.FrontMoveY, 0);
     QCOMPARE(settings.BackMoveX, 0);
@@ -146,7 +146,7 @@ private Q_SLOTS:
       QVERIFY(buffer.open(QIODevice::WriteOnly));
       QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
     }
-    const QString section = QStringLiteral("[Settings]\r\nOpacity=31\r\n");
+    const QString section = u"[Settings]\r\nOpacity=31\r\n"_s;
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("blank lines") << QByteArray("\r\n \t\n\n") << true;
     QTest::newRow("UTF-8 mark alone") << QByteArray("\xEF\xBB\xBF") << true;
@@ -166,16 +166,15 @@ private Q_SLOTS:
   void namedFileMustBeASettingsFile() {
     QFETCH(QByteArray, file);
     QFETCH(bool, settingsFile);
-    const QString path = Dir.filePath(QStringLiteral("named.ini"));
+    const QString path = Dir.filePath(u"named.ini"_s);
     QVERIFY(WriteFile(path, file));
     TSettings::TEnvironment named = environment();
     named.IniPath = path;
     named.Strict = true;
     TSettings opened(named);
     const QString notSettings =
-        QStringLiteral("The file %1 is not a settings file: it has no [Settings] section, and it "
-                       "is not empty.")
-            .arg(QDir::toNativeSeparators(path));
+        u"The file %1 is not a settings file: it has no [Settings] section, and it "
+        "is not empty."_s.arg(QDir::toNativeSeparators(path));
     try {
       opened.Load();
       QVERIFY2(settingsFile, "read as settings");
@@ -195,8 +194,8 @@ private Q_SLOTS:
     } catch (const TUserError &error) {
       QVERIFY2(!settingsFile, qPrintable(error.Message));
       QCOMPARE(error.Message, notSettings.chopped(1) +
-                                  QStringLiteral("; nothing was written.\nThe changes are kept "
-                                                 "until the program closes."));
+                                  u"; nothing was written.\nThe changes are kept "
+                                  "until the program closes."_s);
       QCOMPARE(ReadFile(path), file);
       QCOMPARE(saving.IniPath(), iniPath());
     }
@@ -226,8 +225,8 @@ private Q_SLOTS:
   void fontsRead() {
     const TSettings settings =
         loaded("[Settings]\nHeaderFont=Arial,0,255,14,3\nNumberFont=Foo,x,y,z,w\n");
-    QCOMPARE(FontToText(settings.HeaderFont), QStringLiteral("Arial,0,255,14,3"));
-    QCOMPARE(FontToText(settings.NumberFont), QStringLiteral("Arial,1,0,20,0"));
+    QCOMPARE(FontToText(settings.HeaderFont), u"Arial,0,255,14,3"_s);
+    QCOMPARE(FontToText(settings.NumberFont), u"Arial,1,0,20,0"_s);
   }
 
   // Too few fields change nothing, but the face kept is still checked, so that saving
@@ -261,10 +260,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("firstLine"); // the first line loaded
     QTest::addColumn<bool>("keyKept");
     const QByteArray english =
-        "HeaderText=" +
-        EncodeHeaderText({QStringLiteral("Stempo Card"), QStringLiteral("Schoolname"), QString(),
-                          QStringLiteral("Name:"), QString(), QStringLiteral("____________")})
-            .toUtf8();
+        "HeaderText=" + EncodeHeaderText({u"Stempo Card"_s, u"Schoolname"_s, QString(), u"Name:"_s,
+                                          QString(), u"____________"_s})
+                            .toUtf8();
     QTest::newRow("no key, German") << QByteArray() << "de"
                                     << "Stempelkarte" << false;
     QTest::newRow("English defaults of an older save, English") << english << "C"
@@ -272,7 +270,7 @@ private Q_SLOTS:
     QTest::newRow("English defaults of an older save, German") << english << "de"
                                                                << "Stempo Card" << true;
     QTest::newRow("lines of the user's")
-        << "HeaderText=" + EncodeHeaderText({QStringLiteral("Groep 5b")}).toUtf8() << "de"
+        << "HeaderText=" + EncodeHeaderText({u"Groep 5b"_s}).toUtf8() << "de"
         << "Groep 5b" << true;
   }
   void defaultHeaderLines() {
@@ -282,12 +280,12 @@ private Q_SLOTS:
     QFETCH(bool, keyKept);
     SetLocaleDirectory(ShippedLocaleDir());
     SelectLanguage(language);
-    const auto english = qScopeGuard([] { SelectLanguage(QStringLiteral("C")); });
+    const auto english = qScopeGuard([] { SelectLanguage(u"C"_s); });
     TSettings settings = loaded("[Settings]\n" + header + "\nOpacity=30\n");
     QCOMPARE(settings.HeaderText.first(), firstLine);
     settings.Save();
-    const TIniFile file(iniPath(), QStringLiteral("Settings"), {QStringLiteral("HeaderText")});
-    QCOMPARE(file.Value(QStringLiteral("HeaderText")).has_value(), keyKept);
+    const TIniFile file(iniPath(), u"Settings"_s, {u"HeaderText"_s});
+    QCOMPARE(file.Value(u"HeaderText"_s).has_value(), keyKept);
     TSettings again(environment());
     again.Load();
     QCOMPARE(again.HeaderText, settings.HeaderText);
@@ -295,11 +293,10 @@ private Q_SLOTS:
 
   void headerLinesSurvive_data() {
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("Unicode") << QStringList{QStringLiteral("Карточка"), QStringLiteral("Σχολείο"),
-                                            QStringLiteral("印章卡"), QString()};
-    QTest::newRow("long Latin line") << QStringList{QString(3000, u'x'), QStringLiteral("y")};
+    QTest::newRow("Unicode") << QStringList{u"Карточка"_s, u"Σχολείο"_s, u"印章卡"_s, QString()};
+    QTest::newRow("long Latin line") << QStringList{QString(3000, u'x'), u"y"_s};
     QTest::newRow("long Chinese line") << QStringList{QString(3000, u'\u5370')};
-    QTest::newRow("quotes and TAB") << QStringList{QStringLiteral("\"a\"\tb")};
+    QTest::newRow("quotes and TAB") << QStringList{u"\"a\"\tb"_s};
     QTest::newRow("one empty line") << QStringList{QString()};
   }
   void headerLinesSurvive() {
@@ -314,9 +311,8 @@ private Q_SLOTS:
 
   // The class list comes back name for name in any script, and an emptied list stays empty.
   void classListSurvives() {
-    const QStringList names{QStringLiteral("Zoë van 't Hof"), QStringLiteral("Дмитрий Иванов"),
-                            QStringLiteral("فاطمة الزهراء"), QStringLiteral("王小明"),
-                            QStringLiteral("Mia \"Mimi\" 😀 Jansen")};
+    const QStringList names{u"Zoë van 't Hof"_s, u"Дмитрий Иванов"_s, u"فاطمة الزهراء"_s,
+                            u"王小明"_s, u"Mia \"Mimi\" 😀 Jansen"_s};
     TSettings settings(environment());
     settings.ClassList = names;
     settings.Save();
@@ -334,23 +330,23 @@ private Q_SLOTS:
   // A settings file holds no longer class list than an import makes: of a longer one, the
   // first MaxClassListNames names are read, cleaned as an import cleans them.
   void classListIsBounded() {
-    QStringList names{QString(), QStringLiteral("\u202EAnna\u202C"), QStringLiteral("  ")};
+    QStringList names{QString(), u"\u202EAnna\u202C"_s, u"  "_s};
     for (int i = 0; i < MaxClassListNames + 5; ++i)
-      names << QStringLiteral("Pupil %1").arg(i);
+      names << u"Pupil %1"_s.arg(i);
     TSettings settings(environment());
     settings.ClassList = names;
     settings.Save();
     TSettings again(environment());
     again.Load();
     QCOMPARE(again.ClassList.size(), MaxClassListNames);
-    QCOMPARE(again.ClassList.first(), QStringLiteral("Anna"));
-    QCOMPARE(again.ClassList.last(), QStringLiteral("Pupil %1").arg(MaxClassListNames - 2));
+    QCOMPARE(again.ClassList.first(), u"Anna"_s);
+    QCOMPARE(again.ClassList.last(), u"Pupil %1"_s.arg(MaxClassListNames - 2));
   }
 
   // The printers' ways of taking the stack back are kept with the other settings.
   void stackTurnsSurvive() {
     TSettings settings(environment());
-    settings.StackTurns.insert(QStringLiteral("Lehrerzimmer"), {{true, true}, true, true});
+    settings.StackTurns.insert(u"Lehrerzimmer"_s, {{true, true}, true, true});
     settings.Save();
     TSettings again(environment());
     again.Load();
@@ -360,15 +356,14 @@ private Q_SLOTS:
   void portableSwitch_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("portable");
-    QTest::newRow("/portable") << QStringList{QStringLiteral("/portable")} << true;
-    QTest::newRow("-Portable") << QStringList{QStringLiteral("-Portable")} << true;
-    QTest::newRow("/PORTABLE") << QStringList{QStringLiteral("/PORTABLE")} << true;
-    QTest::newRow("after another")
-        << QStringList{QStringLiteral("x"), QStringLiteral("-portable")} << true;
-    QTest::newRow("--portable") << QStringList{QStringLiteral("--portable")} << false;
-    QTest::newRow("bare portable") << QStringList{QStringLiteral("portable")} << false;
-    QTest::newRow("/portables") << QStringList{QStringLiteral("/portables")} << false;
-    QTest::newRow("slash alone") << QStringList{QStringLiteral("/")} << false;
+    QTest::newRow("/portable") << QStringList{u"/portable"_s} << true;
+    QTest::newRow("-Portable") << QStringList{u"-Portable"_s} << true;
+    QTest::newRow("/PORTABLE") << QStringList{u"/PORTABLE"_s} << true;
+    QTest::newRow("after another") << QStringList{u"x"_s, u"-portable"_s} << true;
+    QTest::newRow("--portable") << QStringList{u"--portable"_s} << false;
+    QTest::newRow("bare portable") << QStringList{u"portable"_s} << false;
+    QTest::newRow("/portables") << QStringList{u"/portables"_s} << false;
+    QTest::newRow("slash alone") << QStringList{u"/"_s} << false;
     QTest::newRow("none") << QStringList() << false;
   }
   void portableSwitch() {
@@ -378,9 +373,8 @@ private Q_SLOTS:
     TSettings settings = loaded(
         "[Settings]\nImageName_Portable=/p.png\nImageName_" + machine + "=/m.png\n", arguments);
     QCOMPARE(settings.Portable, portable);
-    QCOMPARE(settings.GetMachineKey(),
-             portable ? QStringLiteral("Portable") : QString::fromUtf8(machine));
-    QCOMPARE(settings.ImageName, portable ? QStringLiteral("/p.png") : QStringLiteral("/m.png"));
+    QCOMPARE(settings.GetMachineKey(), portable ? u"Portable"_s : QString::fromUtf8(machine));
+    QCOMPARE(settings.ImageName, portable ? u"/p.png"_s : u"/m.png"_s);
   }
 
   void machineKeyCut_data() {
@@ -393,11 +387,10 @@ private Q_SLOTS:
                            << "PC/ann";
     QTest::newRow("exactly 40") << c20 << QString(19, u'u') << c20 + u'/' + QString(19, u'u');
     QTest::newRow("41 cut to 40") << c20 << QString(20, u'u') << c20 + u'/' + QString(19, u'u');
-    QTest::newRow("pair across the cut") << c20 << QString(18, u'u') + QStringLiteral("\U0001F600x")
-                                         << c20 + u'/' + QString(18, u'u');
-    QTest::newRow("pair ending at the cut")
-        << c20 << QString(17, u'u') + QStringLiteral("\U0001F600x")
-        << c20 + u'/' + QString(17, u'u') + QStringLiteral("\U0001F600");
+    QTest::newRow("pair across the cut")
+        << c20 << QString(18, u'u') + u"\U0001F600x"_s << c20 + u'/' + QString(18, u'u');
+    QTest::newRow("pair ending at the cut") << c20 << QString(17, u'u') + u"\U0001F600x"_s
+                                            << c20 + u'/' + QString(17, u'u') + u"\U0001F600"_s;
     QTest::newRow("empty computer name") << ""
                                          << "Unknown"
                                          << "/Unknown";
@@ -412,7 +405,7 @@ private Q_SLOTS:
 
   void imageKeyWrittenAsRead() {
     TSettings settings(environment());
-    settings.ImageName = QStringLiteral("/pictures/x.png");
+    settings.ImageName = u"/pictures/x.png"_s;
     settings.Save();
     const QString key = settings.GetMachineKey();
     QCOMPARE(key, MachineKeyOf(ComputerName(), UserName()));
@@ -423,19 +416,19 @@ private Q_SLOTS:
   }
 
   void saveThenLoadGivesTheSameFields() {
-    TSettings settings(environment({QStringLiteral("/portable")}));
-    TextToFont(QStringLiteral("Arial,0,255,14,3"), settings.HeaderFont);
-    settings.NumberFont.Name = QStringLiteral("Arial"); // a face Load keeps
+    TSettings settings(environment({u"/portable"_s}));
+    TextToFont(u"Arial,0,255,14,3"_s, settings.HeaderFont);
+    settings.NumberFont.Name = u"Arial"_s; // a face Load keeps
     settings.NumberFont.Size = 33;
     settings.FrontMoveX = -7;
     settings.FrontMoveY = 8;
     settings.BackMoveX = 2147483647;
     settings.BackMoveY = -2147483647 - 1;
     settings.Opacity = 55;
-    settings.ImageName = QStringLiteral("  /a path/with \"quotes\" and blanks  ");
+    settings.ImageName = u"  /a path/with \"quotes\" and blanks  "_s;
     settings.GetMachineKey();
     settings.Save();
-    TSettings again(environment({QStringLiteral("/portable")}));
+    TSettings again(environment({u"/portable"_s}));
     again.Load();
     QVERIFY(again == settings);
   }
@@ -447,7 +440,7 @@ private Q_SLOTS:
                             "ImageName_LAB1/ann=C:\\Pictures\\a.png\r\nno equals sign\r\n"
                             "Opacity=40\r\n";
     const QByteArray tail = "\r\n; about zeta\r\n[Zeta]\r\nz=1";
-    TSettings settings = loaded(head + tail, {QStringLiteral("-portable")});
+    TSettings settings = loaded(head + tail, {u"-portable"_s});
     QCOMPARE(settings.Opacity, 40);
     settings.Save();
     const QByteArray added = "NumberFont=" + FontToText(settings.NumberFont).toUtf8() +
@@ -457,10 +450,9 @@ private Q_SLOTS:
   }
 
   void windows1252File() {
-    const TSettings settings =
-        loaded("[Settings]\r\nImageName_Portable=C:\\Bilder\\Caf\xE9 M\xFCller.png\r\n",
-               {QStringLiteral("/portable")});
-    QCOMPARE(settings.ImageName, QStringLiteral("C:\\Bilder\\Caf\u00E9 M\u00FCller.png"));
+    const TSettings settings = loaded(
+        "[Settings]\r\nImageName_Portable=C:\\Bilder\\Caf\xE9 M\xFCller.png\r\n", {u"/portable"_s});
+    QCOMPARE(settings.ImageName, u"C:\\Bilder\\Caf\u00E9 M\u00FCller.png"_s);
   }
 
   void background_data() {
@@ -481,7 +473,7 @@ private Q_SLOTS:
     const QString name = picture();
     TSettings settings = loaded("[Settings]\nOpacity=" + QByteArray::number(opacity) +
                                     "\nImageName_Portable=" + name.toUtf8() + "\n",
-                                {QStringLiteral("/portable")});
+                                {u"/portable"_s});
     QCOMPARE(settings.BackgroundBitmap.size(), QSize(2, 1));
     QCOMPARE(settings.BackgroundBitmap.format(), QImage::Format_ARGB32);
     QCOMPARE(settings.BackgroundBitmap.pixel(0, 0), qRgba(black, black, black, 255));
@@ -525,7 +517,7 @@ private Q_SLOTS:
       reference.HeaderText.clear();
     // An empty face is a face that is not installed.
     if (file.contains("HeaderFont=,"))
-      reference.HeaderFont.Name = QStringLiteral("Arial");
+      reference.HeaderFont.Name = u"Arial"_s;
     QVERIFY(settings == reference);
   }
 
@@ -553,7 +545,7 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("replaced a file it could not read");
     } catch (const TUserError &error) {
-      QVERIFY2(error.Message.contains(QStringLiteral("too large to be a settings file")),
+      QVERIFY2(error.Message.contains(u"too large to be a settings file"_s),
                qPrintable(error.Message));
     }
     QCOMPARE(ReadFile(iniPath()), file);
@@ -581,11 +573,10 @@ private Q_SLOTS:
       QVERIFY(saved);
     } catch (const TUserError &error) {
       QVERIFY(!saved);
-      QCOMPARE(error.Message, QStringLiteral("The settings file ") +
-                                  QDir::toNativeSeparators(iniPath()) +
-                                  QStringLiteral(" would be larger than 4 MiB; the settings were "
-                                                 "not saved.\nThe changes are kept until the "
-                                                 "program closes."));
+      QCOMPARE(error.Message, u"The settings file "_s + QDir::toNativeSeparators(iniPath()) +
+                                  u" would be larger than 4 MiB; the settings were "
+                                  "not saved.\nThe changes are kept until the "
+                                  "program closes."_s);
       QCOMPARE(ReadFile(iniPath()), file);
     }
     QVERIFY(QFileInfo(iniPath()).size() <= TIniFile::MaxFileSize);
@@ -598,7 +589,7 @@ private Q_SLOTS:
   }
 
   void folderOfThatName() {
-    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("StempoCards.ini")));
+    QVERIFY(QDir(Dir.path()).mkdir(u"StempoCards.ini"_s));
     TSettings settings(environment());
     settings.Load();
     TSettings expected(environment());
@@ -609,20 +600,19 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved over a folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") +
-                                  QDir::toNativeSeparators(iniPath()) +
-                                  QStringLiteral("\nThe changes are kept until the program "
-                                                 "closes."));
+      QCOMPARE(error.Message, u"Unable to write to "_s + QDir::toNativeSeparators(iniPath()) +
+                                  u"\nThe changes are kept until the program "
+                                  "closes."_s);
     }
-    QVERIFY(QDir(Dir.path()).rmdir(QStringLiteral("StempoCards.ini")));
+    QVERIFY(QDir(Dir.path()).rmdir(u"StempoCards.ini"_s));
   }
 
 #ifdef Q_OS_UNIX
   void readOnlyFolder() {
     STEMPO_REQUIRE_ORDINARY_USER("root may write into a read-only folder");
     QTemporaryDir dir;
-    TSettings::TEnvironment env{dir.filePath(QStringLiteral("StempoCards.ini")), QStringList(),
-                                dir.filePath(QStringLiteral("StempoCards"))};
+    TSettings::TEnvironment env{dir.filePath(u"StempoCards.ini"_s), QStringList(),
+                                dir.filePath(u"StempoCards"_s)};
     const QByteArray old("[Settings]\r\nOpacity=20\r\n");
     QVERIFY(WriteFile(env.IniPath, old));
     QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
@@ -633,9 +623,9 @@ private Q_SLOTS:
       settings.Save();
       QFAIL("saved into a read-only folder");
     } catch (const TUserError &error) {
-      QCOMPARE(error.Message, QStringLiteral("Unable to write to ") + env.IniPath +
-                                  QStringLiteral("\nYou have no permission to write there.\nThe "
-                                                 "changes are kept until the program closes."));
+      QCOMPARE(error.Message, u"Unable to write to "_s + env.IniPath +
+                                  u"\nYou have no permission to write there.\nThe "
+                                  "changes are kept until the program closes."_s);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(settings.Opacity, 70);
@@ -682,9 +672,8 @@ private Q_SLOTS:
     QTest::newRow("installed, relative XDG_CONFIG_HOME")
         << "usr/bin/StempoCards" << QStringList() << QByteArray("relative/cfg")
         << "home/.config/stempocards/StempoCards.ini";
-    QTest::newRow("installed, portable")
-        << "usr/bin/StempoCards" << QStringList{QStringLiteral("/PORTABLE")} << QByteArray("cfg")
-        << "usr/bin/StempoCards.ini";
+    QTest::newRow("installed, portable") << "usr/bin/StempoCards" << QStringList{u"/PORTABLE"_s}
+                                         << QByteArray("cfg") << "usr/bin/StempoCards.ini";
   }
   void iniPathByCopy() {
     QFETCH(QString, program);
@@ -697,7 +686,7 @@ private Q_SLOTS:
       QVERIFY(dir.mkpath(QString::fromLatin1(folder)));
     const TRestoreVariable home("HOME");
     const TRestoreVariable config("XDG_CONFIG_HOME");
-    qputenv("HOME", dir.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("HOME", dir.filePath(u"home"_s).toLocal8Bit());
     if (xdgConfigHome == "-")
       qunsetenv("XDG_CONFIG_HOME");
     else if (xdgConfigHome.startsWith("relative"))
@@ -722,8 +711,8 @@ private Q_SLOTS:
       QSKIP("the user database names no home folder for this user");
     QTemporaryDir root;
     QDir dir(root.path());
-    QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
-    QVERIFY(dir.mkpath(QStringLiteral("usr/share/stempocards")));
+    QVERIFY(dir.mkpath(u"usr/bin"_s));
+    QVERIFY(dir.mkpath(u"usr/share/stempocards"_s));
     const TRestoreVariable restoreHome("HOME");
     const TRestoreVariable config("XDG_CONFIG_HOME");
     qunsetenv("XDG_CONFIG_HOME");
@@ -732,10 +721,9 @@ private Q_SLOTS:
     else
       qputenv("HOME", home);
     const QString ini =
-        TSettings({QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))})
-            .IniPath();
+        TSettings({QString(), QStringList(), dir.filePath(u"usr/bin/StempoCards"_s)}).IniPath();
     QCOMPARE(ini, QDir::cleanPath(QFile::decodeName(user->pw_dir)) +
-                      QStringLiteral("/.config/stempocards/StempoCards.ini"));
+                      u"/.config/stempocards/StempoCards.ini"_s);
   }
 
   void userConfigDirectory_data() {
@@ -780,9 +768,9 @@ private Q_SLOTS:
     QFETCH(bool, configExists);
     QTemporaryDir root;
     QDir dir(root.path());
-    QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
-    QVERIFY(dir.mkpath(QStringLiteral("usr/share/stempocards")));
-    const QString config = dir.filePath(QStringLiteral("home/config"));
+    QVERIFY(dir.mkpath(u"usr/bin"_s));
+    QVERIFY(dir.mkpath(u"usr/share/stempocards"_s));
+    const QString config = dir.filePath(u"home/config"_s);
     if (configExists) {
       QVERIFY(dir.mkpath(config));
       QVERIFY(::chmod(QFile::encodeName(config).constData(), 0755) == 0);
@@ -791,26 +779,24 @@ private Q_SLOTS:
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     // A umask that lets everyone read: the folders made must still be the user's alone.
     const mode_t umaskWas = ::umask(0022);
-    TSettings settings(
-        {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
+    TSettings settings({QString(), QStringList(), dir.filePath(u"usr/bin/StempoCards"_s)});
     settings.Opacity = 55;
     settings.Save();
     ::umask(umaskWas);
-    TSettings again(
-        {QString(), QStringList(), dir.filePath(QStringLiteral("usr/bin/StempoCards"))});
+    TSettings again({QString(), QStringList(), dir.filePath(u"usr/bin/StempoCards"_s)});
     again.Load();
-    QVERIFY(QFileInfo(config + QStringLiteral("/stempocards/StempoCards.ini")).isFile());
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("usr/bin/StempoCards.ini"))));
+    QVERIFY(QFileInfo(config + u"/stempocards/StempoCards.ini"_s).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"usr/bin/StempoCards.ini"_s)));
     QCOMPARE(again.Opacity, 55);
     const auto modeOf = [](const QString &folder) {
       struct stat info {};
       return ::stat(QFile::encodeName(folder).constData(), &info) == 0 ? int(info.st_mode & 07777)
                                                                        : -1;
     };
-    QCOMPARE(modeOf(config + QStringLiteral("/stempocards")), 0700);
+    QCOMPARE(modeOf(config + u"/stempocards"_s), 0700);
     QCOMPARE(modeOf(config), configExists ? 0755 : 0700);
     if (!configExists)
-      QCOMPARE(modeOf(dir.filePath(QStringLiteral("home"))), 0700);
+      QCOMPARE(modeOf(dir.filePath(u"home"_s)), 0700);
   }
 #endif
 
@@ -827,7 +813,7 @@ private Q_SLOTS:
     QTest::newRow("installed") << "programs/StempoCards/StempoCards.exe" << QStringList()
                                << "appdata/StempoCards/StempoCards.ini";
     QTest::newRow("installed, portable")
-        << "programs/StempoCards/StempoCards.exe" << QStringList{QStringLiteral("-Portable")}
+        << "programs/StempoCards/StempoCards.exe" << QStringList{u"-Portable"_s}
         << "programs/StempoCards/StempoCards.ini";
     QTest::newRow("no file can be made in its folder")
         << "gone/StempoCards.exe" << QStringList() << "appdata/StempoCards/StempoCards.ini";
@@ -838,16 +824,14 @@ private Q_SLOTS:
     QFETCH(QString, ini);
     QTemporaryDir root;
     QDir dir(root.path());
-    QVERIFY(dir.mkpath(QStringLiteral("stick")));
-    QVERIFY(dir.mkpath(QStringLiteral("programs/StempoCards")));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("programs/StempoCards/Uninstall.exe")), "MZ"));
+    QVERIFY(dir.mkpath(u"stick"_s));
+    QVERIFY(dir.mkpath(u"programs/StempoCards"_s));
+    QVERIFY(WriteFile(dir.filePath(u"programs/StempoCards/Uninstall.exe"_s), "MZ"));
     const TRestoreVariable appData("APPDATA");
-    qputenv("APPDATA",
-            QDir::toNativeSeparators(dir.filePath(QStringLiteral("appdata"))).toLocal8Bit());
+    qputenv("APPDATA", QDir::toNativeSeparators(dir.filePath(u"appdata"_s)).toLocal8Bit());
     QCOMPARE(TSettings({QString(), arguments, dir.filePath(program)}).IniPath(), dir.filePath(ini));
     // Nothing is left in the program's folder by asking.
-    QCOMPARE(QDir(dir.filePath(QStringLiteral("stick"))).entryList(QDir::Files | QDir::Hidden),
-             QStringList());
+    QCOMPARE(QDir(dir.filePath(u"stick"_s)).entryList(QDir::Files | QDir::Hidden), QStringList());
   }
 
   // OK in the settings dialog of an installed copy: the folder in %APPDATA% is made and the
@@ -855,31 +839,28 @@ private Q_SLOTS:
   void installedCopySavesUnderAppData() {
     QTemporaryDir root;
     QDir dir(root.path());
-    QVERIFY(dir.mkpath(QStringLiteral("programs/StempoCards")));
-    QVERIFY(WriteFile(dir.filePath(QStringLiteral("programs/StempoCards/Uninstall.exe")), "MZ"));
+    QVERIFY(dir.mkpath(u"programs/StempoCards"_s));
+    QVERIFY(WriteFile(dir.filePath(u"programs/StempoCards/Uninstall.exe"_s), "MZ"));
     const TRestoreVariable appData("APPDATA");
-    qputenv("APPDATA",
-            QDir::toNativeSeparators(dir.filePath(QStringLiteral("appdata"))).toLocal8Bit());
-    const QString program = dir.filePath(QStringLiteral("programs/StempoCards/StempoCards.exe"));
+    qputenv("APPDATA", QDir::toNativeSeparators(dir.filePath(u"appdata"_s)).toLocal8Bit());
+    const QString program = dir.filePath(u"programs/StempoCards/StempoCards.exe"_s);
     TSettings settings({QString(), QStringList(), program});
     settings.Opacity = 55;
     settings.Save();
     TSettings again({QString(), QStringList(), program});
     again.Load();
     QCOMPARE(again.Opacity, 55);
-    QVERIFY(
-        QFileInfo(dir.filePath(QStringLiteral("appdata/StempoCards/StempoCards.ini"))).isFile());
-    QVERIFY(
-        !QFileInfo::exists(dir.filePath(QStringLiteral("programs/StempoCards/StempoCards.ini"))));
+    QVERIFY(QFileInfo(dir.filePath(u"appdata/StempoCards/StempoCards.ini"_s)).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"programs/StempoCards/StempoCards.ini"_s)));
   }
 #endif
 
   // The program's own name with ".ini" for its extension, where it has one (Windows).
   void iniPathOfThisProgram() {
     QString program = QCoreApplication::applicationFilePath();
-    if (program.endsWith(QStringLiteral(".exe")))
+    if (program.endsWith(u".exe"_s))
       program.chop(4);
-    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(), program + QStringLiteral(".ini"));
+    QCOMPARE(TSettings(TSettings::TEnvironment{}).IniPath(), program + u".ini"_s);
   }
 
   void oneSharedObject() {

@@ -30,6 +30,8 @@
 #include <functional>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Width of a text as the control draws it: the widest of its lines, a mnemonic's & not counted.
@@ -47,7 +49,7 @@ QStringList CutTexts(QWidget *window) {
   QStringList cut;
   const auto check = [&cut](const QWidget *widget, const QString &text, int need, int room) {
     if (need > room)
-      cut.append(QStringLiteral("%1 %2 \"%3\": needs %4, has %5")
+      cut.append(u"%1 %2 \"%3\": needs %4, has %5"_s
                      .arg(widget->window()->objectName(), widget->objectName(), text)
                      .arg(need)
                      .arg(room));
@@ -115,7 +117,7 @@ QStringList CutTexts(QWidget *window) {
           QStyleOptionViewItem item;
           item.initFrom(view);
           item.rect = QRect(QPoint(), metrics.size(0, combo->itemText(i)));
-          check(combo, QStringLiteral("open list: ") + combo->itemText(i),
+          check(combo, u"open list: "_s + combo->itemText(i),
                 view->itemDelegate()->sizeHint(item, combo->model()->index(i, 0)).width(), room);
         }
         combo->hidePopup();
@@ -159,11 +161,10 @@ QStringList Overlaps(QWidget *window) {
     const QWidget *parent = shown.takeLast();
     for (qsizetype i = 0; i < shown.size(); ++i) {
       if (!parent->rect().contains(shown[i]->geometry()))
-        found.append(shown[i]->objectName() + QStringLiteral(" leaves ") + parent->objectName());
+        found.append(shown[i]->objectName() + u" leaves "_s + parent->objectName());
       for (qsizetype j = i + 1; j < shown.size(); ++j)
         if (shown[i]->geometry().intersects(shown[j]->geometry()))
-          found.append(shown[i]->objectName() + QStringLiteral(" covers ") +
-                       shown[j]->objectName());
+          found.append(shown[i]->objectName() + u" covers "_s + shown[j]->objectName());
     }
   }
   return found;
@@ -189,10 +190,8 @@ QStringList Overhangs(QWidget *window, const QMap<QString, QRect> &design) {
         const bool column = da.right() == db.right() && !SharesRows(da, db);
         const int past = a->geometry().right() - b->geometry().right();
         if (a != b && column && past > 0)
-          found.append(QStringLiteral("%1 reaches %2 px past %3")
-                           .arg(a->objectName())
-                           .arg(past)
-                           .arg(b->objectName()));
+          found.append(
+              u"%1 reaches %2 px past %3"_s.arg(a->objectName()).arg(past).arg(b->objectName()));
       }
   }
   return found;
@@ -225,8 +224,7 @@ QStringList TooLargeForASmallScreen(QWidget *window) {
   const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
   if (smallest.width() <= SmallScreen.width() && smallest.height() <= SmallScreen.height())
     return {};
-  return {QStringLiteral("%1 is at least %2 × %3, more than a small screen's %4 × %5")
-              .arg(window->objectName())
+  return {u"%1 is at least %2 × %3, more than a small screen's %4 × %5"_s.arg(window->objectName())
               .arg(smallest.width())
               .arg(smallest.height())
               .arg(SmallScreen.width())
@@ -275,17 +273,17 @@ class TestTextsFit : public QObject {
       if (window != &main)
         window->hide();
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(CurrentLanguage() + QLatin1String(": ") +
-                                          faults.join(QStringLiteral("; "))));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(CurrentLanguage() + QLatin1String(": ") + faults.join(u"; "_s)));
   }
 
 private Q_SLOTS:
   void initTestCase() {
     QuietOffscreenSizeHints();
     QVERIFY(Dir.IsValid());
-    QVERIFY2(QFileInfo(ShippedLocaleDir() + QStringLiteral("/fr/LC_MESSAGES/default.mo")).isFile(),
+    QVERIFY2(QFileInfo(ShippedLocaleDir() + u"/fr/LC_MESSAGES/default.mo"_s).isFile(),
              qPrintable(ShippedLocaleDir()));
-    Start(QStringLiteral("C"));
+    Start(u"C"_s);
     Design = Places(*Forms);
     Forms.reset();
   }
@@ -299,13 +297,10 @@ private Q_SLOTS:
     QTest::addColumn<QString>("start");
     QTest::addColumn<QStringList>("switches");
     QTest::newRow("English, then through the others")
-        << QStringLiteral("C")
-        << QStringList{QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("nl"),
-                       QStringLiteral("en")};
-    QTest::newRow("Dutch") << QStringLiteral("nl")
-                           << QStringList{QStringLiteral("fr"), QStringLiteral("de")};
-    QTest::newRow("German") << QStringLiteral("de") << QStringList{QStringLiteral("nl")};
-    QTest::newRow("French") << QStringLiteral("fr") << QStringList{QStringLiteral("de")};
+        << u"C"_s << QStringList{u"de"_s, u"fr"_s, u"nl"_s, u"en"_s};
+    QTest::newRow("Dutch") << u"nl"_s << QStringList{u"fr"_s, u"de"_s};
+    QTest::newRow("German") << u"de"_s << QStringList{u"nl"_s};
+    QTest::newRow("French") << u"fr"_s << QStringList{u"de"_s};
   }
   void everyTextFits() {
     QFETCH(QString, start);
@@ -319,13 +314,12 @@ private Q_SLOTS:
     }
     // Back in the language it started in, every control is where it was at the start: what
     // grew for a longer text shrinks again.
-    if (switches.last() == QStringLiteral("en")) {
+    if (switches.last() == u"en"_s) {
       const QMap<QString, QRect> back = Places(*Forms);
       QCOMPARE(back.keys(), started.keys());
       for (auto it = started.cbegin(); it != started.cend(); ++it)
         QVERIFY2(back[it.key()] == it.value(),
-                 qPrintable(QStringLiteral("%1: (%2,%3 %4×%5), was (%6,%7 %8×%9)")
-                                .arg(it.key())
+                 qPrintable(u"%1: (%2,%3 %4×%5), was (%6,%7 %8×%9)"_s.arg(it.key())
                                 .arg(back[it.key()].x())
                                 .arg(back[it.key()].y())
                                 .arg(back[it.key()].width())
@@ -339,7 +333,7 @@ private Q_SLOTS:
 
   // English keeps the design wherever its texts fit in it.
   void englishKeepsTheDesign() {
-    Start(QStringLiteral("C"));
+    Start(u"C"_s);
     const TfrmStempoCard &main = *Forms->Main;
     QCOMPARE(Child<QPushButton>(&main, "btnPrintAll")->geometry(), QRect(8, 8, 190, 25));
     QCOMPARE(Child<QPushButton>(&main, "btnPrintSetup")->geometry().top(),

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QSet>
 
+using namespace Qt::Literals::StringLiterals;
+
 using fixture::Install;
 using fixture::Msgfmt;
 using fixture::PoText;
@@ -31,7 +33,7 @@ TLocaleVariables Vars(const char *all, const char *messages, const char *lang,
 }
 
 QByteArray Catalogue(const QString &close) {
-  return Msgfmt(PoText({{QStringLiteral("Close"), close}}));
+  return Msgfmt(PoText({{u"Close"_s, close}}));
 }
 
 } // namespace
@@ -44,7 +46,7 @@ class TestTranslate : public QObject {
 
   // A fresh, empty locale folder for each test.
   QString NewLocale() {
-    const QString path = Work.filePath(QStringLiteral("locale%1").arg(++Runs));
+    const QString path = Work.filePath(u"locale%1"_s.arg(++Runs));
     QDir().mkpath(path);
     SetLocaleDirectory(path);
     return path;
@@ -53,7 +55,7 @@ class TestTranslate : public QObject {
 private Q_SLOTS:
   void initTestCase() {
     // The test main sets LANG=C: the start-up language before anything selects one.
-    QCOMPARE(CurrentLanguage(), QStringLiteral("C"));
+    QCOMPARE(CurrentLanguage(), u"C"_s);
     SetCatalogueWarning([this](const QString &message) { Warnings.append(message); });
   }
   void init() { Warnings.clear(); }
@@ -135,7 +137,7 @@ private Q_SLOTS:
     QFETCH(QString, code);
     const QString locale = NewLocale();
     for (const QString &folder : folders)
-      QVERIFY(Install(locale, folder, QStringLiteral("default"), Catalogue(folder)));
+      QVERIFY(Install(locale, folder, u"default"_s, Catalogue(folder)));
     QCOMPARE(StartupLanguage(candidates), code);
   }
 
@@ -163,34 +165,31 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("folders");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("close");
-    QTest::newRow("exact") << QStringList{QStringLiteral("nl")} << "nl"
+    QTest::newRow("exact") << QStringList{u"nl"_s} << "nl"
                            << "nl";
-    QTest::newRow("two-letter fallback") << QStringList{QStringLiteral("nl")} << "nl_NL"
+    QTest::newRow("two-letter fallback") << QStringList{u"nl"_s} << "nl_NL"
                                          << "nl";
-    QTest::newRow("fallback with modifier") << QStringList{QStringLiteral("de")} << "de_DE@euro"
+    QTest::newRow("fallback with modifier") << QStringList{u"de"_s} << "de_DE@euro"
                                             << "de";
-    QTest::newRow("region before language")
-        << QStringList{QStringLiteral("de"), QStringLiteral("de_AT")} << "de_AT"
-        << "de_AT";
-    QTest::newRow("other region falls back")
-        << QStringList{QStringLiteral("de"), QStringLiteral("de_AT")} << "de_CH"
-        << "de";
-    QTest::newRow("case of folder") << QStringList{QStringLiteral("pt_BR")} << "pt_br"
+    QTest::newRow("region before language") << QStringList{u"de"_s, u"de_AT"_s} << "de_AT"
+                                            << "de_AT";
+    QTest::newRow("other region falls back") << QStringList{u"de"_s, u"de_AT"_s} << "de_CH"
+                                             << "de";
+    QTest::newRow("case of folder") << QStringList{u"pt_BR"_s} << "pt_br"
                                     << "pt_BR";
-    QTest::newRow("case of code") << QStringList{QStringLiteral("nl")} << "NL"
+    QTest::newRow("case of code") << QStringList{u"nl"_s} << "NL"
                                   << "nl";
-    QTest::newRow("exact case first")
-        << QStringList{QStringLiteral("pt_BR"), QStringLiteral("pt_br")} << "pt_br"
-        << "pt_br";
-    QTest::newRow("no such language") << QStringList{QStringLiteral("nl")} << "fr_FR"
+    QTest::newRow("exact case first") << QStringList{u"pt_BR"_s, u"pt_br"_s} << "pt_br"
+                                      << "pt_br";
+    QTest::newRow("no such language") << QStringList{u"nl"_s} << "fr_FR"
                                       << "Close";
-    QTest::newRow("one letter") << QStringList{QStringLiteral("nl")} << "n"
+    QTest::newRow("one letter") << QStringList{u"nl"_s} << "n"
                                 << "Close";
-    QTest::newRow("C is English") << QStringList{QStringLiteral("C")} << "C"
+    QTest::newRow("C is English") << QStringList{u"C"_s} << "C"
                                   << "Close";
-    QTest::newRow("POSIX is English") << QStringList{QStringLiteral("POSIX")} << "POSIX"
+    QTest::newRow("POSIX is English") << QStringList{u"POSIX"_s} << "POSIX"
                                       << "Close";
-    QTest::newRow("no way up") << QStringList{QStringLiteral("nl")} << "../nl"
+    QTest::newRow("no way up") << QStringList{u"nl"_s} << "../nl"
                                << "Close";
   }
   void lookupByFolder() {
@@ -200,53 +199,45 @@ private Q_SLOTS:
     const QString locale = NewLocale();
     // Each folder's catalogue translates "Close" into the folder's own name.
     for (const QString &folder : folders)
-      QVERIFY(Install(locale, folder, QStringLiteral("default"), Catalogue(folder)));
+      QVERIFY(Install(locale, folder, u"default"_s, Catalogue(folder)));
     SelectLanguage(language);
     QCOMPARE(CurrentLanguage(), language);
-    QCOMPARE(Translate(QStringLiteral("Close")), close);
-    QCOMPARE(Translate(QStringLiteral("Not in the catalogue")),
-             QStringLiteral("Not in the catalogue"));
+    QCOMPARE(Translate(u"Close"_s), close);
+    QCOMPARE(Translate(u"Not in the catalogue"_s), u"Not in the catalogue"_s);
     QVERIFY(Warnings.isEmpty());
   }
 
   void domains() {
     const QString locale = NewLocale();
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
-                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}}))));
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
-                    Msgfmt(PoText({{QStringLiteral("Dutch"), QStringLiteral("Nederlands")}}))));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
-             QStringLiteral("Nederlands"));
-    QCOMPARE(Translate(QStringLiteral("Dutch")), QStringLiteral("Dutch"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Close")),
-             QStringLiteral("Close"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Sluiten"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("default"), QStringLiteral("Close")),
-             QStringLiteral("Sluiten"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("other"), QStringLiteral("Close")),
-             QStringLiteral("Close"));
+    QVERIFY(Install(locale, u"nl"_s, u"default"_s, Msgfmt(PoText({{u"Close"_s, u"Sluiten"_s}}))));
+    QVERIFY(
+        Install(locale, u"nl"_s, u"languages"_s, Msgfmt(PoText({{u"Dutch"_s, u"Nederlands"_s}}))));
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Dutch"_s), u"Nederlands"_s);
+    QCOMPARE(Translate(u"Dutch"_s), u"Dutch"_s);
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Close"_s), u"Close"_s);
+    QCOMPARE(Translate(u"Close"_s), u"Sluiten"_s);
+    QCOMPARE(TranslateInDomain(u"default"_s, u"Close"_s), u"Sluiten"_s);
+    QCOMPARE(TranslateInDomain(u"other"_s, u"Close"_s), u"Close"_s);
     // The header is the entry of the empty text; the empty text stays empty.
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QString()), QString());
+    QCOMPARE(TranslateInDomain(u"languages"_s, QString()), QString());
     QVERIFY(Warnings.isEmpty());
   }
 
   void noLocaleFolderIsEnglish() {
-    SetLocaleDirectory(Work.filePath(QStringLiteral("does-not-exist")));
-    SelectLanguage(QStringLiteral("nl_NL"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
-             QStringLiteral("Dutch"));
-    QStringList codes{QStringLiteral("stale")};
-    ListLanguages(QStringLiteral("default"), codes);
+    SetLocaleDirectory(Work.filePath(u"does-not-exist"_s));
+    SelectLanguage(u"nl_NL"_s);
+    QCOMPARE(Translate(u"Close"_s), u"Close"_s);
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Dutch"_s), u"Dutch"_s);
+    QStringList codes{u"stale"_s};
+    ListLanguages(u"default"_s, codes);
     QVERIFY(codes.isEmpty());
     QVERIFY(Warnings.isEmpty());
   }
 
   void besideTheProgramByDefault() {
     SetLocaleDirectory(QString());
-    QCOMPARE(QDir(LocaleDirectory()),
-             QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/locale")));
+    QCOMPARE(QDir(LocaleDirectory()), QDir(QCoreApplication::applicationDirPath() + u"/locale"_s));
   }
 
   // Made-up program folders: a build tree, an installed copy, and one that has both.
@@ -254,19 +245,16 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("folders"); // made under a fresh root
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("locale");
-    QTest::newRow("build tree") << QStringList{QStringLiteral("build/locale")} << "build"
+    QTest::newRow("build tree") << QStringList{u"build/locale"_s} << "build"
                                 << "build/locale";
-    QTest::newRow("installed") << QStringList{QStringLiteral("usr/bin"),
-                                              QStringLiteral("usr/share/stempocards/locale")}
+    QTest::newRow("installed") << QStringList{u"usr/bin"_s, u"usr/share/stempocards/locale"_s}
                                << "usr/bin"
                                << "usr/share/stempocards/locale";
     QTest::newRow("beside the program wins")
-        << QStringList{QStringLiteral("usr/bin/locale"),
-                       QStringLiteral("usr/share/stempocards/locale")}
-        << "usr/bin"
+        << QStringList{u"usr/bin/locale"_s, u"usr/share/stempocards/locale"_s} << "usr/bin"
         << "usr/bin/locale";
     // A bin folder that is no installation (~/bin) looks beside the program only.
-    QTest::newRow("bin without data") << QStringList{QStringLiteral("home/bin")} << "home/bin"
+    QTest::newRow("bin without data") << QStringList{u"home/bin"_s} << "home/bin"
                                       << "home/bin/locale";
   }
   void defaultLocaleDirectory() {
@@ -281,77 +269,69 @@ private Q_SLOTS:
 
   void catalogueOpenedOncePerSelection() {
     const QString locale = NewLocale();
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
-                    Catalogue(QStringLiteral("first"))));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("first"));
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
-                    Catalogue(QStringLiteral("second"))));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("first"));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("second"));
+    QVERIFY(Install(locale, u"nl"_s, u"default"_s, Catalogue(u"first"_s)));
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(Translate(u"Close"_s), u"first"_s);
+    QVERIFY(Install(locale, u"nl"_s, u"default"_s, Catalogue(u"second"_s)));
+    QCOMPARE(Translate(u"Close"_s), u"first"_s);
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(Translate(u"Close"_s), u"second"_s);
   }
 
   void refusedCatalogueReportedOnce() {
     const QString locale = NewLocale();
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"),
-                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Sluiten")}},
-                                  QStringLiteral("ISO-8859-1")))));
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
-                    Msgfmt(PoText({{QStringLiteral("Dutch"), QStringLiteral("Nederlands")}}))));
-    QVERIFY(Install(locale, QStringLiteral("de"), QStringLiteral("default"),
-                    Msgfmt(PoText({{QStringLiteral("Close"), QStringLiteral("Schließen")}}))));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QVERIFY(Install(locale, u"nl"_s, u"default"_s,
+                    Msgfmt(PoText({{u"Close"_s, u"Sluiten"_s}}, u"ISO-8859-1"_s))));
+    QVERIFY(
+        Install(locale, u"nl"_s, u"languages"_s, Msgfmt(PoText({{u"Dutch"_s, u"Nederlands"_s}}))));
+    QVERIFY(Install(locale, u"de"_s, u"default"_s, Msgfmt(PoText({{u"Close"_s, u"Schließen"_s}}))));
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(Translate(u"Close"_s), u"Close"_s);
     QCOMPARE(Warnings.size(), 1);
-    const QString file =
-        QDir::toNativeSeparators(locale + QStringLiteral("/nl/LC_MESSAGES/default.mo"));
+    const QString file = QDir::toNativeSeparators(locale + u"/nl/LC_MESSAGES/default.mo"_s);
     QVERIFY2(Warnings[0].contains(file), qPrintable(Warnings[0]));
     QVERIFY2(Warnings[0].contains(RefusalText(TMoRefusal::NotUtf8)), qPrintable(Warnings[0]));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
+    QCOMPARE(Translate(u"Close"_s), u"Close"_s);
     // The other domain is unharmed.
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
-             QStringLiteral("Nederlands"));
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Dutch"_s), u"Nederlands"_s);
     // Only the refused file's language stays English: a sound catalogue of another language
     // translates, and the refused one is neither used nor reported again.
-    SelectLanguage(QStringLiteral("de"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Schließen"));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(Translate(QStringLiteral("Close")), QStringLiteral("Close"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
-             QStringLiteral("Nederlands"));
+    SelectLanguage(u"de"_s);
+    QCOMPARE(Translate(u"Close"_s), u"Schließen"_s);
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(Translate(u"Close"_s), u"Close"_s);
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Dutch"_s), u"Nederlands"_s);
     QCOMPARE(Warnings.size(), 1);
   }
 
   void brokenCatalogueReported() {
     const QString locale = NewLocale();
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"),
+    QVERIFY(Install(locale, u"nl"_s, u"languages"_s,
                     QByteArray("not a catalogue at all, but long enough to have a magic")));
-    SelectLanguage(QStringLiteral("nl"));
-    QCOMPARE(TranslateInDomain(QStringLiteral("languages"), QStringLiteral("Dutch")),
-             QStringLiteral("Dutch"));
+    SelectLanguage(u"nl"_s);
+    QCOMPARE(TranslateInDomain(u"languages"_s, u"Dutch"_s), u"Dutch"_s);
     QCOMPARE(Warnings.size(), 1);
     QVERIFY2(Warnings[0].contains(RefusalText(TMoRefusal::BadMagic)), qPrintable(Warnings[0]));
-    QVERIFY(Warnings[0].contains(QStringLiteral("languages.mo")));
+    QVERIFY(Warnings[0].contains(u"languages.mo"_s));
   }
 
   void listLanguages() {
     const QString locale = NewLocale();
-    const QByteArray mo = Catalogue(QStringLiteral("x"));
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("default"), mo));
-    QVERIFY(Install(locale, QStringLiteral("nl"), QStringLiteral("languages"), mo));
-    QVERIFY(Install(locale, QStringLiteral("de"), QStringLiteral("default"), mo));
-    QVERIFY(Install(locale, QStringLiteral("pt_BR"), QStringLiteral("default"), mo));
-    QVERIFY(Install(locale, QStringLiteral("PT_br"), QStringLiteral("default"), mo));
-    QVERIFY(Install(locale, QStringLiteral("fr"), QStringLiteral("languages"), mo));
-    QVERIFY(QDir().mkpath(locale + QStringLiteral("/es/LC_MESSAGES")));
-    QVERIFY(QDir().mkpath(locale + QStringLiteral("/it/LC_MESSAGES/default.mo")));
-    QFile stray(locale + QStringLiteral("/default.mo"));
+    const QByteArray mo = Catalogue(u"x"_s);
+    QVERIFY(Install(locale, u"nl"_s, u"default"_s, mo));
+    QVERIFY(Install(locale, u"nl"_s, u"languages"_s, mo));
+    QVERIFY(Install(locale, u"de"_s, u"default"_s, mo));
+    QVERIFY(Install(locale, u"pt_BR"_s, u"default"_s, mo));
+    QVERIFY(Install(locale, u"PT_br"_s, u"default"_s, mo));
+    QVERIFY(Install(locale, u"fr"_s, u"languages"_s, mo));
+    QVERIFY(QDir().mkpath(locale + u"/es/LC_MESSAGES"_s));
+    QVERIFY(QDir().mkpath(locale + u"/it/LC_MESSAGES/default.mo"_s));
+    QFile stray(locale + u"/default.mo"_s);
     QVERIFY(stray.open(QIODevice::WriteOnly));
     stray.close();
 
-    QStringList codes{QStringLiteral("stale")};
-    ListLanguages(QStringLiteral("default"), codes);
+    QStringList codes{u"stale"_s};
+    ListLanguages(u"default"_s, codes);
     // The file system's order: the order of the folders as the folder lists them unsorted.
     QStringList expected;
     for (const QString &folder :
@@ -363,11 +343,10 @@ private Q_SLOTS:
     }
     QCOMPARE(codes, expected);
     QCOMPARE(codes.size(), 3);
-    QVERIFY(codes.contains(QStringLiteral("pt_br")));
+    QVERIFY(codes.contains(u"pt_br"_s));
 
-    ListLanguages(QStringLiteral("languages"), codes);
-    QCOMPARE(QSet<QString>(codes.cbegin(), codes.cend()),
-             (QSet<QString>{QStringLiteral("nl"), QStringLiteral("fr")}));
+    ListLanguages(u"languages"_s, codes);
+    QCOMPARE(QSet<QString>(codes.cbegin(), codes.cend()), (QSet<QString>{u"nl"_s, u"fr"_s}));
   }
 
   // The language list shows the language the program runs in: codes are listed in lower
@@ -376,19 +355,16 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QString>("current");
     QTest::addColumn<int>("index");
-    const QStringList listed{QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("nl"),
-                             QStringLiteral("pt_br")};
-    QTest::newRow("exact code") << listed << QStringLiteral("nl") << 2;
-    QTest::newRow("another letter case") << listed << QStringLiteral("pt_BR") << 3;
-    QTest::newRow("country to its language") << listed << QStringLiteral("de_AT") << 1;
-    QTest::newRow("not installed is English") << listed << QStringLiteral("fr_FR") << 0;
-    QTest::newRow("C is English") << listed << QStringLiteral("C") << 0;
-    QTest::newRow("POSIX is English") << listed << QStringLiteral("POSIX") << 0;
+    const QStringList listed{u"en"_s, u"de"_s, u"nl"_s, u"pt_br"_s};
+    QTest::newRow("exact code") << listed << u"nl"_s << 2;
+    QTest::newRow("another letter case") << listed << u"pt_BR"_s << 3;
+    QTest::newRow("country to its language") << listed << u"de_AT"_s << 1;
+    QTest::newRow("not installed is English") << listed << u"fr_FR"_s << 0;
+    QTest::newRow("C is English") << listed << u"C"_s << 0;
+    QTest::newRow("POSIX is English") << listed << u"POSIX"_s << 0;
     QTest::newRow("none is English") << listed << QString() << 0;
-    QTest::newRow("English not first")
-        << QStringList{QStringLiteral("de"), QStringLiteral("en")} << QStringLiteral("C") << 1;
-    QTest::newRow("no English in the list")
-        << QStringList{QStringLiteral("de")} << QStringLiteral("fr") << -1;
+    QTest::newRow("English not first") << QStringList{u"de"_s, u"en"_s} << u"C"_s << 1;
+    QTest::newRow("no English in the list") << QStringList{u"de"_s} << u"fr"_s << -1;
   }
   void matchLanguage() {
     QFETCH(QStringList, codes);
@@ -422,19 +398,14 @@ private Q_SLOTS:
     QTest::addColumn<QString>("format");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("expected");
-    const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("in order") << QStringLiteral("%d of %s") << ab << QStringLiteral("a of b");
-    QTest::newRow("positional, swapped")
-        << QStringLiteral("%2$s before %1$d") << ab << QStringLiteral("b before a");
+    const QStringList ab{u"a"_s, u"b"_s};
+    QTest::newRow("in order") << u"%d of %s"_s << ab << u"a of b"_s;
+    QTest::newRow("positional, swapped") << u"%2$s before %1$d"_s << ab << u"b before a"_s;
     QTest::newRow("a value is not scanned again")
-        << QStringLiteral("%s and %s") << QStringList{QStringLiteral("%s"), QStringLiteral("x")}
-        << QStringLiteral("%s and x");
-    QTest::newRow("too few values")
-        << QStringLiteral("%s, %s, %3$s") << QStringList{QStringLiteral("a")}
-        << QStringLiteral("a, %s, %3$s");
+        << u"%s and %s"_s << QStringList{u"%s"_s, u"x"_s} << u"%s and x"_s;
+    QTest::newRow("too few values") << u"%s, %s, %3$s"_s << QStringList{u"a"_s} << u"a, %s, %3$s"_s;
     QTest::newRow("other conversions stay")
-        << QStringLiteral("100%% %x %s %") << QStringList{QStringLiteral("a")}
-        << QStringLiteral("100%% %x a %");
+        << u"100%% %x %s %"_s << QStringList{u"a"_s} << u"100%% %x a %"_s;
   }
   void formatText() {
     QFETCH(QString, format);

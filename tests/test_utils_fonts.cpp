@@ -14,13 +14,15 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 Q_DECLARE_METATYPE(TFontValue)
 
 namespace {
 
 TFontValue verdana() {
   TFontValue font;
-  font.Name = QStringLiteral("Verdana");
+  font.Name = u"Verdana"_s;
   font.Charset = 1;
   font.Color = 0x00123456;
   font.Size = 12;
@@ -54,9 +56,9 @@ private Q_SLOTS:
     QTest::addColumn<QString>("resolved");
     const QStringList families = QFontDatabase::families();
     // Installed on Windows (under Wine, the free faces under these names), not on Linux.
-    const bool verdana = families.contains(QStringLiteral("Verdana"));
-    const bool times = families.contains(QStringLiteral("Times New Roman"));
-    const bool courier = families.contains(QStringLiteral("Courier New"));
+    const bool verdana = families.contains(u"Verdana"_s);
+    const bool times = families.contains(u"Times New Roman"_s);
+    const bool courier = families.contains(u"Courier New"_s);
     QTest::newRow("installed") << "DejaVu Sans"
                                << "DejaVu Sans";
     QTest::newRow("Default") << "Default"
@@ -81,25 +83,23 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<TFontValue>("expected");
     const TFontValue v = verdana();
-    const QString arial = QStringLiteral("Arial");
+    const QString arial = u"Arial"_s;
     QTest::newRow("red bold italic Arial")
-        << QStringLiteral("Arial,0,255,14,3") << with(v, arial, 0, 255, 14, 3);
-    QTest::newRow("four fields") << QStringLiteral("Arial,0,255,14") << v;
+        << u"Arial,0,255,14,3"_s << with(v, arial, 0, 255, 14, 3);
+    QTest::newRow("four fields") << u"Arial,0,255,14"_s << v;
     QTest::newRow("empty text") << QString() << v;
     QTest::newRow("unknown face, no integers")
-        << QStringLiteral("Foo,x,y,z,w") << with(v, arial, 1, 0x00123456, 12, 0);
-    QTest::newRow("empty pieces") << QStringLiteral("Foo,,,,")
-                                  << with(v, arial, 1, 0x123456, 12, 0);
+        << u"Foo,x,y,z,w"_s << with(v, arial, 1, 0x00123456, 12, 0);
+    QTest::newRow("empty pieces") << u"Foo,,,,"_s << with(v, arial, 1, 0x123456, 12, 0);
     QTest::newRow("space makes a piece invalid")
-        << QStringLiteral("Arial, 0,255 ,14,3") << with(v, arial, 1, 0x123456, 14, 3);
+        << u"Arial, 0,255 ,14,3"_s << with(v, arial, 1, 0x123456, 14, 3);
     QTest::newRow("low 8 bits of charset and style")
-        << QStringLiteral("Arial,300,-1,-8,259") << with(v, arial, 44, -1, -8, 3);
+        << u"Arial,300,-1,-8,259"_s << with(v, arial, 44, -1, -8, 3);
     QTest::newRow("pieces after the fifth ignored")
-        << QStringLiteral("Arial,2,3,4,5,6,x") << with(v, arial, 2, 3, 4, 5);
-    QTest::newRow("Default entry")
-        << QStringLiteral("default,1,0,9,0") << with(v, QStringLiteral("default"), 1, 0, 9, 0);
+        << u"Arial,2,3,4,5,6,x"_s << with(v, arial, 2, 3, 4, 5);
+    QTest::newRow("Default entry") << u"default,1,0,9,0"_s << with(v, u"default"_s, 1, 0, 9, 0);
     QTest::newRow("out of range size keeps")
-        << QStringLiteral("Arial,1,0,4294967296,0") << with(v, arial, 1, 0, 12, 0);
+        << u"Arial,1,0,4294967296,0"_s << with(v, arial, 1, 0, 12, 0);
   }
   void textToFont() {
     QFETCH(QString, text);
@@ -111,10 +111,10 @@ private Q_SLOTS:
 
   void redBoldItalicDraws() {
     TFontValue font = verdana();
-    TextToFont(QStringLiteral("Arial,0,255,14,3"), font);
+    TextToFont(u"Arial,0,255,14,3"_s, font);
     QCOMPARE(font.ToQColor(), QColor(Qt::red));
     const QFont qfont = font.ToQFont();
-    QCOMPARE(qfont.family(), QStringLiteral("Arial"));
+    QCOMPARE(qfont.family(), u"Arial"_s);
     QCOMPARE(qfont.pointSize(), 14);
     QVERIFY(qfont.bold());
     QVERIFY(qfont.italic());
@@ -131,7 +131,7 @@ private Q_SLOTS:
                              ? families.first().toLower()
                              : families.first().toUpper();
     TFontValue font = verdana();
-    TextToFont(face + QStringLiteral(",0,0,10,0"), font);
+    TextToFont(face + u",0,0,10,0"_s, font);
     QCOMPARE(font.Name, face);
   }
 
@@ -139,14 +139,12 @@ private Q_SLOTS:
     QTest::addColumn<TFontValue>("font");
     QTest::addColumn<QString>("text");
     const TSettings defaults;
-    QTest::newRow("default header font")
-        << defaults.HeaderFont << QStringLiteral("Verdana,1,0,12,0");
-    QTest::newRow("default number font")
-        << defaults.NumberFont << QStringLiteral("Verdana,1,0,20,0");
-    QTest::newRow("all fields") << with(verdana(), QStringLiteral("Arial"), 238, -16777201, -3, 15)
-                                << QStringLiteral("Arial,238,-16777201,-3,15");
+    QTest::newRow("default header font") << defaults.HeaderFont << u"Verdana,1,0,12,0"_s;
+    QTest::newRow("default number font") << defaults.NumberFont << u"Verdana,1,0,20,0"_s;
+    QTest::newRow("all fields") << with(verdana(), u"Arial"_s, 238, -16777201, -3, 15)
+                                << u"Arial,238,-16777201,-3,15"_s;
     QTest::newRow("placeholder in face")
-        << with(verdana(), QStringLiteral("%2 %1"), 0, 0, 1, 0) << QStringLiteral("%2 %1,0,0,1,0");
+        << with(verdana(), u"%2 %1"_s, 0, 0, 1, 0) << u"%2 %1,0,0,1,0"_s;
   }
   void fontToText() {
     QFETCH(TFontValue, font);
@@ -186,21 +184,21 @@ private Q_SLOTS:
   void isExistingFile() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    const QString file = dir.filePath(u"a.txt"_s);
     QVERIFY(touch(file));
     QVERIFY(IsExistingFile(file));
     QVERIFY(!IsExistingFile(dir.path()));
-    QVERIFY(!IsExistingFile(dir.filePath(QStringLiteral("missing.txt"))));
+    QVERIFY(!IsExistingFile(dir.filePath(u"missing.txt"_s)));
     QVERIFY(!IsExistingFile(QString()));
-    QVERIFY(!IsExistingFile(file + QChar(0) + QStringLiteral("x")));
+    QVERIFY(!IsExistingFile(file + QChar(0) + u"x"_s));
   }
 
   // Wildcards are ordinary characters: a name is found only when it exists as written.
   void isExistingFileLiteral_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("other");
-    QTest::newRow("star") << QStringLiteral("a*b.txt") << QStringLiteral("aXYb.txt");
-    QTest::newRow("question mark") << QStringLiteral("a?b.txt") << QStringLiteral("aXb.txt");
+    QTest::newRow("star") << u"a*b.txt"_s << u"aXYb.txt"_s;
+    QTest::newRow("question mark") << u"a?b.txt"_s << u"aXb.txt"_s;
   }
   void isExistingFileLiteral() {
     QFETCH(QString, pattern);
@@ -212,8 +210,8 @@ private Q_SLOTS:
     QVERIFY(touch(dir.filePath(pattern)));
     QVERIFY(IsExistingFile(dir.filePath(pattern)));
 #endif
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    QVERIFY(!IsExistingFile(dir.filePath(QStringLiteral("s*"))));
+    QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+    QVERIFY(!IsExistingFile(dir.filePath(u"s*"_s)));
   }
 
 #ifdef Q_OS_UNIX

@@ -4,10 +4,11 @@
 
 #include <QByteArray>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString Alphabet =
-    QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/");
+const QString Alphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/"_s;
 
 QString symbolsAt(std::initializer_list<int> positions) {
   QString symbols;
@@ -36,12 +37,11 @@ private Q_SLOTS:
   void encodeWorkedExamples_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("symbols");
-    QTest::newRow("abc") << QStringLiteral("abc") << symbolsAt({24, 22, 9, 35});
-    QTest::newRow("ab") << QStringLiteral("ab") << symbolsAt({24, 22, 8});
-    QTest::newRow("a") << QStringLiteral("a") << symbolsAt({24, 16});
+    QTest::newRow("abc") << u"abc"_s << symbolsAt({24, 22, 9, 35});
+    QTest::newRow("ab") << u"ab"_s << symbolsAt({24, 22, 8});
+    QTest::newRow("a") << u"a"_s << symbolsAt({24, 16});
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("code 255 and 0")
-        << QStringLiteral("\u00FF") + QChar(0) << symbolsAt({63, 48, 0});
+    QTest::newRow("code 255 and 0") << u"\u00FF"_s + QChar(0) << symbolsAt({63, 48, 0});
   }
   void encodeWorkedExamples() {
     QFETCH(QString, text);
@@ -70,12 +70,11 @@ private Q_SLOTS:
     QTest::addColumn<QString>("symbols");
     QTest::addColumn<QString>("text");
     const QString abc = symbolsAt({24, 22, 9, 35});
-    QTest::newRow("equals sign") << abc + QStringLiteral("=") + abc << QStringLiteral("abc");
-    QTest::newRow("space") << abc + QStringLiteral(" ") + abc << QStringLiteral("abc");
-    QTest::newRow("first symbol") << QStringLiteral("-") + abc << QString();
-    QTest::newRow("non-Latin symbol")
-        << abc + QStringLiteral("\u00C4") + abc << QStringLiteral("abc");
-    QTest::newRow("leftover bits dropped") << symbolsAt({24, 22, 9}) << QStringLiteral("ab");
+    QTest::newRow("equals sign") << abc + u"="_s + abc << u"abc"_s;
+    QTest::newRow("space") << abc + u" "_s + abc << u"abc"_s;
+    QTest::newRow("first symbol") << u"-"_s + abc << QString();
+    QTest::newRow("non-Latin symbol") << abc + u"\u00C4"_s + abc << u"abc"_s;
+    QTest::newRow("leftover bits dropped") << symbolsAt({24, 22, 9}) << u"ab"_s;
     QTest::newRow("one symbol") << symbolsAt({24}) << QString();
   }
   void decodeStopsAtForeignSymbol() {
@@ -86,15 +85,15 @@ private Q_SLOTS:
 
   void unicodeRoundTrip_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("Russian") << QStringLiteral("Карточка для штампов");
-    QTest::newRow("Greek") << QStringLiteral("Κάρτα σφραγίδων");
-    QTest::newRow("Chinese") << QStringLiteral("印章卡 学校");
-    QTest::newRow("outside the BMP") << QStringLiteral("Stamp \U0001F600 card");
-    QTest::newRow("own byte-order mark") << QStringLiteral("\uFEFFtext");
-    QTest::newRow("one wide character") << QStringLiteral("\u0100");
+    QTest::newRow("Russian") << u"Карточка для штампов"_s;
+    QTest::newRow("Greek") << u"Κάρτα σφραγίδων"_s;
+    QTest::newRow("Chinese") << u"印章卡 学校"_s;
+    QTest::newRow("outside the BMP") << u"Stamp \U0001F600 card"_s;
+    QTest::newRow("own byte-order mark") << u"\uFEFFtext"_s;
+    QTest::newRow("one wide character") << u"\u0100"_s;
     // Codes 0..255 whose bytes would read as the Unicode form.
-    QTest::newRow("looks marked") << QStringLiteral("\u00EF\u00BB\u00BFabc");
-    QTest::newRow("looks marked, empty rest") << QStringLiteral("\u00EF\u00BB\u00BF");
+    QTest::newRow("looks marked") << u"\u00EF\u00BB\u00BFabc"_s;
+    QTest::newRow("looks marked, empty rest") << u"\u00EF\u00BB\u00BF"_s;
   }
   void unicodeRoundTrip() {
     QFETCH(QString, text);
@@ -120,8 +119,8 @@ private Q_SLOTS:
   }
 
   void unicodeHeaderLines() {
-    const QStringList lines = {QStringLiteral("Карточка"), QStringLiteral("Σχολείο \"Άλφα\""),
-                               QString(), QStringLiteral("姓名:"), QStringLiteral("____________")};
+    const QStringList lines = {u"Карточка"_s, u"Σχολείο \"Άλφα\""_s, QString(), u"姓名:"_s,
+                               u"____________"_s};
     const QString value = EncodeHeaderText(lines);
     QVERIFY(onlyAlphabet(value));
     QCOMPARE(DecodeHeaderText(value), lines);
@@ -131,25 +130,18 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("pieces");
-    const QString comma = QStringLiteral(",");
-    QTest::newRow("empty piece") << QStringLiteral("a,,b") << comma
-                                 << QStringList{QStringLiteral("a"), QString(),
-                                                QStringLiteral("b")};
-    QTest::newRow("only spaces") << QStringLiteral("   ") << comma << QStringList();
-    QTest::newRow("control characters") << QStringLiteral("\t\r\n ") << comma << QStringList();
+    const QString comma = u","_s;
+    QTest::newRow("empty piece") << u"a,,b"_s << comma << QStringList{u"a"_s, QString(), u"b"_s};
+    QTest::newRow("only spaces") << u"   "_s << comma << QStringList();
+    QTest::newRow("control characters") << u"\t\r\n "_s << comma << QStringList();
     QTest::newRow("empty text") << QString() << comma << QStringList();
-    QTest::newRow("no separator") << QStringLiteral(" a b ") << comma
-                                  << QStringList{QStringLiteral(" a b ")};
-    QTest::newRow("untrimmed pieces") << QStringLiteral(" a , b ") << comma
-                                      << QStringList{QStringLiteral(" a "), QStringLiteral(" b ")};
-    QTest::newRow("trailing separator")
-        << QStringLiteral("a,") << comma << QStringList{QStringLiteral("a"), QString()};
+    QTest::newRow("no separator") << u" a b "_s << comma << QStringList{u" a b "_s};
+    QTest::newRow("untrimmed pieces") << u" a , b "_s << comma << QStringList{u" a "_s, u" b "_s};
+    QTest::newRow("trailing separator") << u"a,"_s << comma << QStringList{u"a"_s, QString()};
     QTest::newRow("only separators")
-        << QStringLiteral(",,") << comma << QStringList{QString(), QString(), QString()};
-    QTest::newRow("spaces and a separator")
-        << QStringLiteral(" , ") << comma << QStringList{QStringLiteral(" "), QStringLiteral(" ")};
-    QTest::newRow("empty separator")
-        << QStringLiteral("a,b") << QString() << QStringList{QStringLiteral("a,b")};
+        << u",,"_s << comma << QStringList{QString(), QString(), QString()};
+    QTest::newRow("spaces and a separator") << u" , "_s << comma << QStringList{u" "_s, u" "_s};
+    QTest::newRow("empty separator") << u"a,b"_s << QString() << QStringList{u"a,b"_s};
   }
   void splitText() {
     QFETCH(QString, text);
@@ -162,26 +154,18 @@ private Q_SLOTS:
   void delimitedText_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QString>("text");
-    QTest::newRow("A, empty, B") << QStringList{QStringLiteral("A"), QString(), QStringLiteral("B")}
-                                 << QStringLiteral("A\t\tB");
-    QTest::newRow("double quote") << QStringList{QStringLiteral("say \"hi\""), QStringLiteral("x")}
-                                  << QStringLiteral("\"say \"\"hi\"\"\"\tx");
-    QTest::newRow("TAB inside") << QStringList{QStringLiteral("a\tb")}
-                                << QStringLiteral("\"a\tb\"");
-    QTest::newRow("one empty line") << QStringList{QString()} << QStringLiteral("\"\"");
+    QTest::newRow("A, empty, B") << QStringList{u"A"_s, QString(), u"B"_s} << u"A\t\tB"_s;
+    QTest::newRow("double quote") << QStringList{u"say \"hi\""_s, u"x"_s}
+                                  << u"\"say \"\"hi\"\"\"\tx"_s;
+    QTest::newRow("TAB inside") << QStringList{u"a\tb"_s} << u"\"a\tb\""_s;
+    QTest::newRow("one empty line") << QStringList{QString()} << u"\"\""_s;
     QTest::newRow("no lines") << QStringList() << QString();
-    QTest::newRow("empty last line")
-        << QStringList{QStringLiteral("A"), QString()} << QStringLiteral("A\t");
-    QTest::newRow("two empty lines") << QStringList{QString(), QString()} << QStringLiteral("\t");
-    QTest::newRow("blanks kept") << QStringList{QStringLiteral(" x "), QStringLiteral("  ")}
-                                 << QStringLiteral(" x \t  ");
-    QTest::newRow("defaults") << QStringList{QStringLiteral("Stempo Card"),
-                                             QStringLiteral("Schoolname"),
-                                             QString(),
-                                             QStringLiteral("Name:"),
-                                             QString(),
-                                             QStringLiteral("____________")}
-                              << QStringLiteral("Stempo Card\tSchoolname\t\tName:\t\t____________");
+    QTest::newRow("empty last line") << QStringList{u"A"_s, QString()} << u"A\t"_s;
+    QTest::newRow("two empty lines") << QStringList{QString(), QString()} << u"\t"_s;
+    QTest::newRow("blanks kept") << QStringList{u" x "_s, u"  "_s} << u" x \t  "_s;
+    QTest::newRow("defaults") << QStringList{u"Stempo Card"_s, u"Schoolname"_s, QString(),
+                                             u"Name:"_s,       QString(),       u"____________"_s}
+                              << u"Stempo Card\tSchoolname\t\tName:\t\t____________"_s;
   }
   void delimitedText() {
     QFETCH(QStringList, lines);
@@ -195,14 +179,10 @@ private Q_SLOTS:
   void delimitedTextReadOnly_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("unclosed quote")
-        << QStringLiteral("\"abc\td") << QStringList{QStringLiteral("abc\td")};
-    QTest::newRow("text after closing quote")
-        << QStringLiteral("\"a\"b") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
-    QTest::newRow("quote inside a plain field")
-        << QStringLiteral("a\"b\tc") << QStringList{QStringLiteral("a\"b"), QStringLiteral("c")};
-    QTest::newRow("lone TAB then field")
-        << QStringLiteral("\tx") << QStringList{QString(), QStringLiteral("x")};
+    QTest::newRow("unclosed quote") << u"\"abc\td"_s << QStringList{u"abc\td"_s};
+    QTest::newRow("text after closing quote") << u"\"a\"b"_s << QStringList{u"a"_s, u"b"_s};
+    QTest::newRow("quote inside a plain field") << u"a\"b\tc"_s << QStringList{u"a\"b"_s, u"c"_s};
+    QTest::newRow("lone TAB then field") << u"\tx"_s << QStringList{QString(), u"x"_s};
   }
   void delimitedTextReadOnly() {
     QFETCH(QString, text);
@@ -214,19 +194,19 @@ private Q_SLOTS:
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("value");
-    QTest::newRow("plain") << QStringLiteral("14") << true << 14;
-    QTest::newRow("negative") << QStringLiteral("-7") << true << -7;
-    QTest::newRow("plus") << QStringLiteral("+7") << true << 7;
-    QTest::newRow("lowest") << QStringLiteral("-2147483648") << true << INT_MIN;
-    QTest::newRow("highest") << QStringLiteral("2147483647") << true << INT_MAX;
-    QTest::newRow("too high") << QStringLiteral("2147483648") << false << 0;
-    QTest::newRow("far too high") << QStringLiteral("99999999999999999999") << false << 0;
-    QTest::newRow("leading space") << QStringLiteral(" 1") << false << 0;
-    QTest::newRow("trailing space") << QStringLiteral("1 ") << false << 0;
+    QTest::newRow("plain") << u"14"_s << true << 14;
+    QTest::newRow("negative") << u"-7"_s << true << -7;
+    QTest::newRow("plus") << u"+7"_s << true << 7;
+    QTest::newRow("lowest") << u"-2147483648"_s << true << INT_MIN;
+    QTest::newRow("highest") << u"2147483647"_s << true << INT_MAX;
+    QTest::newRow("too high") << u"2147483648"_s << false << 0;
+    QTest::newRow("far too high") << u"99999999999999999999"_s << false << 0;
+    QTest::newRow("leading space") << u" 1"_s << false << 0;
+    QTest::newRow("trailing space") << u"1 "_s << false << 0;
     QTest::newRow("empty") << QString() << false << 0;
-    QTest::newRow("sign only") << QStringLiteral("-") << false << 0;
-    QTest::newRow("letters") << QStringLiteral("x") << false << 0;
-    QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0661") << false << 0;
+    QTest::newRow("sign only") << u"-"_s << false << 0;
+    QTest::newRow("letters") << u"x"_s << false << 0;
+    QTest::newRow("Arabic-Indic digit") << u"\u0661"_s << false << 0;
   }
   void parseInteger() {
     QFETCH(QString, text);

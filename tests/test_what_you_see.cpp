@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A "photo" whose detail is finer than the pane's pixels: thin dark rows every third
@@ -32,11 +34,11 @@ QImage FineDetailPhoto() {
       photo.setPixel(x, y, qRgb(value, value, std::min(255, value + 30)));
     }
   QPainter painter(&photo);
-  QFont font(QStringLiteral("DejaVu Sans"));
+  QFont font(u"DejaVu Sans"_s);
   font.setPixelSize(400);
   painter.setFont(font);
   painter.setPen(QPen(Qt::black, 1));
-  painter.drawText(photo.rect(), Qt::AlignCenter, QStringLiteral("READ"));
+  painter.drawText(photo.rect(), Qt::AlignCenter, u"READ"_s);
   return photo;
 }
 
@@ -69,10 +71,10 @@ class TestWhatYouSee : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
       QSKIP("pdftoppm not installed (Debian package poppler-utils)");
     QVERIFY(Work.IsValid());
-    const QString photo = Work.FilePath(QStringLiteral("photo.png"));
+    const QString photo = Work.FilePath(u"photo.png"_s);
     QVERIFY(FineDetailPhoto().save(photo));
     Settings = std::make_unique<TSettings>(Work.Environment());
     Settings->Load();
@@ -101,7 +103,7 @@ private Q_SLOTS:
     QVERIFY(!sheet.isEmpty());
     const QImage shown = preview.grab().toImage().copy(sheet).convertToFormat(QImage::Format_RGB32);
 
-    const QString pdf = Work.FilePath(QStringLiteral("page.pdf"));
+    const QString pdf = Work.FilePath(u"page.pdf"_s);
     {
       QPdfWriter writer(pdf);
       const TPageRecord &page = preview.Pages().first();
@@ -111,20 +113,19 @@ private Q_SLOTS:
                       QPageLayout::Portrait, QMarginsF()));
       QVERIFY(PaintPages(writer, preview.Pages()));
     }
-    QCOMPARE(RunTool(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                      QStringLiteral("-scale-to-x"), QString::number(sheet.width()),
-                      QStringLiteral("-scale-to-y"), QString::number(sheet.height()), pdf,
-                      Work.FilePath(QStringLiteral("page"))})
-                 .Status,
-             0);
+    QCOMPARE(
+        RunTool(u"pdftoppm"_s,
+                {u"-png"_s, u"-singlefile"_s, u"-scale-to-x"_s, QString::number(sheet.width()),
+                 u"-scale-to-y"_s, QString::number(sheet.height()), pdf, Work.FilePath(u"page"_s)})
+            .Status,
+        0);
     const QImage printed =
-        QImage(Work.FilePath(QStringLiteral("page.png"))).convertToFormat(QImage::Format_RGB32);
+        QImage(Work.FilePath(u"page.png"_s)).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(printed.size(), shown.size());
     const double difference = BlockDifference(shown, printed);
     // Measured: at most 9 grey levels, mostly the frames' hairlines, which poppler
     // widens to a whole pixel; a pane that drops picture rows is 15 to 29 off.
-    QVERIFY2(difference < 11, qPrintable(QStringLiteral("mean difference %1").arg(difference)));
+    QVERIFY2(difference < 11, qPrintable(u"mean difference %1"_s.arg(difference)));
   }
 };
 

@@ -26,13 +26,15 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A command line that could not be read: the reason and where to look.
 int FailWithUsage(const QString &message) {
   Fail(message);
-  PrintLine(stderr, FormatText(Translate(QStringLiteral("Try '%s --help' for more information.")),
-                               {QStringLiteral("StempoCards")}));
+  PrintLine(stderr,
+            FormatText(Translate(u"Try '%s --help' for more information."_s), {u"StempoCards"_s}));
   return 1;
 }
 
@@ -48,7 +50,7 @@ QString ReadingProblem(const QStringList &arguments) {
     if (argument.size() < 2 || !argument.startsWith(u'-'))
       continue;
     const QString written = argument.section(u'=', 0, 0);
-    const QString name = written.mid(written.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const QString name = written.mid(written.startsWith(u"--"_s) ? 2 : 1);
     const auto own =
         std::find_if(options.cbegin(), options.cend(),
                      [&name](const QCommandLineOption &o) { return o.names().contains(name); });
@@ -58,13 +60,13 @@ QString ReadingProblem(const QStringList &arguments) {
     const bool hasValue = argument.contains(u'=');
     if (takesValue && !hasValue) {
       if (i + 1 == arguments.size())
-        return FormatText(Translate(QStringLiteral("The option '%s' needs a value.")), {written});
+        return FormatText(Translate(u"The option '%s' needs a value."_s), {written});
       ++i; // the next argument is its value, whatever it looks like
     } else if (!takesValue && hasValue) {
-      return FormatText(Translate(QStringLiteral("The option '%s' takes no value.")), {written});
+      return FormatText(Translate(u"The option '%s' takes no value."_s), {written});
     }
   }
-  return Translate(QStringLiteral("The command line cannot be read."));
+  return Translate(u"The command line cannot be read."_s);
 }
 
 // Reads the arguments after the program name into the parser, leaving out the portable
@@ -72,40 +74,40 @@ QString ReadingProblem(const QStringList &arguments) {
 std::optional<int> Parse(QCommandLineParser &parser, const QStringList &arguments) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.setApplicationDescription(
-      Translate(QStringLiteral("Stamp cards. Without options, opens the window. With --export, "
-                               "writes the pages of a layout to a PDF or PNG file without "
-                               "opening a window; with --print, prints them without opening a "
-                               "window. The switch -portable (also /portable, in any case) keeps "
-                               "the settings file beside the program and the background "
-                               "picture under a fixed key.")));
+      Translate(u"Stamp cards. Without options, opens the window. With --export, "
+                "writes the pages of a layout to a PDF or PNG file without "
+                "opening a window; with --print, prints them without opening a "
+                "window. The switch -portable (also /portable, in any case) keeps "
+                "the settings file beside the program and the background "
+                "picture under a fixed key."_s));
   parser.addOptions(OwnOptions());
-  QStringList ours{QStringLiteral("StempoCards")};
+  QStringList ours{u"StempoCards"_s};
   for (const QString &argument : arguments)
     if (!IsPortableSwitch(argument))
       ours.append(argument);
   if (!parser.parse(ours)) {
     if (!parser.unknownOptionNames().isEmpty())
-      return FailWithUsage(FormatText(Translate(QStringLiteral("Unknown option '%s'.")),
-                                      {parser.unknownOptionNames().first()}));
+      return FailWithUsage(
+          FormatText(Translate(u"Unknown option '%s'."_s), {parser.unknownOptionNames().first()}));
     return FailWithUsage(ReadingProblem(ours.mid(1)));
   }
   if (!parser.positionalArguments().isEmpty())
-    return FailWithUsage(FormatText(Translate(QStringLiteral("Unexpected argument: %s")),
+    return FailWithUsage(FormatText(Translate(u"Unexpected argument: %s"_s),
                                     {parser.positionalArguments().first()}));
   // An empty value names no file or printer: it must not quietly mean the default one.
   for (const QCommandLineOption &own : OwnOptions()) {
     const QString &name = own.names().constLast();
     if (!own.valueName().isEmpty() && parser.isSet(name) && parser.value(name).isEmpty())
-      return FailWithUsage(FormatText(Translate(QStringLiteral("The option '%s' needs a value.")),
-                                      {QStringLiteral("--") + name}));
+      return FailWithUsage(
+          FormatText(Translate(u"The option '%s' needs a value."_s), {u"--"_s + name}));
   }
   // Qt reads the arguments as UTF-8 and turns bytes that are not into U+FFFD: a file name
   // of such bytes would be written, or read, under another name than the one given.
   for (const QString &argument : arguments)
     if (argument.contains(QChar::ReplacementCharacter))
       return Fail(FormatText(
-          Translate(QStringLiteral(
-              "The argument %s is not valid text in the system's encoding; nothing was done.")),
+          Translate(
+              u"The argument %s is not valid text in the system's encoding; nothing was done."_s),
           {argument}));
   return std::nullopt;
 }
@@ -116,46 +118,44 @@ std::optional<int> CheckCombinations(const QCommandLineParser &parser) {
   const bool printing = parser.isSet(option::Print);
   const bool exporting = parser.isSet(option::Export);
   if (printing && exporting)
-    return Fail(Translate(QStringLiteral("--print and --export cannot be used together.")));
+    return Fail(Translate(u"--print and --export cannot be used together."_s));
   if (!printing && (parser.isSet(option::Printer) || parser.isSet(option::Copies) ||
                     parser.isSet(option::Collate)))
-    return Fail(Translate(QStringLiteral("--printer, --copies and --collate need --print.")));
+    return Fail(Translate(u"--printer, --copies and --collate need --print."_s));
   if (!exporting && parser.isSet(option::Dpi))
-    return Fail(Translate(QStringLiteral("--dpi needs --export FILE.")));
+    return Fail(Translate(u"--dpi needs --export FILE."_s));
   if (!printing && !exporting && parser.isSet(option::Paper))
-    return Fail(Translate(QStringLiteral("--paper needs --export FILE or --print.")));
+    return Fail(Translate(u"--paper needs --export FILE or --print."_s));
   if (!printing && !exporting && (parser.isSet(option::Layout) || parser.isSet(option::Custom)))
-    return Fail(Translate(QStringLiteral("--layout and --custom need --export FILE or --print.")));
+    return Fail(Translate(u"--layout and --custom need --export FILE or --print."_s));
   if (!printing && parser.isSet(option::Duplex))
-    return Fail(Translate(QStringLiteral("--duplex needs --print.")));
+    return Fail(Translate(u"--duplex needs --print."_s));
   if (parser.isSet(option::Duplex) && parser.isSet(option::AlignmentSheet))
-    return Fail(Translate(
-        QStringLiteral("--duplex and --alignment-sheet cannot be used together: the alignment "
-                       "sheet prints one job per side.")));
+    return Fail(Translate(u"--duplex and --alignment-sheet cannot be used together: the alignment "
+                          "sheet prints one job per side."_s));
   if (!printing && !exporting && parser.isSet(option::AlignmentSheet))
-    return Fail(Translate(QStringLiteral("--alignment-sheet needs --export FILE or --print.")));
+    return Fail(Translate(u"--alignment-sheet needs --export FILE or --print."_s));
   const QStringList sides{option::FrontsOnly, option::BacksOnly, option::ByHand, option::Duplex};
   const auto chosen = std::count_if(sides.cbegin(), sides.cend(),
                                     [&](const QString &name) { return parser.isSet(name); });
   if (!printing && chosen > 0 && !parser.isSet(option::Duplex))
-    return Fail(
-        Translate(QStringLiteral("--fronts-only, --backs-only and --by-hand need --print.")));
+    return Fail(Translate(u"--fronts-only, --backs-only and --by-hand need --print."_s));
   if (chosen > 1)
-    return Fail(Translate(QStringLiteral(
-        "Only one of --fronts-only, --backs-only, --by-hand and --duplex can be used.")));
+    return Fail(Translate(
+        u"Only one of --fronts-only, --backs-only, --by-hand and --duplex can be used."_s));
   if ((parser.isSet(option::FrontsOnly) || parser.isSet(option::BacksOnly)) &&
       parser.isSet(option::AlignmentSheet))
-    return Fail(Translate(QStringLiteral(
-        "--fronts-only and --backs-only cannot be used with --alignment-sheet: print it with "
-        "--by-hand on a printer that prints one side.")));
+    return Fail(Translate(
+        u"--fronts-only and --backs-only cannot be used with --alignment-sheet: print it with "
+        "--by-hand on a printer that prints one side."_s));
   if (!printing && !exporting && parser.isSet(option::Names))
-    return Fail(Translate(QStringLiteral("--names needs --export FILE or --print.")));
+    return Fail(Translate(u"--names needs --export FILE or --print."_s));
   if (!parser.isSet(option::Names) && parser.isSet(option::NameColumns))
-    return Fail(Translate(QStringLiteral("--name-columns needs --names FILE.")));
+    return Fail(Translate(u"--name-columns needs --names FILE."_s));
   if (parser.isSet(option::Names) && parser.isSet(option::AlignmentSheet))
-    return Fail(Translate(QStringLiteral(
-        "--names and --alignment-sheet cannot be used together: the alignment sheet has no "
-        "names.")));
+    return Fail(Translate(
+        u"--names and --alignment-sheet cannot be used together: the alignment sheet has no "
+        "names."_s));
   return std::nullopt;
 }
 
@@ -204,8 +204,7 @@ std::optional<int> RunCommandLine(int &argc, char **argv) {
     if (const std::optional<int> status =
             CheckWindowArguments(QCoreApplication::arguments().mid(1)))
       return status;
-    return Fail(Translate(
-        QStringLiteral("no display: use --export or --print, or start a graphical session")));
+    return Fail(Translate(u"no display: use --export or --print, or start a graphical session"_s));
   }
 
   // No window and no display: the pages are drawn the same on any platform plugin.
@@ -229,8 +228,8 @@ int RunCommand(const QStringList &arguments) {
   // The image reader's plugins report on a broken picture in words of their own (or those
   // of the library below), beside the sentence of ours that says what it means. The
   // environment's QT_LOGGING_RULES still goes before this, for a developer who wants them.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
-  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
+  QLoggingCategory::setFilterRules(u"qt.gui.imageio*=false"_s);
+  QCoreApplication::setApplicationName(u"StempoCards"_s);
   QCoreApplication::setApplicationVersion(QStringLiteral(STEMPO_VERSION));
 
   QCommandLineParser parser;
@@ -241,7 +240,7 @@ int RunCommand(const QStringList &arguments) {
     return 0;
   }
   if (parser.isSet(option::Version)) {
-    PrintLine(stdout, QStringLiteral("StempoCards ") + QStringLiteral(STEMPO_VERSION));
+    PrintLine(stdout, u"StempoCards "_s + QStringLiteral(STEMPO_VERSION));
     return 0;
   }
   if (const std::optional<int> status = CheckCombinations(parser))
@@ -251,14 +250,13 @@ int RunCommand(const QStringList &arguments) {
   bool ok = false;
   const int layout = parser.value(option::Layout).toInt(&ok);
   if (!ok || layout < 1 || layout > PresetTable().size())
-    return Fail(
-        FormatText(Translate(QStringLiteral("--layout takes a number from 1 to %d, not \"%s\".")),
-                   {QString::number(PresetTable().size()), parser.value(option::Layout)}));
+    return Fail(FormatText(Translate(u"--layout takes a number from 1 to %d, not \"%s\"."_s),
+                           {QString::number(PresetTable().size()), parser.value(option::Layout)}));
 
   std::optional<TStempoCartInfo> customCard;
   if (parser.isSet(option::Custom)) {
     if (parser.isSet(option::Layout))
-      return Fail(Translate(QStringLiteral("--layout and --custom cannot be used together.")));
+      return Fail(Translate(u"--layout and --custom cannot be used together."_s));
     const TCustomLayoutArgument custom = ParseCustomLayout(parser.value(option::Custom));
     if (!custom.Card)
       return Fail(custom.Error);
@@ -271,10 +269,9 @@ int RunCommand(const QStringList &arguments) {
   if (parser.isSet(option::NameColumns)) {
     const std::optional<QStringList> items = NameColumnItems(parser.value(option::NameColumns));
     if (!items)
-      return Fail(FormatText(
-          Translate(QStringLiteral("--name-columns takes one to three columns separated by "
-                                   "commas, each a heading or a number from 1, not \"%s\".")),
-          {parser.value(option::NameColumns)}));
+      return Fail(FormatText(Translate(u"--name-columns takes one to three columns separated by "
+                                       "commas, each a heading or a number from 1, not \"%s\"."_s),
+                             {parser.value(option::NameColumns)}));
     settings.NameColumns = *items;
   }
   const TStempoCartInfo card = customCard ? *customCard : PresetTable().at(layout - 1);
@@ -282,8 +279,8 @@ int RunCommand(const QStringList &arguments) {
   const std::optional<QPageSize::PageSizeId> paper =
       StandardPaperByName(parser.value(option::Paper));
   if (!paper || !StandardPaperLoMetric(*paper))
-    return Fail(FormatText(Translate(QStringLiteral("Unknown paper \"%s\"; use a standard name "
-                                                    "such as A4, A5, Letter or Legal.")),
+    return Fail(FormatText(Translate(u"Unknown paper \"%s\"; use a standard name "
+                                     "such as A4, A5, Letter or Legal."_s),
                            {parser.value(option::Paper)}));
 
   if (printing) {
@@ -293,15 +290,14 @@ int RunCommand(const QStringList &arguments) {
       print.Paper = *paper;
     print.Copies = parser.value(option::Copies).toInt(&ok);
     if (!ok || print.Copies < 1 || print.Copies > MaxCopies)
-      return Fail(
-          FormatText(Translate(QStringLiteral("--copies takes a number from 1 to %d, not \"%s\".")),
-                     {QString::number(MaxCopies), parser.value(option::Copies)}));
+      return Fail(FormatText(Translate(u"--copies takes a number from 1 to %d, not \"%s\"."_s),
+                             {QString::number(MaxCopies), parser.value(option::Copies)}));
     print.Collate = parser.isSet(option::Collate);
     print.Card = card;
     print.AlignmentSheet = parser.isSet(option::AlignmentSheet);
     print.Duplex = parser.isSet(option::Duplex);
     if (print.Duplex && print.Card.DoubleSided == 0)
-      return Fail(Translate(QStringLiteral("--duplex needs a double-sided layout.")));
+      return Fail(Translate(u"--duplex needs a double-sided layout."_s));
     if (parser.isSet(option::FrontsOnly))
       print.Sides = TPrintSides::FrontsOnly;
     if (parser.isSet(option::BacksOnly))
@@ -310,14 +306,13 @@ int RunCommand(const QStringList &arguments) {
       print.Sides = TPrintSides::ByHand;
     if (print.Card.DoubleSided == 0 &&
         (print.Sides == TPrintSides::BacksOnly || print.Sides == TPrintSides::ByHand))
-      return Fail(
-          Translate(QStringLiteral("--backs-only and --by-hand need a double-sided layout.")));
+      return Fail(Translate(u"--backs-only and --by-hand need a double-sided layout."_s));
     // Refused before anything is printed: the backs could never follow.
     if (print.Sides == TPrintSides::ByHand && !platform::InputIsTerminal())
-      return Fail(Translate(QStringLiteral(
-          "--by-hand waits for Enter on a terminal, and there is none; print the front pages "
+      return Fail(Translate(
+          u"--by-hand waits for Enter on a terminal, and there is none; print the front pages "
           "with --fronts-only, put the stack back into the printer, then print the back pages "
-          "with --backs-only.")));
+          "with --backs-only."_s));
     return Print(print, settings);
   }
 
@@ -326,15 +321,14 @@ int RunCommand(const QStringList &arguments) {
   const std::optional<TExportFormat> format = ExportFormatOf(request.Output);
   if (request.Output.isEmpty() || !format)
     return Fail(
-        FormatText(Translate(QStringLiteral("The output file must end in .pdf or .png: %s")),
-                   {request.Output}));
+        FormatText(Translate(u"The output file must end in .pdf or .png: %s"_s), {request.Output}));
   request.Format = *format;
   request.AlignmentSheet = parser.isSet(option::AlignmentSheet);
   request.Paper = *paper;
   request.Dpi = parser.value(option::Dpi).toInt(&ok);
   if (!ok || request.Dpi < MinExportDpi || request.Dpi > MaxExportDpi)
     return Fail(FormatText(
-        Translate(QStringLiteral("--dpi takes a number from %d to %d, not \"%s\".")),
+        Translate(u"--dpi takes a number from %d to %d, not \"%s\"."_s),
         {QString::number(MinExportDpi), QString::number(MaxExportDpi), parser.value(option::Dpi)}));
   return Export(card, request, settings);
 }

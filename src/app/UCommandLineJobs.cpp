@@ -27,6 +27,8 @@
 #include <memory>
 #include <string>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Why the picture the settings name is not in their background, or none when it is there or
@@ -37,7 +39,7 @@ std::optional<QString> BackgroundProblem(const TSettings &settings) {
   if (settings.ImageName.isEmpty() || !settings.BackgroundBitmap.isNull())
     return std::nullopt;
   if (!IsExistingFile(settings.ImageName))
-    return Translate(QStringLiteral("The file does not exist."));
+    return Translate(u"The file does not exist."_s);
   std::optional<QString> problem;
   LoadPictureAsBitmap(settings.ImageName, true,
                       [&problem](const QString &message) { problem = message; });
@@ -57,7 +59,7 @@ int RunWithSettings(const TSettingsChoice &choice, const std::function<void(TSet
     // The pages are drawn without the picture, which the user may not notice in a file
     // they do not open at once; the reason goes to stderr and the command goes on.
     if (const std::optional<QString> problem = BackgroundProblem(settings))
-      Warn(FormatText(Translate(QStringLiteral("The background picture %s is not drawn. %s")),
+      Warn(FormatText(Translate(u"The background picture %s is not drawn. %s"_s),
                       {QDir::toNativeSeparators(settings.ImageName), *problem}));
     if (choice.NamesFile.isEmpty()) {
       job(settings);
@@ -72,7 +74,7 @@ int RunWithSettings(const TSettingsChoice &choice, const std::function<void(TSet
     // A command the user stopped (at the pause of --by-hand) says so to the user at the
     // keyboard too, as the window says it in a box.
     if (error.Kind == TUserError::TKind::Information) {
-      TellUser(QStringLiteral("StempoCards: ") + error.Message);
+      TellUser(u"StempoCards: "_s + error.Message);
       return 1;
     }
     return Fail(error.Message);
@@ -99,7 +101,7 @@ public:
   // The window's progress as a line per job; Ctrl+C is the cancel.
   bool JobProgress(int job, int total) override {
     if (job > 0)
-      PrintLine(stderr, FormatText(Translate(QStringLiteral("Print job %s of %s")),
+      PrintLine(stderr, FormatText(Translate(u"Print job %s of %s"_s),
                                    {QString::number(job), QString::number(total)}));
     return true;
   }
@@ -110,22 +112,21 @@ public:
     TellUser(StackTurnText(TurnFor(learned, landscape)));
     if (!learned.Confirmed)
       TellUser(FirstTimeText());
-    TellUser(
-        Translate(QStringLiteral("Then press Enter to print the back pages, or Ctrl+C to stop.")));
+    TellUser(Translate(u"Then press Enter to print the back pages, or Ctrl+C to stop."_s));
     std::string line;
     return platform::ReadInputLine(line) == platform::TLineRead::Line;
   }
   // The window's two questions on the terminal; Ctrl+C is their Cancel, which keeps nothing.
   std::optional<TBacksSeen> CheckBacks() override {
-    TellUser(Translate(QStringLiteral("Hold a printed sheet against the light and answer, so that "
-                                      "the program knows this printer's way next time.")));
-    const std::optional<bool> otherSide = AskYesNo(Translate(QStringLiteral(
-        "Are the back pages on the other side of the paper? Type %s or %s and press Enter.")));
+    TellUser(Translate(u"Hold a printed sheet against the light and answer, so that "
+                       "the program knows this printer's way next time."_s));
+    const std::optional<bool> otherSide = AskYesNo(Translate(
+        u"Are the back pages on the other side of the paper? Type %s or %s and press Enter."_s));
     if (!otherSide)
       return std::nullopt;
-    const std::optional<bool> upright = AskYesNo(Translate(
-        QStringLiteral("Do the back pages stand the same way up as the front pages? Type %s or "
-                       "%s and press Enter.")));
+    const std::optional<bool> upright = AskYesNo(
+        Translate(u"Do the back pages stand the same way up as the front pages? Type %s or "
+                  "%s and press Enter."_s));
     if (!upright)
       return std::nullopt;
     return TBacksSeen{*otherSide, *upright};
@@ -148,8 +149,7 @@ void UsePrinterNamed(QPrinter &printer, const QString &name) {
   if (known == names.cend()) {
     if (!PrintSystemAnswers())
       throw TUserError(PrintSystemUnreachableText());
-    throw TUserError(
-        FormatText(Translate(QStringLiteral("There is no printer named \"%s\".")), {name}));
+    throw TUserError(FormatText(Translate(u"There is no printer named \"%s\"."_s), {name}));
   }
   printer.setPrinterName(*known);
 }
@@ -172,9 +172,9 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
     if (!request.Printer.isEmpty())
       UsePrinterNamed(printer, request.Printer);
     if (request.Duplex && !CanPrintTwoSided(printer))
-      throw TUserError(FormatText(
-          Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
-          {printer.printerName()}));
+      throw TUserError(
+          FormatText(Translate(u"The printer \"%s\" cannot print on both sides of the paper."_s),
+                     {printer.printerName()}));
     if (request.Paper)
       printer.setPageSize(QPageSize(*request.Paper));
     else
@@ -197,9 +197,9 @@ int Print(const TPrintRequest &request, const TSettingsChoice &choice) {
       commands.PrintFront();
       // The backs follow in a second run, so the way the stack goes back in is said now.
       if (session.CanPrintBack()) {
-        PrintLine(stderr, Translate(QStringLiteral(
-                              "The front pages are printed. Put the printed stack back into the "
-                              "printer as follows, then print the back pages with --backs-only:")));
+        PrintLine(stderr,
+                  Translate(u"The front pages are printed. Put the printed stack back into the "
+                            "printer as follows, then print the back pages with --backs-only:"_s));
         PrintLine(stderr, StackTurnText(session.TurnForBacks(PrintQueueName(printer))));
       }
     } else if (request.Sides == TPrintSides::BacksOnly)

@@ -13,6 +13,8 @@
 
 #include <QIcon>
 
+using namespace Qt::Literals::StringLiterals;
+
 TForms::TForms(TScriptedParts parts)
     : Main(std::make_unique<TfrmStempoCard>(TMainWindowContext{
           Printer, GetSettings, std::move(parts.PrintDialogs), std::move(parts.SettingsDialogs)})) {
@@ -29,7 +31,7 @@ int RunProgram(int &argc, char **argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(STEMPO_APP_ID));
   // The class of the windows (X11's WM_CLASS), which the entry's StartupWMClass names:
   // the same whether the program was started as StempoCards or through its link stempocards.
-  QCoreApplication::setApplicationName(QStringLiteral("StempoCards"));
+  QCoreApplication::setApplicationName(u"StempoCards"_s);
   // A refused catalogue is reported once, in a box, before any form asks for a text.
   SetCatalogueWarning(
       [](const QString &text) { ShowMessageBox(nullptr, TMessageKind::Warning, text); });
@@ -38,9 +40,8 @@ int RunProgram(int &argc, char **argv) {
     TForms forms;
     // The icon is compiled into the program, not into the library the tests link. Drawn from
     // its SVG at every size the window system takes, it waits until the panes are painted.
-    QObject::connect(forms.Main.get(), &TfrmStempoCard::Started, &app, [] {
-      TStempoApplication::setWindowIcon(QIcon(QStringLiteral(":/stempocards.svg")));
-    });
+    QObject::connect(forms.Main.get(), &TfrmStempoCard::Started, &app,
+                     [] { TStempoApplication::setWindowIcon(QIcon(u":/stempocards.svg"_s)); });
     forms.Main->show();
     try {
       status = app.exec();

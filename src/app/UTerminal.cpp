@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <string>
 
+using namespace Qt::Literals::StringLiterals;
+
 void PrintLine(FILE *stream, const QString &text) {
   if (platform::WriteToConsole(stream, (text + u'\n').toStdString()))
     return;
@@ -22,8 +24,8 @@ void TellUser(const QString &text) {
 }
 
 std::optional<bool> AskYesNo(const QString &question) {
-  const QString yes = Translate(QStringLiteral("yes"));
-  const QString no = Translate(QStringLiteral("no"));
+  const QString yes = Translate(u"yes"_s);
+  const QString no = Translate(u"no"_s);
   const auto means = [](const QString &typed, const QString &word, const QString &english) {
     return word.startsWith(typed, Qt::CaseInsensitive) ||
            english.startsWith(typed, Qt::CaseInsensitive);
@@ -36,15 +38,15 @@ std::optional<bool> AskYesNo(const QString &question) {
     const QString typed = QString::fromLocal8Bit(line.c_str()).trimmed();
     if (typed.isEmpty())
       continue;
-    const bool isYes = means(typed, yes, QStringLiteral("yes"));
-    const bool isNo = means(typed, no, QStringLiteral("no"));
+    const bool isYes = means(typed, yes, u"yes"_s);
+    const bool isNo = means(typed, no, u"no"_s);
     if (isYes != isNo)
       return isYes;
   }
 }
 
 void Warn(const QString &message) {
-  PrintLine(stderr, QStringLiteral("StempoCards: ") + message);
+  PrintLine(stderr, u"StempoCards: "_s + message);
 }
 
 int Fail(const QString &message) {

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 enum class THeading { FullName, BareName, FirstName, Middle, LastName };
@@ -151,32 +153,32 @@ enum class TProblem { NotText, BadQuotes, BadTable, NoNames, TooMany };
   QString text;
   switch (problem) {
   case TProblem::NotText:
-    text = named ? Translate(QStringLiteral(
-                       "The file %s is not plain text; save the class list as a text or CSV file."))
-                 : Translate(QStringLiteral(
-                       "The file is not plain text; save the class list as a text or CSV file."));
+    text = named
+               ? Translate(
+                     u"The file %s is not plain text; save the class list as a text or CSV file."_s)
+               : Translate(
+                     u"The file is not plain text; save the class list as a text or CSV file."_s);
     break;
   case TProblem::BadQuotes:
-    text = named ? Translate(QStringLiteral("The file %s is not a readable table: a cell with "
-                                            "quotes must be enclosed in quotes, and its own "
-                                            "quotes doubled."))
-                 : Translate(QStringLiteral("The file is not a readable table: a cell with quotes "
-                                            "must be enclosed in quotes, and its own quotes "
-                                            "doubled."));
+    text = named ? Translate(u"The file %s is not a readable table: a cell with "
+                             "quotes must be enclosed in quotes, and its own "
+                             "quotes doubled."_s)
+                 : Translate(u"The file is not a readable table: a cell with quotes "
+                             "must be enclosed in quotes, and its own quotes "
+                             "doubled."_s);
     break;
   case TProblem::BadTable:
-    text = named ? Translate(QStringLiteral("The file %s is not a readable table."))
-                 : Translate(QStringLiteral("The file is not a readable table."));
+    text = named ? Translate(u"The file %s is not a readable table."_s)
+                 : Translate(u"The file is not a readable table."_s);
     break;
   case TProblem::NoNames:
-    text = named ? Translate(QStringLiteral("The file %s holds no names."))
-                 : Translate(QStringLiteral("The file holds no names."));
+    text = named ? Translate(u"The file %s holds no names."_s)
+                 : Translate(u"The file holds no names."_s);
     break;
   case TProblem::TooMany:
-    text = named ? Translate(QStringLiteral(
-                       "The file %s holds %d names; a class list may hold at most %d."))
-                 : Translate(QStringLiteral("The file holds %d names; a class list may hold at "
-                                            "most %d."));
+    text = named ? Translate(u"The file %s holds %d names; a class list may hold at most %d."_s)
+                 : Translate(u"The file holds %d names; a class list may hold at "
+                             "most %d."_s);
     break;
   }
   QStringList values;
@@ -323,7 +325,7 @@ std::vector<qsizetype> NameParts(const TNameColumns &columns) {
 
 QString SourceOf(const TNameTable &table, const TNameColumns &columns) {
   if (table.OneNamePerLine)
-    return Translate(QStringLiteral("one name per line"));
+    return Translate(u"one name per line"_s);
   const std::vector<qsizetype> parts = NameParts(columns);
   QStringList headings;
   for (const qsizetype column : parts)
@@ -331,28 +333,28 @@ QString SourceOf(const TNameTable &table, const TNameColumns &columns) {
   if (!headings.contains(QString())) {
     switch (headings.size()) {
     case 1:
-      return FormatText(Translate(QStringLiteral("column \"%s\"")), headings);
+      return FormatText(Translate(u"column \"%s\""_s), headings);
     case 2:
-      return FormatText(Translate(QStringLiteral("columns \"%s\" and \"%s\"")), headings);
+      return FormatText(Translate(u"columns \"%s\" and \"%s\""_s), headings);
     case 3:
-      return FormatText(Translate(QStringLiteral("columns \"%s\", \"%s\" and \"%s\"")), headings);
+      return FormatText(Translate(u"columns \"%s\", \"%s\" and \"%s\""_s), headings);
     default:
       break;
     }
   }
   if (parts == std::vector<qsizetype>{0})
-    return Translate(QStringLiteral("the first column"));
+    return Translate(u"the first column"_s);
   // Columns without headings go by their numbers, as the user counts them.
   QStringList numbers;
   for (const qsizetype column : parts)
     numbers << QString::number(column + 1);
   switch (numbers.size()) {
   case 1:
-    return FormatText(Translate(QStringLiteral("column %s")), numbers);
+    return FormatText(Translate(u"column %s"_s), numbers);
   case 2:
-    return FormatText(Translate(QStringLiteral("columns %s and %s")), numbers);
+    return FormatText(Translate(u"columns %s and %s"_s), numbers);
   default:
-    return FormatText(Translate(QStringLiteral("columns %s, %s and %s")), numbers);
+    return FormatText(Translate(u"columns %s, %s and %s"_s), numbers);
   }
 }
 
@@ -413,8 +415,7 @@ TNameTable ReadNameTable(const QString &path) {
   const auto error = [&](const QString &text) { return TUserError(FormatText(text, {shown})); };
   const auto tooLarge = [&] {
     return TUserError(
-        FormatText(Translate(QStringLiteral(
-                       "The file %s is larger than %s MiB, too large to be a class list.")),
+        FormatText(Translate(u"The file %s is larger than %s MiB, too large to be a class list."_s),
                    {shown, QString::number(MaxClassListBytes >> 20)}));
   };
   QFile file;
@@ -422,12 +423,12 @@ TNameTable ReadNameTable(const QString &path) {
     // Why the open failed is asked for the message alone; the open itself decides.
     const QFileInfo info(path);
     if (!info.exists())
-      throw error(Translate(QStringLiteral("The file %s does not exist.")));
+      throw error(Translate(u"The file %s does not exist."_s));
     if (info.isDir())
-      throw error(Translate(QStringLiteral("%s is a folder, not a file.")));
+      throw error(Translate(u"%s is a folder, not a file."_s));
     if (!info.isFile())
-      throw error(Translate(QStringLiteral("%s is not a regular file.")));
-    throw error(Translate(QStringLiteral("The file %s cannot be read.")));
+      throw error(Translate(u"%s is not a regular file."_s));
+    throw error(Translate(u"The file %s cannot be read."_s));
   }
   // The size first, so that a huge file is never read; the read stops one byte past the
   // limit in case the file grew in the meantime.
@@ -435,7 +436,7 @@ TNameTable ReadNameTable(const QString &path) {
     throw tooLarge();
   const QByteArray bytes = file.read(MaxClassListBytes + 1);
   if (file.error() != QFileDevice::NoError)
-    throw error(Translate(QStringLiteral("The file %s cannot be read.")));
+    throw error(Translate(u"The file %s cannot be read."_s));
   if (bytes.size() > MaxClassListBytes)
     throw tooLarge();
   return TableOf(bytes, path, shown);
@@ -556,9 +557,9 @@ TNameColumns NameColumnsOf(const TNameTable &table, const QStringList &items,
       bool ok = false;
       const qsizetype number = item.toLongLong(&ok);
       if (!ok || number < 1 || number > count)
-        throw TUserError(FormatText(
-            Translate(QStringLiteral("The file %s has no column %s: its last column is %d.")),
-            {shownFile, item, QString::number(count)}));
+        throw TUserError(
+            FormatText(Translate(u"The file %s has no column %s: its last column is %d."_s),
+                       {shownFile, item, QString::number(count)}));
       picked.push_back(number - 1);
       continue;
     }
@@ -568,8 +569,7 @@ TNameColumns NameColumnsOf(const TNameTable &table, const QStringList &items,
     });
     if (found == headings.cend())
       throw TUserError(
-          FormatText(Translate(QStringLiteral("The file %s has no column headed \"%s\".")),
-                     {shownFile, item}));
+          FormatText(Translate(u"The file %s has no column headed \"%s\"."_s), {shownFile, item}));
     picked.push_back(found - headings.cbegin());
     byHeading = true;
   }

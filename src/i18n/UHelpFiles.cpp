@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString DefaultHelpDirectory(const QString &programDirectory) {
-  return DataFolder(programDirectory, QStringLiteral("help"));
+  return DataFolder(programDirectory, u"help"_s);
 }
 
 QString HelpFile(const QString &directory, const QString &language) {
@@ -16,12 +18,12 @@ QString HelpFile(const QString &directory, const QString &language) {
   const QString code = language.section(u'.', 0, 0).section(u'@', 0, 0);
   QStringList names;
   if (!code.isEmpty() && code != QLatin1String("C") && code != QLatin1String("POSIX")) {
-    names << QStringLiteral("README.%1.md").arg(code);
+    names << u"README.%1.md"_s.arg(code);
     const QString alone = code.section(u'_', 0, 0);
     if (alone != code)
-      names << QStringLiteral("README.%1.md").arg(alone);
+      names << u"README.%1.md"_s.arg(alone);
   }
-  names << QStringLiteral("README.md");
+  names << u"README.md"_s;
   const QDir dir(directory);
   for (const QString &name : std::as_const(names))
     if (QFileInfo(dir.filePath(name)).isFile())

@@ -5,12 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+using namespace Qt::Literals::StringLiterals;
+
 std::optional<QString> InstalledDataDirectory(const QString &programDirectory) {
   const QDir bin(programDirectory);
   if (bin.dirName() != QLatin1String("bin"))
     return std::nullopt;
-  const QString data =
-      QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../share/stempocards")));
+  const QString data = QDir::cleanPath(bin.absoluteFilePath(u"../share/stempocards"_s));
   if (!QFileInfo(data).isDir())
     return std::nullopt;
   return data;
@@ -24,7 +25,7 @@ std::optional<QString> UserConfigDirectory(const QString &homeFolder) {
   // /.config of every such user.
   if (homeFolder.isEmpty() || !QDir::isAbsolutePath(homeFolder))
     return std::nullopt;
-  return QDir::cleanPath(homeFolder) + QStringLiteral("/.config");
+  return QDir::cleanPath(homeFolder) + u"/.config"_s;
 }
 
 QString DataFolder(const QString &programDirectory, const QString &name) {
@@ -38,11 +39,11 @@ QString DataFolder(const QString &programDirectory, const QString &name) {
 bool KeepsSettingsPerUser(const QString &programDirectory) {
 #ifdef Q_OS_WIN
   // The installer (packaging/windows/StempoCards.nsi) puts its uninstaller beside the program.
-  if (QFileInfo(programDirectory + QStringLiteral("/Uninstall.exe")).isFile())
+  if (QFileInfo(programDirectory + u"/Uninstall.exe"_s).isFile())
     return true;
   // Whether a file can be made there is asked by making one: Windows decides by the folder's
   // access rules, which the attributes Qt reads do not show.
-  QTemporaryFile probe(programDirectory + QStringLiteral("/~StempoCards-XXXXXX.tmp"));
+  QTemporaryFile probe(programDirectory + u"/~StempoCards-XXXXXX.tmp"_s);
   return !probe.open();
 #else
   return InstalledDataDirectory(programDirectory).has_value();
@@ -55,11 +56,11 @@ std::optional<QString> UserSettingsDirectory(const QString &homeFolder) {
   const QString roaming = qEnvironmentVariable("APPDATA");
   if (roaming.isEmpty() || !QDir::isAbsolutePath(roaming))
     return std::nullopt;
-  return QDir::cleanPath(QDir::fromNativeSeparators(roaming)) + QStringLiteral("/StempoCards");
+  return QDir::cleanPath(QDir::fromNativeSeparators(roaming)) + u"/StempoCards"_s;
 #else
   const std::optional<QString> config = UserConfigDirectory(homeFolder);
   if (!config)
     return std::nullopt;
-  return *config + QStringLiteral("/stempocards");
+  return *config + u"/stempocards"_s;
 #endif
 }

@@ -14,9 +14,11 @@
 #include <map>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-const QString DefaultDomain = QStringLiteral("default");
+const QString DefaultDomain = u"default"_s;
 
 struct TState {
   QString Directory;
@@ -64,7 +66,7 @@ QString WithoutCharset(QString code) {
 // (codes are listed in lower case, while folders are named like pt_BR), that holds the
 // domain's catalogue. An exact name is preferred.
 std::optional<QString> CatalogueIn(const QDir &locale, const QString &code, const QString &domain) {
-  const QString relative = QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+  const QString relative = u"/LC_MESSAGES/"_s + domain + u".mo"_s;
   if (QFileInfo(locale.filePath(code) + relative).isFile())
     return locale.filePath(code) + relative;
   const QStringList folders = locale.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -117,7 +119,7 @@ const TMoCatalogue *Catalogue(const QString &domain) {
   TMoCatalogue::TLoad load = TMoCatalogue::FromFile(*file);
   if (!load.Catalogue) {
     s.Refused.insert(*file);
-    Warn(FormatText(Translate(QStringLiteral("The translation file %s cannot be used: %s.")),
+    Warn(FormatText(Translate(u"The translation file %s cannot be used: %s."_s),
                     {QDir::toNativeSeparators(*file), RefusalText(load.Refusal)}));
     return nullptr;
   }
@@ -163,7 +165,7 @@ void UseQtCatalogue() {
   if (code.isEmpty() || code.startsWith(QLatin1String("en"), Qt::CaseInsensitive) ||
       code == QLatin1String("C") || code == QLatin1String("POSIX"))
     return;
-  if (Translator->load(QStringLiteral("qtbase_") + code, folder))
+  if (Translator->load(u"qtbase_"_s + code, folder))
     QCoreApplication::installTranslator(Translator);
 }
 
@@ -176,7 +178,7 @@ void ListLanguages(const QString &domain, QStringList &codes) {
   const QDir locale(LocaleDirectory());
   if (!locale.exists())
     return;
-  const QString relative = QStringLiteral("/LC_MESSAGES/") + domain + QStringLiteral(".mo");
+  const QString relative = u"/LC_MESSAGES/"_s + domain + u".mo"_s;
   const QStringList folders = locale.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
   for (const QString &folder : folders) {
     const QString code = folder.toLower();
@@ -201,7 +203,7 @@ QStringList StartupLanguages(const TLocaleVariables &variables, const QLocale &s
   if (code.isEmpty()) {
     code = system.name(); // language_COUNTRY, or C
     if (code == QLatin1String("no") || code.startsWith(QLatin1String("no_")))
-      code.replace(0, 2, QStringLiteral("nb"));
+      code.replace(0, 2, u"nb"_s);
   }
   code = WithoutCharset(code);
   // LANGUAGE is for a translated program only: in the C locale gettext ignores it, so that
@@ -221,7 +223,7 @@ QString StartupLanguage(const QStringList &candidates) {
     if (IsUntranslated(code) || IsEnglish(code) || CatalogueFile(code, DefaultDomain))
       return code;
   }
-  return candidates.isEmpty() ? QStringLiteral("C") : candidates.first();
+  return candidates.isEmpty() ? u"C"_s : candidates.first();
 }
 
 void SetLocaleDirectory(const QString &path) {
@@ -241,35 +243,35 @@ QString LocaleDirectory() {
 }
 
 QString DefaultLocaleDirectory(const QString &programDirectory) {
-  return DataFolder(programDirectory, QStringLiteral("locale"));
+  return DataFolder(programDirectory, u"locale"_s);
 }
 
 QString RefusalText(TMoRefusal refusal) {
   switch (refusal) {
   case TMoRefusal::Unreadable:
-    return Translate(QStringLiteral("the file cannot be read"));
+    return Translate(u"the file cannot be read"_s);
   case TMoRefusal::TooLarge:
-    return Translate(QStringLiteral("the file is larger than 64 MiB"));
+    return Translate(u"the file is larger than 64 MiB"_s);
   case TMoRefusal::TooShort:
-    return Translate(QStringLiteral("the file is too short"));
+    return Translate(u"the file is too short"_s);
   case TMoRefusal::BadMagic:
-    return Translate(QStringLiteral("the file is not a GNU gettext message catalogue"));
+    return Translate(u"the file is not a GNU gettext message catalogue"_s);
   case TMoRefusal::UnknownRevision:
-    return Translate(QStringLiteral("the file has an unknown format revision"));
+    return Translate(u"the file has an unknown format revision"_s);
   case TMoRefusal::TableOutsideFile:
-    return Translate(QStringLiteral("a table of texts lies outside the file"));
+    return Translate(u"a table of texts lies outside the file"_s);
   case TMoRefusal::StringOutsideFile:
-    return Translate(QStringLiteral("a text lies outside the file"));
+    return Translate(u"a text lies outside the file"_s);
   case TMoRefusal::StringNotTerminated:
-    return Translate(QStringLiteral("a text is not terminated"));
+    return Translate(u"a text is not terminated"_s);
   case TMoRefusal::StringsOverlap:
-    return Translate(QStringLiteral("the original texts overlap each other"));
+    return Translate(u"the original texts overlap each other"_s);
   case TMoRefusal::OriginalsNotSorted:
-    return Translate(QStringLiteral("the original texts are not in sorted order"));
+    return Translate(u"the original texts are not in sorted order"_s);
   case TMoRefusal::HashTableOutsideFile:
-    return Translate(QStringLiteral("the hash table lies outside the file"));
+    return Translate(u"the hash table lies outside the file"_s);
   case TMoRefusal::NotUtf8:
-    return Translate(QStringLiteral("the catalogue does not declare the character set UTF-8"));
+    return Translate(u"the catalogue does not declare the character set UTF-8"_s);
   }
   return {};
 }

@@ -4,10 +4,12 @@
 #include "i18n/UTranslate.h"
 #include "layouts/UCustomStempoCard.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QString Offered(const TSortedStringList &offers) {
-  return offers.Texts().join(QStringLiteral(", "));
+  return offers.Texts().join(u", "_s);
 }
 
 // The offer whose value the text names, if any. Only plain decimal numbers name one.
@@ -27,10 +29,10 @@ TCustomLayoutArgument Refused(const QString &message) {
 
 const QStringList &PrintSidesNames() {
   static const QStringList names = {
-      QStringLiteral("single-portrait"),
-      QStringLiteral("single-landscape"),
-      QStringLiteral("double-portrait"),
-      QStringLiteral("double-landscape"),
+      u"single-portrait"_s,
+      u"single-landscape"_s,
+      u"double-portrait"_s,
+      u"double-landscape"_s,
   };
   return names;
 }
@@ -42,7 +44,7 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   if (parts.size() != 4) {
     const QString text =
         // TRANSLATORS: command line; SIDES,STAMPS,HEADER,CARDS stays as it is.
-        Translate(QStringLiteral("--custom takes SIDES,STAMPS,HEADER,CARDS, not \"%s\"."));
+        Translate(u"--custom takes SIDES,STAMPS,HEADER,CARDS, not \"%s\"."_s);
     return Refused(FormatText(text, {argument}));
   }
   const QString &sidesText = parts[0];
@@ -55,8 +57,8 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
     const QString text =
         // TRANSLATORS: command line; the second %s lists names such as double-portrait, kept as
         // they are.
-        Translate(QStringLiteral("print sides \"%s\" is not offered; offered: %s"));
-    return Refused(FormatText(text, {sidesText, PrintSidesNames().join(QStringLiteral(", "))}));
+        Translate(u"print sides \"%s\" is not offered; offered: %s"_s);
+    return Refused(FormatText(text, {sidesText, PrintSidesNames().join(u", "_s)}));
   }
   const QString &sidesName = PrintSidesNames().at(sides);
 
@@ -69,7 +71,7 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   if (!stamps) {
     // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
     // as it is.
-    const QString text = Translate(QStringLiteral("stamps %s is not offered for %s; offered: %s"));
+    const QString text = Translate(u"stamps %s is not offered for %s; offered: %s"_s);
     return Refused(FormatText(text, {stampsText, sidesName, Offered(model.StampsCountList())}));
   }
   model.SetStampsCount(*stamps);
@@ -79,7 +81,7 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
     const QString text =
         // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
         // as it is.
-        Translate(QStringLiteral("header %s is not offered for %s with %d stamps; offered: %s"));
+        Translate(u"header %s is not offered for %s with %d stamps; offered: %s"_s);
     return Refused(FormatText(
         text, {headerText, sidesName, QString::number(*stamps), Offered(model.HeaderSizeList())}));
   }
@@ -89,7 +91,7 @@ TCustomLayoutArgument ParseCustomLayout(const QString &argument) {
   if (!cards) {
     // TRANSLATORS: command line; the second %s is a name such as double-portrait, which stays
     // as it is.
-    const QString text = Translate(QStringLiteral("cards %s is not offered for %s; offered: %s"));
+    const QString text = Translate(u"cards %s is not offered for %s; offered: %s"_s);
     return Refused(FormatText(text, {cardsText, sidesName, Offered(model.CardsCountList())}));
   }
   model.SetCardsCount(*cards);
@@ -104,8 +106,7 @@ QString LayoutArgument(const TStempoCartInfo &card) {
   const int sides = card.DoubleSided * 2 + card.Orientation;
   if (sides >= PrintSidesNames().size())
     return QString();
-  return QStringLiteral("%1,%2,%3,%4")
-      .arg(PrintSidesNames().at(sides))
+  return u"%1,%2,%3,%4"_s.arg(PrintSidesNames().at(sides))
       .arg(card.Stamps())
       .arg(card.HeaderRows)
       .arg(card.CardCount);

@@ -9,6 +9,8 @@
 #include <climits>
 #include <initializer_list>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // What a text that is not an integer converts to; a text that reads this value
@@ -117,10 +119,10 @@ TCustomStempoCard::TCustomStempoCard() {
 
 void TCustomStempoCard::FillPrintSides() {
   FPrintSidesList.Clear();
-  FPrintSidesList.Add(Translate(QStringLiteral("single portrait")), 0);
-  FPrintSidesList.Add(Translate(QStringLiteral("single landscape")), 1);
-  FPrintSidesList.Add(Translate(QStringLiteral("double portrait")), 2);
-  FPrintSidesList.Add(Translate(QStringLiteral("double landscape")), 3);
+  FPrintSidesList.Add(Translate(u"single portrait"_s), 0);
+  FPrintSidesList.Add(Translate(u"single landscape"_s), 1);
+  FPrintSidesList.Add(Translate(u"double portrait"_s), 2);
+  FPrintSidesList.Add(Translate(u"double landscape"_s), 3);
 }
 
 void TCustomStempoCard::FillStampsCount() {

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // What a recorded page was drawn for: the printer (or a file), its paper and orientation.
@@ -52,9 +54,8 @@ enum class TWhen { BeforeJobs, AfterJob };
 QString WithJobsSent(const QString &message, int sent) {
   if (sent <= 0)
     return message;
-  return FormatText(
-      Translate(QStringLiteral("%s\n\nPrint jobs already sent, which stay in the queue: %s.")),
-      {message, QString::number(sent)});
+  return FormatText(Translate(u"%s\n\nPrint jobs already sent, which stay in the queue: %s."_s),
+                    {message, QString::number(sent)});
 }
 
 // sent: the jobs of the command the queue holds. A queue that is gone took its jobs with it.
@@ -63,22 +64,22 @@ QString WithJobsSent(const QString &message, int sent) {
   QString message;
   switch (problem.Fault) {
   case TPrintQueueFault::Refused:
-    message = Translate(QStringLiteral("The printer \"%s\" did not take the print job."));
+    message = Translate(u"The printer \"%s\" did not take the print job."_s);
     break;
   case TPrintQueueFault::NotAccepting:
-    message = Translate(QStringLiteral("The printer \"%s\" does not accept print jobs."));
+    message = Translate(u"The printer \"%s\" does not accept print jobs."_s);
     break;
   case TPrintQueueFault::Stopped:
-    message = when == TWhen::BeforeJobs
-                  ? Translate(QStringLiteral("The printer \"%s\" is stopped."))
-                  : Translate(QStringLiteral(
-                        "The printer \"%s\" is stopped; the last print job waits in its queue."));
+    message =
+        when == TWhen::BeforeJobs
+            ? Translate(u"The printer \"%s\" is stopped."_s)
+            : Translate(u"The printer \"%s\" is stopped; the last print job waits in its queue."_s);
     break;
   case TPrintQueueFault::Unreachable:
-    message = Translate(QStringLiteral("The printer \"%s\" cannot be reached."));
+    message = Translate(u"The printer \"%s\" cannot be reached."_s);
     break;
   case TPrintQueueFault::Gone:
-    message = Translate(QStringLiteral("The printer \"%s\" no longer exists."));
+    message = Translate(u"The printer \"%s\" no longer exists."_s);
     sent = 0;
     break;
   case TPrintQueueFault::SystemUnreachable:
@@ -87,7 +88,7 @@ QString WithJobsSent(const QString &message, int sent) {
   }
   message = FormatText(message, {printer});
   if (!problem.Detail.empty())
-    message = FormatText(Translate(QStringLiteral("%s\n\nThe print system says: %s")),
+    message = FormatText(Translate(u"%s\n\nThe print system says: %s"_s),
                          {message, QString::fromStdString(problem.Detail)});
   throw TUserError(WithJobsSent(message, sent));
 }
@@ -123,7 +124,7 @@ void PrintPages(QPrinter &printer, const QList<TPageRecord> &pages) {
   if (!PaintPages(printer, pages)) {
     if (!printer.outputFileName().isEmpty())
       throw TUserError(UnableToWriteText(printer.outputFileName()));
-    throw TUserError(Translate(QStringLiteral("The printer did not accept the print job.")));
+    throw TUserError(Translate(u"The printer did not accept the print job."_s));
   }
 }
 
@@ -145,9 +146,9 @@ void PrintTwoSided(QPrinter &printer, const QList<TPageRecord> &pages) {
   // Qt ignores a mode the printer does not offer, and would print one-sided.
   printer.setDuplex(wanted);
   if (printer.duplex() != wanted)
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The printer \"%s\" cannot print on both sides of the paper.")),
-        {PrintQueueName(printer)}));
+    throw TUserError(
+        FormatText(Translate(u"The printer \"%s\" cannot print on both sides of the paper."_s),
+                   {PrintQueueName(printer)}));
   PrintPages(printer, pages);
 }
 
@@ -186,19 +187,18 @@ void SendPrintJobs(QPrinter &printer, const QList<TPrintJob> &jobs,
   int sent = 0;
   for (const TPrintJob &job : jobs) {
     if (job.Kind == TJobKind::Pause && pause && !pause())
-      throw TUserError(
-          FormatText(Translate(QStringLiteral("Printing was stopped before the back pages: %s "
-                                              "print jobs of front pages were sent, and no back "
-                                              "page was printed.")),
-                     {QString::number(sent)}),
-          TUserError::TKind::Information);
+      throw TUserError(FormatText(Translate(u"Printing was stopped before the back pages: %s "
+                                            "print jobs of front pages were sent, and no back "
+                                            "page was printed."_s),
+                                  {QString::number(sent)}),
+                       TUserError::TKind::Information);
     if (job.Pages.isEmpty())
       continue;
     if (progress && total > ProgressFromJobs && !progress(sent + 1, total))
-      throw TUserError(FormatText(Translate(QStringLiteral(
-                                      "Printing was stopped: %s of %s print jobs were sent.")),
-                                  {QString::number(sent), QString::number(total)}),
-                       TUserError::TKind::Information);
+      throw TUserError(
+          FormatText(Translate(u"Printing was stopped: %s of %s print jobs were sent."_s),
+                     {QString::number(sent), QString::number(total)}),
+          TUserError::TKind::Information);
     try {
       if (job.Kind == TJobKind::TwoSided)
         PrintTwoSided(printer, job.Pages);

@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The options tab of Qt's dialog offers a page set (odd or even), page ranges and
@@ -73,14 +75,14 @@ TPrintDialogAnswer TQtPrintDialogs::ExecPrint(QPrinter &printer, int copies, boo
                     QAbstractPrintDialog::PrintShowPageSize);
   // Qt's own box of two-sided choices; for a printer without a duplex unit Qt
   // disables its choices itself.
-  if (auto *duplex = dialog.findChild<QWidget *>(QStringLiteral("duplex")))
+  if (auto *duplex = dialog.findChild<QWidget *>(u"duplex"_s))
     duplex->setVisible(DuplexOffered);
   // Another printer chosen in the dialog gets the side setting Qt keeps (one side, as set
   // above for a printer without a duplex unit) or the queue's default: a printer with a duplex
   // unit gets two-sided, as when it is the current one, unless the user chose a setting in
   // the dialog. Qt's own handler of the choice has run by then, as it was connected first.
-  auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
-  auto *longSide = dialog.findChild<QRadioButton *>(QStringLiteral("duplexLong"));
+  auto *printers = dialog.findChild<QComboBox *>(u"printers"_s);
+  auto *longSide = dialog.findChild<QRadioButton *>(u"duplexLong"_s);
   if (DuplexOffered && printers && longSide) {
     for (const char *name : {"noDuplex", "duplexLong", "duplexShort"})
       if (auto *choice = dialog.findChild<QRadioButton *>(QLatin1String(name)))
@@ -124,9 +126,9 @@ bool TQtPrintDialogs::JobProgress(int job, int total) {
   }
   if (job == 1 || !ProgressDialog) {
     ProgressDialog = std::make_unique<QProgressDialog>(Parent);
-    ProgressDialog->setObjectName(QStringLiteral("dlgPrintProgress"));
-    ProgressDialog->setWindowTitle(Translate(QStringLiteral("Stempo Cards")));
-    ProgressDialog->setCancelButtonText(Translate(QStringLiteral("&Cancel")));
+    ProgressDialog->setObjectName(u"dlgPrintProgress"_s);
+    ProgressDialog->setWindowTitle(Translate(u"Stempo Cards"_s));
+    ProgressDialog->setCancelButtonText(Translate(u"&Cancel"_s));
     ProgressDialog->setWindowModality(Qt::WindowModal);
     ProgressDialog->setMinimumDuration(0);
     ProgressDialog->setRange(0, total);
@@ -135,7 +137,7 @@ bool TQtPrintDialogs::JobProgress(int job, int total) {
     ProgressDialog.reset();
     return false;
   }
-  ProgressDialog->setLabelText(FormatText(Translate(QStringLiteral("Print job %s of %s")),
+  ProgressDialog->setLabelText(FormatText(Translate(u"Print job %s of %s"_s),
                                           {QString::number(job), QString::number(total)}));
   // Shows the step and lets a click on Cancel in before the job goes out.
   ProgressDialog->setValue(job - 1);
@@ -161,19 +163,19 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
     : QDialog(parent)
     , cmbPrinter(new QComboBox(this))
     , cmbPaper(new QComboBox(this))
-    , rbPortrait(new QRadioButton(Translate(QStringLiteral("Por&trait")), this))
-    , rbLandscape(new QRadioButton(Translate(QStringLiteral("&Landscape")), this)) {
-  setObjectName(QStringLiteral("frmPrinterSetup"));
-  setWindowTitle(Translate(QStringLiteral("Print Setup")));
-  cmbPrinter->setObjectName(QStringLiteral("cmbPrinter"));
-  cmbPaper->setObjectName(QStringLiteral("cmbPaper"));
-  rbPortrait->setObjectName(QStringLiteral("rbPortrait"));
-  rbLandscape->setObjectName(QStringLiteral("rbLandscape"));
+    , rbPortrait(new QRadioButton(Translate(u"Por&trait"_s), this))
+    , rbLandscape(new QRadioButton(Translate(u"&Landscape"_s), this)) {
+  setObjectName(u"frmPrinterSetup"_s);
+  setWindowTitle(Translate(u"Print Setup"_s));
+  cmbPrinter->setObjectName(u"cmbPrinter"_s);
+  cmbPaper->setObjectName(u"cmbPaper"_s);
+  rbPortrait->setObjectName(u"rbPortrait"_s);
+  rbLandscape->setObjectName(u"rbLandscape"_s);
 
   for (const QString &name : QPrinterInfo::availablePrinterNames())
     cmbPrinter->addItem(name, name);
   // An empty name stands for a PDF file, the printer of a machine without one.
-  cmbPrinter->addItem(Translate(QStringLiteral("PDF file")), QString());
+  cmbPrinter->addItem(Translate(u"PDF file"_s), QString());
   const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
   const int current = pdf ? cmbPrinter->count() - 1 : cmbPrinter->findData(printer.printerName());
   cmbPrinter->setCurrentIndex(current >= 0 ? current : 0);
@@ -189,7 +191,7 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
     FillPapers(paper);
   });
 
-  auto *orientation = new QGroupBox(Translate(QStringLiteral("Orientation")), this);
+  auto *orientation = new QGroupBox(Translate(u"Orientation"_s), this);
   auto *orientationLayout = new QVBoxLayout(orientation);
   orientationLayout->addWidget(rbPortrait);
   orientationLayout->addWidget(rbLandscape);
@@ -198,14 +200,14 @@ TfrmPrinterSetup::TfrmPrinterSetup(QPrinter &printer, QWidget *parent)
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   // Qt's own button texts stay English without its catalogues; these follow ours.
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(u"&OK"_s));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(u"&Cancel"_s));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
   auto *form = new QFormLayout;
-  form->addRow(Translate(QStringLiteral("&Printer:")), cmbPrinter);
-  form->addRow(Translate(QStringLiteral("P&aper:")), cmbPaper);
+  form->addRow(Translate(u"&Printer:"_s), cmbPrinter);
+  form->addRow(Translate(u"P&aper:"_s), cmbPaper);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(orientation);

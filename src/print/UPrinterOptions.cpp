@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Qt's key for the options its CUPS engine hands to the print system with each job.
@@ -26,18 +28,10 @@ void PrintSheetsAsRecorded(QPrinter &printer) {
   // says one page per sheet and no scaling, and whatever would choose otherwise is dropped,
   // as is whatever leaves pages out (the even pages of a one-page job are an empty job, which
   // stops the queue).
-  static const QStringList dropped{QStringLiteral("page-set"),
-                                   QStringLiteral("page-ranges"),
-                                   QStringLiteral("outputorder"),
-                                   QStringLiteral("number-up"),
-                                   QStringLiteral("number-up-layout"),
-                                   QStringLiteral("page-border"),
-                                   QStringLiteral("fit-to-page"),
-                                   QStringLiteral("scaling"),
-                                   QStringLiteral("print-scaling"),
-                                   QStringLiteral("natural-scaling"),
-                                   QStringLiteral("ppi"),
-                                   QStringLiteral("mirror")};
+  static const QStringList dropped{
+      u"page-set"_s,         u"page-ranges"_s,     u"outputorder"_s, u"number-up"_s,
+      u"number-up-layout"_s, u"page-border"_s,     u"fit-to-page"_s, u"scaling"_s,
+      u"print-scaling"_s,    u"natural-scaling"_s, u"ppi"_s,         u"mirror"_s};
   const QStringList options = engine->property(CupsOptionsKey).toStringList();
   QStringList kept;
   for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
@@ -46,8 +40,8 @@ void PrintSheetsAsRecorded(QPrinter &printer) {
       continue;
     kept << key << options.at(i + 1);
   }
-  kept << QStringLiteral("number-up") << QStringLiteral("1") << QStringLiteral("fit-to-page")
-       << QStringLiteral("false") << QStringLiteral("print-scaling") << QStringLiteral("none");
+  kept << u"number-up"_s << u"1"_s << u"fit-to-page"_s << u"false"_s << u"print-scaling"_s
+       << u"none"_s;
   if (kept != options)
     engine->setProperty(CupsOptionsKey, kept);
 }

@@ -8,8 +8,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString PrintSystemUnreachableText() {
-  return Translate(QStringLiteral("The print system cannot be reached."));
+  return Translate(u"The print system cannot be reached."_s);
 }
 
 QString TPrinterPaperSource::NotInstalledText() const {

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr QSize PictureSize(360, 150);
@@ -25,13 +27,13 @@ QLabel *WrappedLabel(const QString &text, const char *name, QWidget *parent) {
 
 TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidget *parent)
     : QDialog(parent) {
-  setObjectName(QStringLiteral("frmTurnStack"));
-  setWindowTitle(Translate(QStringLiteral("Print the back pages")));
+  setObjectName(u"frmTurnStack"_s);
+  setWindowTitle(Translate(u"Print the back pages"_s));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(WrappedLabel(PauseText(learned, landscape), "lblPrinted", this));
   const TStackTurn turn = TurnFor(learned, landscape);
   auto *picture = new QLabel(this);
-  picture->setObjectName(QStringLiteral("lblPicture"));
+  picture->setObjectName(u"lblPicture"_s);
   const qreal ratio = devicePixelRatioF();
   QPixmap pixmap = QPixmap::fromImage(StackTurnPicture(turn, landscape, PictureSize * ratio));
   pixmap.setDevicePixelRatio(ratio);
@@ -42,12 +44,12 @@ TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidge
   if (!learned.Confirmed)
     layout->addWidget(WrappedLabel(FirstTimeText(), "lblFirstTime", this));
   auto *buttons = new QDialogButtonBox(this);
-  QPushButton *go = buttons->addButton(Translate(QStringLiteral("&Print the back pages")),
-                                       QDialogButtonBox::AcceptRole);
-  go->setObjectName(QStringLiteral("btnPrintBacks"));
+  QPushButton *go =
+      buttons->addButton(Translate(u"&Print the back pages"_s), QDialogButtonBox::AcceptRole);
+  go->setObjectName(u"btnPrintBacks"_s);
   go->setDefault(true);
   QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
-  cancel->setText(Translate(QStringLiteral("&Cancel")));
+  cancel->setText(Translate(u"&Cancel"_s));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
@@ -56,26 +58,26 @@ TfrmTurnStack::TfrmTurnStack(const TLearnedTurn &learned, bool landscape, QWidge
 
 TfrmCheckBacks::TfrmCheckBacks(QWidget *parent)
     : QDialog(parent) {
-  setObjectName(QStringLiteral("frmCheckBacks"));
-  setWindowTitle(Translate(QStringLiteral("How did the back pages come out?")));
+  setObjectName(u"frmCheckBacks"_s);
+  setWindowTitle(Translate(u"How did the back pages come out?"_s));
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(WrappedLabel(
-      Translate(QStringLiteral("Hold a printed sheet against the light. Tick what is true, so "
-                               "that the program knows this printer's way next time.")),
-      "lblCheck", this));
-  chkOtherSide = new QCheckBox(
-      Translate(QStringLiteral("The back pages are on the other &side of the paper.")), this);
-  chkOtherSide->setObjectName(QStringLiteral("chkOtherSide"));
+  layout->addWidget(
+      WrappedLabel(Translate(u"Hold a printed sheet against the light. Tick what is true, so "
+                             "that the program knows this printer's way next time."_s),
+                   "lblCheck", this));
+  chkOtherSide =
+      new QCheckBox(Translate(u"The back pages are on the other &side of the paper."_s), this);
+  chkOtherSide->setObjectName(u"chkOtherSide"_s);
   chkOtherSide->setChecked(true);
   chkUpright = new QCheckBox(
-      Translate(QStringLiteral("The back pages stand the same way &up as the front pages.")), this);
-  chkUpright->setObjectName(QStringLiteral("chkUpright"));
+      Translate(u"The back pages stand the same way &up as the front pages."_s), this);
+  chkUpright->setObjectName(u"chkUpright"_s);
   chkUpright->setChecked(true);
   layout->addWidget(chkOtherSide);
   layout->addWidget(chkUpright);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(u"&OK"_s));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(u"&Cancel"_s));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int Millimetre = 10; // page units
@@ -36,7 +38,7 @@ constexpr int MarkClearance = Millimetre;
 
 TFontValue SheetFont(int points) {
   TFontValue font;
-  font.Name = QStringLiteral("Arial");
+  font.Name = u"Arial"_s;
   font.Size = points;
   return font;
 }
@@ -129,7 +131,7 @@ TPageRect DrawHorizontalRuler(TPageCanvas &canvas, int width, int y,
       Text(canvas, area, left,
            y + TickLength(10) + Millimetre / 2 + FineRow(tick.Label, rows) * rowPitch, text);
   }
-  const QString caption = Translate(QStringLiteral("To right:"));
+  const QString caption = Translate(u"To right:"_s);
   Text(canvas, area, centre + ticks.first().Position - 3 * Millimetre - canvas.TextWidth(caption),
        y - canvas.TextHeight(caption) / 2, caption);
   return area.Rect;
@@ -161,7 +163,7 @@ TPageRect DrawVerticalRuler(TPageCanvas &canvas, int height, int x,
            x + TickLength(10) + Millimetre / 2 + FineRow(tick.Label, columns) * columnPitch, top,
            text);
   }
-  const QString caption = Translate(QStringLiteral("To bottom:"));
+  const QString caption = Translate(u"To bottom:"_s);
   Text(canvas, area, x - canvas.TextWidth(caption) / 2,
        centre + ticks.first().Position - 3 * Millimetre - canvas.TextHeight(caption), caption);
   return area.Rect;
@@ -269,8 +271,8 @@ void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orie
   QList<TPageRect> keepClear;
 
   canvas.Font = SheetFont(TitlePoints);
-  const QString title = back ? Translate(QStringLiteral("Move Backpage (mm)"))
-                             : Translate(QStringLiteral("Move Frontpage (mm)"));
+  const QString title =
+      back ? Translate(u"Move Backpage (mm)"_s) : Translate(u"Move Frontpage (mm)"_s);
   TArea titleArea;
   Text(canvas, titleArea, width / 2 + ox - canvas.TextWidth(title) / 2,
        std::max(15 * Millimetre + oy, PaperMargin), title);
@@ -279,18 +281,17 @@ void DrawAlignmentSheet(TPageDocument &document, TPaperSource &printer, int orie
   keepClear.append(DrawHorizontalRuler(canvas, width, height / 4 + oy, across));
   keepClear.append(DrawVerticalRuler(canvas, height, width / 4 + ox, down));
 
-  QString text = Translate(QStringLiteral(
-      "Fold this sheet exactly in half, edge on edge: once the left edge on the right edge, "
+  QString text = Translate(
+      u"Fold this sheet exactly in half, edge on edge: once the left edge on the right edge, "
       "once the top edge on the bottom edge. Each crease crosses a ruler at the shift to type "
       "into the settings: the upper ruler gives \"To right:\", the left ruler \"To bottom:\". "
       "With no shift set, a printer that puts everything 2 mm too far right makes the crease "
-      "cross the upper ruler at -2."));
+      "cross the upper ruler at -2."_s);
   if (back)
-    text += QStringLiteral("\r\n\r\n") +
-            Translate(QStringLiteral(
-                "This is the back page. Held against the light, its frame and its centre "
-                "cross lie exactly on those of the front page when the back lands behind the "
-                "front."));
+    text += u"\r\n\r\n"_s +
+            Translate(u"This is the back page. Held against the light, its frame and its centre "
+                      "cross lie exactly on those of the front page when the back lands behind the "
+                      "front."_s);
   canvas.Font = SheetFont(TextPoints);
   TPageRect box{width / 4 + 16 * Millimetre + ox, height / 2 + 14 * Millimetre + oy,
                 std::min(width - 15 * Millimetre + ox, width - PaperMargin),

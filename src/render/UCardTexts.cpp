@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 bool IsUnderscoreLine(const QString &line) {
@@ -136,7 +138,7 @@ int TRunHeaderSize::SizeFor(TPageCanvas &canvas, const TPageRect &box, const TPa
 }
 
 QString HeaderTextOf(const QStringList &lines) {
-  QString text = lines.join(QStringLiteral("\r\n"));
+  QString text = lines.join(u"\r\n"_s);
   qsizetype end = text.size();
   while (end > 0 && text[end - 1].unicode() <= u' ')
     --end;

@@ -25,6 +25,8 @@
 #include <csetjmp>
 #include <new>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QSize PngSize(const TPageRecord &page, int dpi) {
@@ -33,7 +35,7 @@ QSize PngSize(const TPageRecord &page, int dpi) {
 }
 
 QString NoMemoryText(QSize size) {
-  return FormatText(Translate(QStringLiteral("Not enough memory for a picture of %d × %d pixels.")),
+  return FormatText(Translate(u"Not enough memory for a picture of %d × %d pixels."_s),
                     {QString::number(size.width()), QString::number(size.height())});
 }
 
@@ -155,7 +157,7 @@ void WritePdf(const QString &fileName, qsizetype count,
   QIODevice &device = replacement.Add(fileName);
   {
     QPdfWriter writer(&device);
-    writer.setCreator(QStringLiteral("StempoCards"));
+    writer.setCreator(u"StempoCards"_s);
     const QPageSize paper(QSizeF(first.Width / 10.0, first.Height / 10.0), QPageSize::Millimeter,
                           QString(), QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
@@ -227,7 +229,7 @@ QString Tagged(const QString &fileName, const QString &tag) {
 } // namespace
 
 QString BackPageFileName(const QString &fileName) {
-  return Tagged(fileName, QStringLiteral("-back"));
+  return Tagged(fileName, u"-back"_s);
 }
 
 QString SheetFileName(const QString &fileName, int sheet) {
@@ -265,10 +267,9 @@ void ExportPages(const TExportRequest &request, const TPageStyle &style) {
   CheckOutputs(request, ExportSheetCount(request, style));
   const std::optional<QSize> paper = StandardPaperLoMetric(request.Paper);
   if (!paper)
-    throw TUserError(
-        FormatText(Translate(QStringLiteral("Unknown paper \"%s\"; use a standard name "
-                                            "such as A4, A5, Letter or Legal.")),
-                   {QPageSize::key(request.Paper)}));
+    throw TUserError(FormatText(Translate(u"Unknown paper \"%s\"; use a standard name "
+                                          "such as A4, A5, Letter or Legal."_s),
+                                {QPageSize::key(request.Paper)}));
   TFixedPaperSource printer(*paper);
   ExportPages(request, style, printer);
 }

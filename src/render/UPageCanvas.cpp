@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Widths and heights are whole page units, rounded up so that drawn text never
@@ -33,7 +35,7 @@ bool SameFace(const TFontValue &a, const TFontValue &b) {
 }
 
 QString FaceKey(const TFontValue &font) {
-  return QStringLiteral("%1\x1f%2\x1f%3").arg(font.Name).arg(font.Style).arg(font.Charset);
+  return u"%1\x1f%2\x1f%3"_s.arg(font.Name).arg(font.Style).arg(font.Charset);
 }
 
 QImage Opaque(const QImage &bitmap) {
@@ -79,7 +81,7 @@ void ContinueIsolates(QStringList &lines, qsizetype first) {
 TPageCanvas::TPageCanvas(TPageRecord &page)
     : Page(page)
     , Reference(ReferenceDevice(page.UnitsPerInch > 0 ? page.UnitsPerInch : 254)) {
-  Font.Name = QStringLiteral("Arial");
+  Font.Name = u"Arial"_s;
   Font.Size = 8;
 }
 
@@ -212,8 +214,7 @@ void TPageCanvas::TextOut(int x, int y, const QString &text) {
 TTextLayout TPageCanvas::LayoutText(const QString &text, int boxWidth, bool wordBreak) const {
   Measured();
   const QString key =
-      CurrentKey +
-      QStringLiteral("\x1f%1\x1f%2\x1f%3\x1f").arg(Font.Size).arg(boxWidth).arg(wordBreak) + text;
+      CurrentKey + u"\x1f%1\x1f%2\x1f%3\x1f"_s.arg(Font.Size).arg(boxWidth).arg(wordBreak) + text;
   const auto known = Layouts.constFind(key);
   if (known != Layouts.cend())
     return *known;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 TPageRect TPageGeometry::ColumnBox(int column) const {
   const int left = ColumnLefts.value(column);
   return TPageRect{left, Top, left + ColumnWidth, Bottom()};
@@ -44,8 +46,7 @@ TPageGeometry PageGeometry(int paperWidth, int paperHeight, const TStempoCartInf
   const qint64 rowHeight = (qint64(paperHeight) - 2 * qint64(g.Margin)) / card.RowCount;
   if (columnWidth < 1 || rowHeight < 1)
     throw TUserError(
-        FormatText(Translate(QStringLiteral(
-                       "This card layout does not fit on the paper: %d cards of %d rows.")),
+        FormatText(Translate(u"This card layout does not fit on the paper: %d cards of %d rows."_s),
                    {QString::number(card.CardCount), QString::number(card.RowCount)}));
   g.ColumnWidth = int(columnWidth);
   g.RowHeight = int(rowHeight);

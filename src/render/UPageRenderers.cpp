@@ -8,6 +8,8 @@
 #include <exception>
 #include <stdexcept>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Ends the recording when the page is complete; any error on the way drops the
@@ -36,7 +38,7 @@ void DrawFrame(TPageCanvas &canvas, TPageRect box) {
 }
 
 QString NumberText(int number) {
-  return QStringLiteral(" ") + QString::number(number);
+  return u" "_s + QString::number(number);
 }
 
 std::optional<TBitmap32> PictureFor(const TPageStyle &style, int width, int areaHeight) {

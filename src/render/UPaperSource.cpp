@@ -4,8 +4,10 @@
 #include "i18n/UTranslate.h"
 #include "util/UErrors.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 QString TPaperSource::NotInstalledText() const {
-  return Translate(QStringLiteral("There is no default printer currently selected."));
+  return Translate(u"There is no default printer currently selected."_s);
 }
 
 void RequireInstalled(const TPaperSource &printer) {

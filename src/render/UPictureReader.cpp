@@ -22,6 +22,8 @@
 #include <new>
 #include <vector>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 enum class TPictureKind { Bmp, Png, Jpeg, Ignored, Unknown };
@@ -392,8 +394,8 @@ TBitmap32 OpaqueBitmap(QImage image) {
 
 QString TooLargeText(QSize size) {
   return FormatText(
-      Translate(QStringLiteral(
-          "The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels.")),
+      Translate(
+          u"The picture is too large (%d × %d pixels); use a picture of at most 24 megapixels."_s),
       {QString::number(size.width()), QString::number(size.height())});
 }
 
@@ -402,8 +404,8 @@ bool OverPixelLimit(QSize size) {
 }
 
 QString UnreadableText(const QString &fileName) {
-  return FormatText(Translate(QStringLiteral("The picture file %s is damaged or is not "
-                                             "the kind of picture its extension names.")),
+  return FormatText(Translate(u"The picture file %s is damaged or is not "
+                              "the kind of picture its extension names."_s),
                     {QDir::toNativeSeparators(fileName)});
 }
 
@@ -423,7 +425,7 @@ std::optional<TBitmap32> LoadPng(TPictureDevice &device, const QString &fileName
   device.SetLimit(MetadataAllowance + PixelDataLimit(TPictureKind::Png, size));
   TBitmap32 bitmap(size, QImage::Format_ARGB32);
   if (bitmap.isNull()) {
-    report(Translate(QStringLiteral("There is not enough memory for the picture.")));
+    report(Translate(u"There is not enough memory for the picture."_s));
     return std::nullopt;
   }
   std::vector<png_bytep> rows(static_cast<size_t>(size.height()));
@@ -442,14 +444,13 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
     report(message);
     return std::nullopt;
   };
-  const QString incomplete =
-      Translate(QStringLiteral("The picture file is damaged or incomplete."));
+  const QString incomplete = Translate(u"The picture file is damaged or incomplete."_s);
   // The reader and the checks below each have their own handle on the file, so that
   // neither moves the other's position.
   QFile readerFile;
   QFile file;
   if (!OpenRegularFile(readerFile, fileName) || !OpenRegularFile(file, fileName))
-    return fail(Translate(QStringLiteral("The picture file cannot be read.")));
+    return fail(Translate(u"The picture file cannot be read."_s));
   TPictureDevice readerDevice(readerFile, MetadataAllowance);
   TPictureDevice device(file, MetadataAllowance);
   if (kind == TPictureKind::Png)
@@ -503,7 +504,7 @@ std::optional<TBitmap32> LoadPicture(const QString &fileName, TPictureKind kind,
     bitmap = OpaqueBitmap(std::move(image));
   }
   if (bitmap.isNull())
-    return fail(Translate(QStringLiteral("There is not enough memory for the picture.")));
+    return fail(Translate(u"There is not enough memory for the picture."_s));
   return bitmap;
 }
 
@@ -523,13 +524,12 @@ std::optional<TBitmap32> LoadPictureAsBitmap(const QString &fileName, bool showE
     if (kind == TPictureKind::Ignored)
       return std::nullopt;
     if (kind == TPictureKind::Unknown) {
-      report(FormatText(Translate(QStringLiteral("Unknown picture file extension (.%s)")),
-                        {extension}));
+      report(FormatText(Translate(u"Unknown picture file extension (.%s)"_s), {extension}));
       return std::nullopt;
     }
     return LoadPicture(fileName, kind, report);
   } catch (const std::bad_alloc &) {
-    report(Translate(QStringLiteral("There is not enough memory for the picture.")));
+    report(Translate(u"There is not enough memory for the picture."_s));
   } catch (const std::exception &error) {
     report(ExceptionText(error));
   }

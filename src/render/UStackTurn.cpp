@@ -8,22 +8,24 @@
 #include <QPainterPath>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString StackTurnText(const TStackTurn &turn) {
   if (!turn.TurnOver && !turn.TurnAround)
-    return Translate(QStringLiteral(
-        "Put the printed stack back into the paper tray just as it came out of the printer: "
-        "the same side up, the same edge first."));
+    return Translate(
+        u"Put the printed stack back into the paper tray just as it came out of the printer: "
+        "the same side up, the same edge first."_s);
   if (!turn.TurnOver)
-    return Translate(QStringLiteral(
-        "Turn the printed stack end to end, the same side up, and put it back into the paper "
-        "tray: the edge that came out last goes in first."));
+    return Translate(
+        u"Turn the printed stack end to end, the same side up, and put it back into the paper "
+        "tray: the edge that came out last goes in first."_s);
   if (!turn.TurnAround)
-    return Translate(QStringLiteral(
-        "Turn the printed stack over like the page of a book, over its left or right edge, "
-        "and put it back into the paper tray."));
-  return Translate(QStringLiteral(
-      "Turn the printed stack over like a calendar page, over its top or bottom edge, and put "
-      "it back into the paper tray."));
+    return Translate(
+        u"Turn the printed stack over like the page of a book, over its left or right edge, "
+        "and put it back into the paper tray."_s);
+  return Translate(
+      u"Turn the printed stack over like a calendar page, over its top or bottom edge, and put "
+      "it back into the paper tray."_s);
 }
 
 TStackTurn CorrectedTurn(const TStackTurn &turn, bool backsOnTheOtherSide, bool backsUpright) {
@@ -59,17 +61,16 @@ TLearnedTurn CheckedTurn(const TLearnedTurn &learned, bool landscape, bool backs
 
 QString PauseText(const TLearnedTurn &learned, bool landscape) {
   if (learned.Confirmed && learned.Landscape == landscape)
-    return Translate(
-        QStringLiteral("The front pages are printed. Put the stack back in as last time:"));
-  return Translate(QStringLiteral("The front pages are printed. Now put the printed stack back "
-                                  "into the printer for the back pages:"));
+    return Translate(u"The front pages are printed. Put the stack back in as last time:"_s);
+  return Translate(u"The front pages are printed. Now put the printed stack back "
+                   "into the printer for the back pages:"_s);
 }
 
 QString FirstTimeText() {
-  return Translate(QStringLiteral(
-      "Printers differ in how the stack goes back in. After the back pages, the program asks "
+  return Translate(
+      u"Printers differ in how the stack goes back in. After the back pages, the program asks "
       "how they came out and remembers this printer's way. The alignment sheet shows it on one "
-      "sheet of paper."));
+      "sheet of paper."_s);
 }
 
 namespace {
@@ -99,15 +100,17 @@ void DrawSheet(QPainter &painter, const QRectF &box, bool landscape, bool printe
   if (!printedSideUp)
     painter.scale(-1, 1);
   // A face every system has, whose "1" has a flag that shows plainly when it is mirrored (some
-  // systems' default face draws one that is nearly the same either way).
-  QFont font(QStringLiteral("Arial"));
+  // systems' default face draws one that is nearly the same either way). Filled as an outline:
+  // a system's own text drawing may hint, thin or lighten it, most of all when mirrored.
+  QFont font(u"Arial"_s);
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(int(size.height() * 0.45));
   font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(printedSideUp ? QColor(Qt::black) : QColor(170, 170, 170));
+  QPainterPath one;
+  one.addText(0, 0, font, u"1"_s);
+  one.translate(-one.boundingRect().center());
+  painter.fillPath(one, printedSideUp ? QColor(Qt::black) : QColor(170, 170, 170));
   const QRectF mark(-size.width() / 2, -size.height() / 2, size.width(), size.height());
-  painter.drawText(mark, Qt::AlignCenter, QStringLiteral("1"));
   // The top edge of the cards, as a bar along it.
   painter.setPen(QPen(printedSideUp ? QColor(Qt::black) : QColor(170, 170, 170), 4));
   painter.drawLine(QPointF(mark.left() + 6, mark.top() + 6),
@@ -156,8 +159,7 @@ QString EncodeStackTurns(const QMap<QString, TLearnedTurn> &turns) {
   QStringList lines;
   for (auto it = turns.cbegin(); it != turns.cend(); ++it) {
     const TLearnedTurn &learned = it.value();
-    QString flags = QStringLiteral("%1%2%3")
-                        .arg(int(learned.Turn.TurnOver))
+    QString flags = u"%1%2%3"_s.arg(int(learned.Turn.TurnOver))
                         .arg(int(learned.Turn.TurnAround))
                         .arg(int(learned.Confirmed));
     if (learned.Landscape)

@@ -21,31 +21,33 @@
 #include <exception>
 #include <memory>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 std::unique_ptr<TSettings> TheSettings;
 TSettings::TEnvironment NextEnvironment;
 
-const QString Section = QStringLiteral("Settings");
-const QString KeyHeaderFont = QStringLiteral("HeaderFont");
-const QString KeyNumberFont = QStringLiteral("NumberFont");
-const QString KeyHeaderText = QStringLiteral("HeaderText");
-const QString KeyClassList = QStringLiteral("ClassList");
-const QString KeyStackTurns = QStringLiteral("StackTurns");
-const QString KeyFrontMoveX = QStringLiteral("FrontMoveX");
-const QString KeyFrontMoveY = QStringLiteral("FrontMoveY");
-const QString KeyBackMoveX = QStringLiteral("BackMoveX");
-const QString KeyBackMoveY = QStringLiteral("BackMoveY");
-const QString KeyOpacity = QStringLiteral("Opacity");
-const QString KeyLayout = QStringLiteral("Layout");
+const QString Section = u"Settings"_s;
+const QString KeyHeaderFont = u"HeaderFont"_s;
+const QString KeyNumberFont = u"NumberFont"_s;
+const QString KeyHeaderText = u"HeaderText"_s;
+const QString KeyClassList = u"ClassList"_s;
+const QString KeyStackTurns = u"StackTurns"_s;
+const QString KeyFrontMoveX = u"FrontMoveX"_s;
+const QString KeyFrontMoveY = u"FrontMoveY"_s;
+const QString KeyBackMoveX = u"BackMoveX"_s;
+const QString KeyBackMoveY = u"BackMoveY"_s;
+const QString KeyOpacity = u"Opacity"_s;
+const QString KeyLayout = u"Layout"_s;
 
 QString ImageKey(const QString &machineKey) {
-  return QStringLiteral("ImageName_") + machineKey;
+  return u"ImageName_"_s + machineKey;
 }
 
 // Per computer and user, as the picture's name: screens differ from one computer to the next.
 QString WindowKey(const QString &machineKey) {
-  return QStringLiteral("Window_") + machineKey;
+  return u"Window_"_s + machineKey;
 }
 
 bool HasPortableSwitch(const QStringList &arguments) {
@@ -59,13 +61,12 @@ void CheckNamedFile(const TIniFile &ini, const QString &path) {
   case TIniFile::TReadState::Read:
     return;
   case TIniFile::TReadState::Missing:
-    throw TUserError(
-        FormatText(Translate(QStringLiteral("The settings file %s does not exist.")), {shown}));
+    throw TUserError(FormatText(Translate(u"The settings file %s does not exist."_s), {shown}));
   case TIniFile::TReadState::Unreadable:
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The settings file %s cannot be read: it is no regular file, or "
-                                 "reading it is not allowed.")),
-        {shown}));
+    throw TUserError(
+        FormatText(Translate(u"The settings file %s cannot be read: it is no regular file, or "
+                             "reading it is not allowed."_s),
+                   {shown}));
   case TIniFile::TReadState::TooLarge:
     throw TUserError(TIniFile::TooLargeText(shown));
   }
@@ -79,18 +80,18 @@ bool IsOtherFile(const TIniFile &ini) {
 
 void RefuseOtherFileRead(const TIniFile &ini, const QString &path) {
   if (IsOtherFile(ini))
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The file %s is not a settings file: it has no [Settings] "
-                                 "section, and it is not empty.")),
-        {QDir::toNativeSeparators(path)}));
+    throw TUserError(
+        FormatText(Translate(u"The file %s is not a settings file: it has no [Settings] "
+                             "section, and it is not empty."_s),
+                   {QDir::toNativeSeparators(path)}));
 }
 
 void RefuseOtherFileWritten(const TIniFile &ini, const QString &path) {
   if (IsOtherFile(ini))
-    throw TUserError(FormatText(
-        Translate(QStringLiteral("The file %s is not a settings file: it has no [Settings] "
-                                 "section, and it is not empty; nothing was written.")),
-        {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
+    throw TUserError(
+        FormatText(Translate(u"The file %s is not a settings file: it has no [Settings] "
+                             "section, and it is not empty; nothing was written."_s),
+                   {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())}));
 }
 
 // Makes the folder and those above it that are missing, each readable by its owner alone, as
@@ -129,9 +130,9 @@ TSettings::TSettings()
 
 TSettings::TSettings(const TEnvironment &environment)
     : Env(environment) {
-  HeaderFont.Name = QStringLiteral("Verdana");
+  HeaderFont.Name = u"Verdana"_s;
   HeaderFont.Size = 12;
-  NumberFont.Name = QStringLiteral("Verdana");
+  NumberFont.Name = u"Verdana"_s;
   NumberFont.Size = 20;
   HeaderText = DefaultHeaderText();
   const QStringList arguments =
@@ -141,12 +142,12 @@ TSettings::TSettings(const TEnvironment &environment)
 }
 
 QStringList DefaultHeaderText() {
-  return {Translate(QStringLiteral("Stempo Card")),
-          Translate(QStringLiteral("Schoolname")),
+  return {Translate(u"Stempo Card"_s),
+          Translate(u"Schoolname"_s),
           QString(),
-          Translate(QStringLiteral("Name:")),
+          Translate(u"Name:"_s),
           QString(),
-          QStringLiteral("____________")};
+          u"____________"_s};
 }
 
 bool IsPortableSwitch(const QString &argument) {
@@ -197,7 +198,7 @@ QString TSettings::IniPath() const {
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot > 0)
     name.truncate(dot);
-  name += QStringLiteral(".ini");
+  name += u".ini"_s;
   // An installed program's folder belongs to root (or to the installer) and is shared by
   // every user; each user keeps a file of their own instead. A portable copy stays with its
   // program.
@@ -214,7 +215,7 @@ QString TSettings::MachineKeyNow() const {
   if (!MachineKey.isEmpty())
     return MachineKey;
   if (Portable)
-    return QStringLiteral("Portable");
+    return u"Portable"_s;
   return MachineKeyOf(ComputerName(), UserName());
 }
 
@@ -274,15 +275,15 @@ void TSettings::Save() const {
     WriteFile();
   } catch (const TUserError &error) {
     throw TUserError(error.Message + QLatin1Char('\n') +
-                     Translate(QStringLiteral("The changes are kept until the program closes.")));
+                     Translate(u"The changes are kept until the program closes."_s));
   }
 }
 
 void TSettings::WriteFile() const {
   const QString path = IniPath();
   if (path.isEmpty())
-    throw TUserError(Translate(QStringLiteral(
-        "There is no home folder to keep the settings in; the settings were not saved.")));
+    throw TUserError(Translate(
+        u"There is no home folder to keep the settings in; the settings were not saved."_s));
   const QString machineKey = MachineKeyNow();
   // Read again now, so that what others wrote since our Load is kept.
   TIniFile ini(path, Section, FileKeys(machineKey));
@@ -338,15 +339,15 @@ void TSettings::KeepLearnedTurn(const QString &printer, const TLearnedTurn &lear
   try {
     const QString path = IniPath();
     if (path.isEmpty())
-      throw TUserError(Translate(QStringLiteral(
-          "There is no home folder to keep the settings in; the settings were not saved.")));
+      throw TUserError(Translate(
+          u"There is no home folder to keep the settings in; the settings were not saved."_s));
     TIniFile ini(path, Section, FileKeys(MachineKeyNow()));
     ini.WriteString(KeyStackTurns, EncodeStackTurns(StackTurns));
     MakePrivateFolders(QFileInfo(path).absolutePath());
     ini.Save();
   } catch (const TUserError &error) {
     throw TUserError(error.Message + QLatin1Char('\n') +
-                     Translate(QStringLiteral("The changes are kept until the program closes.")));
+                     Translate(u"The changes are kept until the program closes."_s));
   }
 }
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Ctrl-Z is the end-of-file mark of DOS editors: the Windows profile functions take it as a
@@ -401,10 +403,9 @@ bool TIniFile::IsSectionFile() const {
 }
 
 QString TIniFile::TooLargeText(const QString &shownPath) {
-  return FormatText(
-      Translate(QStringLiteral("The settings file %s is larger than %s MiB, too large to be a "
-                               "settings file.")),
-      {shownPath, QString::number(MaxFileSize >> 20)});
+  return FormatText(Translate(u"The settings file %s is larger than %s MiB, too large to be a "
+                              "settings file."_s),
+                    {shownPath, QString::number(MaxFileSize >> 20)});
 }
 
 void TIniFile::Save() const {
@@ -419,8 +420,8 @@ void TIniFile::Save() const {
   // every later save would fail on it: the old file is worth more.
   if (bytes.size() > MaxFileSize)
     throw TUserError(FormatText(
-        Translate(QStringLiteral(
-            "The settings file %s would be larger than %s MiB; the settings were not saved.")),
+        Translate(
+            u"The settings file %s would be larger than %s MiB; the settings were not saved."_s),
         {shown, QString::number(MaxFileSize >> 20)}));
   ReplaceFile(Path, bytes);
 }

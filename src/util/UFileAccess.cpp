@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The platform layer takes UTF-8 on every system; on Windows the system's 8-bit encoding
@@ -62,27 +64,25 @@ void RefuseInputAsOutput(const QString &output, const QString &input, TReadFile 
   QString sentence;
   switch (kind) {
   case TReadFile::SettingsFile:
-    sentence = Translate(
-        QStringLiteral("The output file %s is the settings file in use; nothing was written."));
+    sentence = Translate(u"The output file %s is the settings file in use; nothing was written."_s);
     break;
   case TReadFile::BackgroundPicture:
-    sentence = Translate(QStringLiteral(
-        "The output file %s is the background picture of the settings; nothing was written."));
+    sentence = Translate(
+        u"The output file %s is the background picture of the settings; nothing was written."_s);
     break;
   case TReadFile::ClassList:
-    sentence = Translate(QStringLiteral(
-        "The output file %s is the class list the names are read from; nothing was written."));
+    sentence = Translate(
+        u"The output file %s is the class list the names are read from; nothing was written."_s);
     break;
   case TReadFile::Program:
-    sentence =
-        Translate(QStringLiteral("The output file %s is the program itself; nothing was written."));
+    sentence = Translate(u"The output file %s is the program itself; nothing was written."_s);
     break;
   }
   throw TUserError(FormatText(sentence, {QDir::toNativeSeparators(output)}));
 }
 
 QString UnableToWriteText(const QString &path) {
-  return FormatText(Translate(QStringLiteral("Unable to write to %s")),
+  return FormatText(Translate(u"Unable to write to %s"_s),
                     {QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())});
 }
 
@@ -97,37 +97,37 @@ QString WriteProblemText(const QString &path, platform::TWriteProblem problem) {
   QString reason;
   switch (problem) {
   case TWriteProblem::NotRegular:
-    return refusal(Translate(QStringLiteral("%s is not a regular file; nothing was written.")));
+    return refusal(Translate(u"%s is not a regular file; nothing was written."_s));
   case TWriteProblem::ForeignLink:
-    return refusal(Translate(
-        QStringLiteral("%s is a link of another user in a shared folder; nothing was written.")));
+    return refusal(
+        Translate(u"%s is a link of another user in a shared folder; nothing was written."_s));
   case TWriteProblem::ForeignFile:
-    return refusal(Translate(
-        QStringLiteral("%s is a file of another user in a shared folder; nothing was written.")));
+    return refusal(
+        Translate(u"%s is a file of another user in a shared folder; nothing was written."_s));
   case TWriteProblem::DanglingLink:
-    return refusal(Translate(
-        QStringLiteral("%s is a link to a file that does not exist; nothing was written.")));
+    return refusal(
+        Translate(u"%s is a link to a file that does not exist; nothing was written."_s));
   case TWriteProblem::NameTooLong:
-    reason = Translate(QStringLiteral("The file name is too long."));
+    reason = Translate(u"The file name is too long."_s);
     break;
   case TWriteProblem::NoFolder:
-    reason = Translate(QStringLiteral("The folder does not exist."));
+    reason = Translate(u"The folder does not exist."_s);
     break;
   case TWriteProblem::NoPermission:
-    reason = Translate(QStringLiteral("You have no permission to write there."));
+    reason = Translate(u"You have no permission to write there."_s);
     break;
   case TWriteProblem::ReadOnly:
-    reason = Translate(QStringLiteral("The disk is read-only."));
+    reason = Translate(u"The disk is read-only."_s);
     break;
   case TWriteProblem::DiskFull:
-    reason = Translate(QStringLiteral("The disk is full."));
+    reason = Translate(u"The disk is full."_s);
     break;
   case TWriteProblem::TooLarge:
-    reason = Translate(QStringLiteral("The file is larger than this disk or this user may make."));
+    reason = Translate(u"The file is larger than this disk or this user may make."_s);
     break;
   case TWriteProblem::Busy:
-    reason = Translate(
-        QStringLiteral("Another program is using the file or its folder; try again in a moment."));
+    reason =
+        Translate(u"Another program is using the file or its folder; try again in a moment."_s);
     break;
   case TWriteProblem::None:
   case TWriteProblem::Other:

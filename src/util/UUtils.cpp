@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+using namespace Qt::Literals::StringLiterals;
+
 QString FontToText(const TFontValue &font) {
   // Joined rather than arg()-chained: a face name may itself hold "%2".
   const QChar comma = QLatin1Char(',');
@@ -32,11 +34,11 @@ QString ResolveFace(const QString &face) {
   for (const auto &[designed, free] : kin)
     if (face.compare(designed, Qt::CaseInsensitive) == 0 && families.contains(free))
       return free;
-  return QStringLiteral("Arial");
+  return u"Arial"_s;
 }
 
 void TextToFont(const QString &text, TFontValue &font) {
-  const TArrayOfString pieces = SplitText(text, QStringLiteral(","));
+  const TArrayOfString pieces = SplitText(text, u","_s);
   if (pieces.size() < 5)
     return;
   font.Name = ResolveFace(pieces[0]);

@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr char Alphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/";
@@ -119,13 +121,13 @@ QString LinesToDelimitedText(const QStringList &lines) {
     return {};
   // One empty line must not read back as no lines.
   if (lines.size() == 1 && lines.first().isEmpty())
-    return QStringLiteral("\"\"");
+    return u"\"\""_s;
   QStringList fields;
   fields.reserve(lines.size());
   for (const QString &line : lines) {
     if (line.contains(u'\t') || line.contains(u'"')) {
       QString quoted = line;
-      quoted.replace(u'"', QStringLiteral("\"\""));
+      quoted.replace(u'"', u"\"\""_s);
       fields += QLatin1Char('"') + quoted + QLatin1Char('"');
     } else {
       fields += line;

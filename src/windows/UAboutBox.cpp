@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr char ProgramName[] = "Stempo Cards";
@@ -50,7 +52,7 @@ QSize FittedSize(const QWidget *parent, QSize wanted) {
 QString LicenceText() {
   // Compiled in from the COPYING file of the source tree: the text is there wherever the
   // program runs.
-  QFile file(QStringLiteral(":/licence/COPYING"));
+  QFile file(u":/licence/COPYING"_s);
   if (!file.open(QIODevice::ReadOnly))
     return {};
   return QString::fromUtf8(file.readAll());
@@ -58,11 +60,11 @@ QString LicenceText() {
 
 void ShowLicence(QWidget *parent) {
   QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("dlgLicence"));
-  dialog.setWindowTitle(Translate(QStringLiteral("Licence")));
+  dialog.setObjectName(u"dlgLicence"_s);
+  dialog.setWindowTitle(Translate(u"Licence"_s));
   auto *layout = new QVBoxLayout(&dialog);
   auto *text = new QPlainTextEdit(&dialog);
-  text->setObjectName(QStringLiteral("txtLicence"));
+  text->setObjectName(u"txtLicence"_s);
   text->setReadOnly(true);
   // The licence is laid out for a fixed-width face.
   text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -214,9 +216,9 @@ void ShowAbout(QWidget *parent) {
 
 void ShowAbout(QWidget *parent, const QString &homePage) {
   QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("dlgAbout"));
+  dialog.setObjectName(u"dlgAbout"_s);
   const QString name = QLatin1String(ProgramName);
-  dialog.setWindowTitle(FormatText(Translate(QStringLiteral("About %s")), {name}));
+  dialog.setWindowTitle(FormatText(Translate(u"About %s"_s), {name}));
   auto *layout = new QVBoxLayout(&dialog);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -226,21 +228,20 @@ void ShowAbout(QWidget *parent, const QString &homePage) {
   big.setBold(true);
   title->setFont(big);
   AddLabel(&dialog, layout, "lblVersion",
-           FormatText(Translate(QStringLiteral("Version %s")), {QStringLiteral(STEMPO_VERSION)}));
-  AddLabel(&dialog, layout, "lblSummary",
-           Translate(QStringLiteral("Lay out, preview and print stamp cards")));
-  AddLabel(&dialog, layout, "lblLicence",
-           FormatText(Translate(QStringLiteral(
-                          "Free software under the GNU General Public License, version 3 or (at "
-                          "your option) any later version (%s).")),
-                      {QStringLiteral("GPL-3.0-or-later")}));
+           FormatText(Translate(u"Version %s"_s), {QStringLiteral(STEMPO_VERSION)}));
+  AddLabel(&dialog, layout, "lblSummary", Translate(u"Lay out, preview and print stamp cards"_s));
+  AddLabel(
+      &dialog, layout, "lblLicence",
+      FormatText(Translate(u"Free software under the GNU General Public License, version 3 or (at "
+                           "your option) any later version (%s)."_s),
+                 {u"GPL-3.0-or-later"_s}));
   if (IsWebAddress(homePage)) {
     // A link: the sentence is escaped for rich text before the address goes in.
-    const QString link = QStringLiteral("<a href=\"%1\">%2</a>")
-                             .arg(homePage.toHtmlEscaped(), homePage.toHtmlEscaped());
+    const QString link =
+        u"<a href=\"%1\">%2</a>"_s.arg(homePage.toHtmlEscaped(), homePage.toHtmlEscaped());
     QLabel *home = AddLabel(&dialog, layout, "lblHomePage", QString());
     home->setTextFormat(Qt::RichText);
-    home->setText(FormatText(Translate(QStringLiteral("Home page: %s")).toHtmlEscaped(), {link}));
+    home->setText(FormatText(Translate(u"Home page: %s"_s).toHtmlEscaped(), {link}));
     home->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     QObject::connect(home, &QLabel::linkActivated, home, [](const QString &address) {
       if (IsWebAddress(address))
@@ -250,8 +251,8 @@ void ShowAbout(QWidget *parent, const QString &homePage) {
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
   QPushButton *licence =
-      buttons->addButton(Translate(QStringLiteral("&Licence text")), QDialogButtonBox::ActionRole);
-  licence->setObjectName(QStringLiteral("btnLicence"));
+      buttons->addButton(Translate(u"&Licence text"_s), QDialogButtonBox::ActionRole);
+  licence->setObjectName(u"btnLicence"_s);
   QObject::connect(licence, &QPushButton::clicked, &dialog, [&dialog] { ShowLicence(&dialog); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   buttons->button(QDialogButtonBox::Close)->setDefault(true);
@@ -265,20 +266,19 @@ void ShowHelp(QWidget *parent) {
 
 void ShowHelp(QWidget *parent, const QString &helpDirectory) {
   auto *dialog =
-      parent ? parent->findChild<QDialog *>(QStringLiteral("dlgHelp"), Qt::FindDirectChildrenOnly)
-             : nullptr;
+      parent ? parent->findChild<QDialog *>(u"dlgHelp"_s, Qt::FindDirectChildrenOnly) : nullptr;
   QTextBrowser *browser = nullptr;
   if (dialog) {
-    browser = dialog->findChild<QTextBrowser *>(QStringLiteral("txtHelp"));
+    browser = dialog->findChild<QTextBrowser *>(u"txtHelp"_s);
   } else {
     dialog = new QDialog(parent);
-    dialog->setObjectName(QStringLiteral("dlgHelp"));
+    dialog->setObjectName(u"dlgHelp"_s);
     // A window of its own beside the main window, with the frame's buttons to make it larger.
     dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(dialog);
     browser = new QTextBrowser(dialog);
-    browser->setObjectName(QStringLiteral("txtHelp"));
+    browser->setObjectName(u"txtHelp"_s);
     new TPictureFitter(browser);
     // The README links nothing the window could follow; web addresses are for a browser.
     browser->setOpenLinks(false);
@@ -293,15 +293,14 @@ void ShowHelp(QWidget *parent, const QString &helpDirectory) {
     dialog->setMinimumSize(300, 200);
     dialog->resize(FittedSize(parent, HelpSize));
   }
-  dialog->setWindowTitle(Translate(QStringLiteral("Help")));
+  dialog->setWindowTitle(Translate(u"Help"_s));
 
   const QString file = HelpFile(helpDirectory, CurrentLanguage());
   QFile readme(file);
   if (file.isEmpty() || !OpenRegularFile(readme, file)) {
-    browser->setPlainText(
-        FormatText(Translate(QStringLiteral("The help cannot be shown: %s cannot be read.")),
-                   {QDir::toNativeSeparators(
-                       QDir(helpDirectory).absoluteFilePath(QStringLiteral("README.md")))}));
+    browser->setPlainText(FormatText(
+        Translate(u"The help cannot be shown: %s cannot be read."_s),
+        {QDir::toNativeSeparators(QDir(helpDirectory).absoluteFilePath(u"README.md"_s))}));
   } else {
     // The pictures are named relative to the README.
     const QString folder = QFileInfo(file).absolutePath();

@@ -15,18 +15,18 @@
 #include <QPixmap>
 #include <QPushButton>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The names of the standard colours, translated when the list is filled.
 QStringList StandardColorNames() {
-  return {Translate(QStringLiteral("Black")),  Translate(QStringLiteral("Maroon")),
-          Translate(QStringLiteral("Green")),  Translate(QStringLiteral("Olive")),
-          Translate(QStringLiteral("Navy")),   Translate(QStringLiteral("Purple")),
-          Translate(QStringLiteral("Teal")),   Translate(QStringLiteral("Gray")),
-          Translate(QStringLiteral("Silver")), Translate(QStringLiteral("Red")),
-          Translate(QStringLiteral("Lime")),   Translate(QStringLiteral("Yellow")),
-          Translate(QStringLiteral("Blue")),   Translate(QStringLiteral("Fuchsia")),
-          Translate(QStringLiteral("Aqua")),   Translate(QStringLiteral("White"))};
+  return {Translate(u"Black"_s), Translate(u"Maroon"_s),  Translate(u"Green"_s),
+          Translate(u"Olive"_s), Translate(u"Navy"_s),    Translate(u"Purple"_s),
+          Translate(u"Teal"_s),  Translate(u"Gray"_s),    Translate(u"Silver"_s),
+          Translate(u"Red"_s),   Translate(u"Lime"_s),    Translate(u"Yellow"_s),
+          Translate(u"Blue"_s),  Translate(u"Fuchsia"_s), Translate(u"Aqua"_s),
+          Translate(u"White"_s)};
 }
 
 QIcon Swatch(qint32 colorValue) {
@@ -54,61 +54,61 @@ const std::array<qint32, 16> &TFontDialog::StandardColors() {
 
 TFontDialog::TFontDialog(QWidget *parent)
     : QDialog(parent) {
-  setObjectName(QStringLiteral("frmFont"));
-  setWindowTitle(Translate(QStringLiteral("Font")));
+  setObjectName(u"frmFont"_s);
+  setWindowTitle(Translate(u"Font"_s));
   auto *form = new QFormLayout(this);
 
   cmbFace = new QComboBox(this);
-  cmbFace->setObjectName(QStringLiteral("cmbFace"));
+  cmbFace->setObjectName(u"cmbFace"_s);
   cmbFace->setEditable(true);
   cmbFace->setInsertPolicy(QComboBox::NoInsert);
   cmbFace->addItems(QFontDatabase::families());
   cmbFace->setMinimumWidth(240);
-  form->addRow(Translate(QStringLiteral("&Font:")), cmbFace);
+  form->addRow(Translate(u"&Font:"_s), cmbFace);
 
   cmbSize = new QComboBox(this);
-  cmbSize->setObjectName(QStringLiteral("cmbSize"));
+  cmbSize->setObjectName(u"cmbSize"_s);
   cmbSize->setEditable(true);
   cmbSize->setInsertPolicy(QComboBox::NoInsert);
   for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
     cmbSize->addItem(QString::number(size));
   cmbSize->setValidator(new QIntValidator(1, 9999, cmbSize));
-  form->addRow(Translate(QStringLiteral("&Size:")), cmbSize);
+  form->addRow(Translate(u"&Size:"_s), cmbSize);
 
   auto *style = new QHBoxLayout;
-  chkBold = NewCheckBox(Translate(QStringLiteral("&Bold")), "chkBold", this);
-  chkItalic = NewCheckBox(Translate(QStringLiteral("&Italic")), "chkItalic", this);
+  chkBold = NewCheckBox(Translate(u"&Bold"_s), "chkBold", this);
+  chkItalic = NewCheckBox(Translate(u"&Italic"_s), "chkItalic", this);
   style->addWidget(chkBold);
   style->addWidget(chkItalic);
   style->addStretch();
-  form->addRow(Translate(QStringLiteral("Style:")), style);
+  form->addRow(Translate(u"Style:"_s), style);
 
   auto *effects = new QHBoxLayout;
-  chkUnderline = NewCheckBox(Translate(QStringLiteral("&Underline")), "chkUnderline", this);
-  chkStrikeOut = NewCheckBox(Translate(QStringLiteral("Stri&keout")), "chkStrikeOut", this);
+  chkUnderline = NewCheckBox(Translate(u"&Underline"_s), "chkUnderline", this);
+  chkStrikeOut = NewCheckBox(Translate(u"Stri&keout"_s), "chkStrikeOut", this);
   effects->addWidget(chkUnderline);
   effects->addWidget(chkStrikeOut);
   effects->addStretch();
-  form->addRow(Translate(QStringLiteral("Effects:")), effects);
+  form->addRow(Translate(u"Effects:"_s), effects);
 
   cmbColor = new QComboBox(this);
-  cmbColor->setObjectName(QStringLiteral("cmbColor"));
-  form->addRow(Translate(QStringLiteral("Co&lor:")), cmbColor);
+  cmbColor->setObjectName(u"cmbColor"_s);
+  form->addRow(Translate(u"Co&lor:"_s), cmbColor);
 
   /* TRANSLATORS: sample text of the font dialog, letters of your script in the chosen font. */
-  lblSample = new QLabel(Translate(QStringLiteral("AaBbYyZz")), this);
-  lblSample->setObjectName(QStringLiteral("lblSample"));
+  lblSample = new QLabel(Translate(u"AaBbYyZz"_s), this);
+  lblSample->setObjectName(u"lblSample"_s);
   lblSample->setAlignment(Qt::AlignCenter);
   lblSample->setFrameShape(QFrame::StyledPanel);
   // Fixed, so that a large size does not grow the dialog: the sample is cut instead.
   lblSample->setFixedHeight(72);
   lblSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   lblSample->setAutoFillBackground(true);
-  form->addRow(Translate(QStringLiteral("Sample:")), lblSample);
+  form->addRow(Translate(u"Sample:"_s), lblSample);
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(Translate(QStringLiteral("&OK")));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(QStringLiteral("&Cancel")));
+  buttons->button(QDialogButtonBox::Ok)->setText(Translate(u"&OK"_s));
+  buttons->button(QDialogButtonBox::Cancel)->setText(Translate(u"&Cancel"_s));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form->addRow(buttons);
@@ -131,7 +131,7 @@ void TFontDialog::FillColors(qint32 current) {
   // choosable, so that confirming the dialog does not change it.
   if (index < 0) {
     /* TRANSLATORS: a text colour that is none of the standard colours. */
-    cmbColor->addItem(Swatch(current), Translate(QStringLiteral("Custom")), current);
+    cmbColor->addItem(Swatch(current), Translate(u"Custom"_s), current);
     index = cmbColor->count() - 1;
   }
   cmbColor->setCurrentIndex(index);

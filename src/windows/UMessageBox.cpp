@@ -3,6 +3,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 QMessageBox::Icon IconOf(TMessageKind kind) {
@@ -22,8 +24,8 @@ QMessageBox::Icon IconOf(TMessageKind kind) {
 void ShowMessageBox(QWidget *parent, TMessageKind kind, const QString &text) {
   // The program's name is a name, the same in every language. The OK button is Qt's own,
   // whose text follows Qt's catalogue of the current language.
-  QMessageBox box(IconOf(kind), QStringLiteral("Stempo Cards"), text, QMessageBox::Ok, parent);
-  box.setObjectName(QStringLiteral("dlgMessage"));
+  QMessageBox box(IconOf(kind), u"Stempo Cards"_s, text, QMessageBox::Ok, parent);
+  box.setObjectName(u"dlgMessage"_s);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

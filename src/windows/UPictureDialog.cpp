@@ -12,6 +12,8 @@
 #include <QImageReader>
 #include <QLabel>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr int PreviewSide = 200;
@@ -19,17 +21,15 @@ constexpr int PreviewSide = 200;
 } // namespace
 
 QStringList TOpenPictureDialog::PictureFilters() {
-  return {
-      FormatText(Translate(QStringLiteral("All pictures (%s)")),
-                 {QStringLiteral("*.bmp *.png *.jpg *.jpeg")}),
-      FormatText(Translate(QStringLiteral("Bitmaps (%s)")), {QStringLiteral("*.bmp")}),
-      FormatText(Translate(QStringLiteral("PNG images (%s)")), {QStringLiteral("*.png")}),
-      FormatText(Translate(QStringLiteral("JPEG images (%s)")), {QStringLiteral("*.jpg *.jpeg")})};
+  return {FormatText(Translate(u"All pictures (%s)"_s), {u"*.bmp *.png *.jpg *.jpeg"_s}),
+          FormatText(Translate(u"Bitmaps (%s)"_s), {u"*.bmp"_s}),
+          FormatText(Translate(u"PNG images (%s)"_s), {u"*.png"_s}),
+          FormatText(Translate(u"JPEG images (%s)"_s), {u"*.jpg *.jpeg"_s})};
 }
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
     /* TRANSLATORS: title of the dialog that chooses the background picture file. */
-    : QFileDialog(parent, Translate(QStringLiteral("Open"))) {
+    : QFileDialog(parent, Translate(u"Open"_s)) {
   // The platform's own dialog takes no preview pane.
   setOption(QFileDialog::DontUseNativeDialog);
   setFileMode(QFileDialog::ExistingFile);
@@ -43,7 +43,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget *parent, const QString &fileName)
   }
 
   lblPreview = new QLabel(this);
-  lblPreview->setObjectName(QStringLiteral("lblPreview"));
+  lblPreview->setObjectName(u"lblPreview"_s);
   lblPreview->setFixedSize(PreviewSide, PreviewSide);
   lblPreview->setAlignment(Qt::AlignCenter);
   lblPreview->setFrameShape(QFrame::StyledPanel);

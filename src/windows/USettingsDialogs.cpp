@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The full name of the file the dialog was accepted with; none when cancelled.
@@ -39,10 +41,10 @@ public:
   }
 
   std::optional<QString> ChooseNamesFile(QWidget *parent) override {
-    QFileDialog dialog(parent, Translate(QStringLiteral("Import names")));
+    QFileDialog dialog(parent, Translate(u"Import names"_s));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({Translate(QStringLiteral("Class lists (*.csv *.tsv *.txt)")),
-                           Translate(QStringLiteral("All files (*)"))});
+    dialog.setNameFilters(
+        {Translate(u"Class lists (*.csv *.tsv *.txt)"_s), Translate(u"All files (*)"_s)});
     return ChosenFile(dialog);
   }
 
@@ -53,28 +55,26 @@ public:
   }
 
   std::optional<QString> ChooseExportFile(QWidget *parent) override {
-    QFileDialog dialog(parent, Translate(QStringLiteral("Save as PDF")));
+    QFileDialog dialog(parent, Translate(u"Save as PDF"_s));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters{Translate(QStringLiteral("PDF documents (*.pdf)")),
-                              Translate(QStringLiteral("PNG pictures, a file per page (*.png)"))};
+    const QStringList filters{Translate(u"PDF documents (*.pdf)"_s),
+                              Translate(u"PNG pictures, a file per page (*.png)"_s)};
     dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setDefaultSuffix(u"pdf"_s);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog, &filters](const QString &filter) {
-                       dialog.setDefaultSuffix(filter == filters.at(1) ? QStringLiteral("png")
-                                                                       : QStringLiteral("pdf"));
+                       dialog.setDefaultSuffix(filter == filters.at(1) ? u"png"_s : u"pdf"_s);
                      });
     return ChosenFile(dialog);
   }
 
   std::optional<QString> ChooseSettingsFile(QWidget *parent, bool save) override {
-    QFileDialog dialog(parent, save ? Translate(QStringLiteral("Save settings as"))
-                                    : Translate(QStringLiteral("Open settings")));
+    QFileDialog dialog(parent,
+                       save ? Translate(u"Save settings as"_s) : Translate(u"Open settings"_s));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters({Translate(QStringLiteral("Settings files (*.ini)")),
-                           Translate(QStringLiteral("All files (*)"))});
-    dialog.setDefaultSuffix(QStringLiteral("ini"));
+    dialog.setNameFilters({Translate(u"Settings files (*.ini)"_s), Translate(u"All files (*)"_s)});
+    dialog.setDefaultSuffix(u"ini"_s);
     return ChosenFile(dialog);
   }
 

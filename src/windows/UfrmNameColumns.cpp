@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A register's name columns are among its first; a table of thousands of columns (a line of
@@ -52,22 +54,21 @@ TfrmNameColumns::TfrmNameColumns(const TNameTable &table, const TNameColumns &gu
                                  const QString &fileName, QWidget *parent)
     : QDialog(parent)
     , Table(table) {
-  setObjectName(QStringLiteral("frmNameColumns"));
-  setWindowTitle(Translate(QStringLiteral("Import names")));
+  setObjectName(u"frmNameColumns"_s);
+  setWindowTitle(Translate(u"Import names"_s));
   ApplyBiDiMode(this);
 
   auto *layout = new QVBoxLayout(this);
-  auto *question = new QLabel(
-      FormatText(Translate(QStringLiteral("Which columns of %s hold the names?")), {fileName}),
-      this);
-  question->setObjectName(QStringLiteral("lblQuestion"));
+  auto *question =
+      new QLabel(FormatText(Translate(u"Which columns of %s hold the names?"_s), {fileName}), this);
+  question->setObjectName(u"lblQuestion"_s);
   question->setWordWrap(true);
   layout->addWidget(question);
 
-  rbWholeName = new QRadioButton(Translate(QStringLiteral("&Whole name in one column:")), this);
-  rbWholeName->setObjectName(QStringLiteral("rbWholeName"));
-  rbNameParts = new QRadioButton(Translate(QStringLiteral("Name in &parts:")), this);
-  rbNameParts->setObjectName(QStringLiteral("rbNameParts"));
+  rbWholeName = new QRadioButton(Translate(u"&Whole name in one column:"_s), this);
+  rbWholeName->setObjectName(u"rbWholeName"_s);
+  rbNameParts = new QRadioButton(Translate(u"Name in &parts:"_s), this);
+  rbNameParts->setObjectName(u"rbNameParts"_s);
   cmbWholeName = ColumnList("cmbWholeName", this);
   cmbFirstName = ColumnList("cmbFirstName", this);
   cmbMiddleName = ColumnList("cmbMiddleName", this);
@@ -79,15 +80,15 @@ TfrmNameColumns::TfrmNameColumns(const TNameTable &table, const TNameColumns &gu
       offered = std::max(offered, *column + 1);
   const QStringList firstRow = Table.Rows.empty() ? QStringList() : Table.Rows.front();
   for (QComboBox *parts : {cmbFirstName, cmbMiddleName, cmbLastName})
-    parts->addItem(Translate(QStringLiteral("(none)")), qlonglong(-1));
+    parts->addItem(Translate(u"(none)"_s), qlonglong(-1));
   for (qsizetype column = 0; column < offered; ++column) {
     QString cell = CleanName(column < firstRow.size() ? firstRow[column] : QString());
     if (cell.size() > ShownCellLength)
       cell = cell.left(ShownCellLength - 1) + QChar(0x2026);
     const QString number = QString::number(column + 1);
-    const QString text =
-        cell.isEmpty() ? FormatText(Translate(QStringLiteral("Column %s (no heading)")), {number})
-                       : FormatText(Translate(QStringLiteral("Column %s: %s")), {number, cell});
+    const QString text = cell.isEmpty()
+                             ? FormatText(Translate(u"Column %s (no heading)"_s), {number})
+                             : FormatText(Translate(u"Column %s: %s"_s), {number, cell});
     for (QComboBox *list : {cmbWholeName, cmbFirstName, cmbMiddleName, cmbLastName})
       list->addItem(text, qlonglong(column));
   }
@@ -97,39 +98,36 @@ TfrmNameColumns::TfrmNameColumns(const TNameTable &table, const TNameColumns &gu
   grid->addWidget(cmbWholeName, 0, 2);
   grid->addWidget(rbNameParts, 1, 0, 1, 3);
   grid->setColumnMinimumWidth(0, 16);
-  grid->addWidget(
-      Caption(Translate(QStringLiteral("&First name:")), "lblFirstName", cmbFirstName, this), 2, 1);
+  grid->addWidget(Caption(Translate(u"&First name:"_s), "lblFirstName", cmbFirstName, this), 2, 1);
   grid->addWidget(cmbFirstName, 2, 2);
-  grid->addWidget(
-      Caption(Translate(QStringLiteral("&Middle name:")), "lblMiddleName", cmbMiddleName, this), 3,
-      1);
+  grid->addWidget(Caption(Translate(u"&Middle name:"_s), "lblMiddleName", cmbMiddleName, this), 3,
+                  1);
   grid->addWidget(cmbMiddleName, 3, 2);
-  grid->addWidget(
-      Caption(Translate(QStringLiteral("&Last name:")), "lblLastName", cmbLastName, this), 4, 1);
+  grid->addWidget(Caption(Translate(u"&Last name:"_s), "lblLastName", cmbLastName, this), 4, 1);
   grid->addWidget(cmbLastName, 4, 2);
   grid->setColumnStretch(2, 1);
   layout->addLayout(grid);
 
-  chkHeadings = new QCheckBox(Translate(QStringLiteral("The first row holds the &headings")), this);
-  chkHeadings->setObjectName(QStringLiteral("chkHeadings"));
+  chkHeadings = new QCheckBox(Translate(u"The first row holds the &headings"_s), this);
+  chkHeadings->setObjectName(u"chkHeadings"_s);
   layout->addWidget(chkHeadings);
 
-  auto *preview = new QLabel(Translate(QStringLiteral("The class list begins with:")), this);
-  preview->setObjectName(QStringLiteral("lblPreview"));
+  auto *preview = new QLabel(Translate(u"The class list begins with:"_s), this);
+  preview->setObjectName(u"lblPreview"_s);
   layout->addWidget(preview);
   lbNames = new QListWidget(this);
-  lbNames->setObjectName(QStringLiteral("lbNames"));
+  lbNames->setObjectName(u"lbNames"_s);
   lbNames->setFocusPolicy(Qt::NoFocus);
   lbNames->setSelectionMode(QAbstractItemView::NoSelection);
   layout->addWidget(lbNames);
 
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   btnOk = buttons->button(QDialogButtonBox::Ok);
-  btnOk->setObjectName(QStringLiteral("btnOk"));
-  btnOk->setText(Translate(QStringLiteral("&OK")));
+  btnOk->setObjectName(u"btnOk"_s);
+  btnOk->setText(Translate(u"&OK"_s));
   QPushButton *cancel = buttons->button(QDialogButtonBox::Cancel);
-  cancel->setObjectName(QStringLiteral("btnCancel"));
-  cancel->setText(Translate(QStringLiteral("&Cancel")));
+  cancel->setObjectName(u"btnCancel"_s);
+  cancel->setText(Translate(u"&Cancel"_s));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

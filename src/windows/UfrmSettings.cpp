@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <limits>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr char FontValueProperty[] = "stempoFontValue";
@@ -61,8 +63,8 @@ void SetLabelFont(QLabel &label, const TFontValue &font) {
     sample.setPointSize(sample.pointSize() - 1);
   label.setFont(sample);
   if (QWidget *parent = label.parentWidget())
-    if (auto *face = parent->findChild<QLabel *>(label.objectName() + QStringLiteral("Face")))
-      face->setText(FormatText(Translate(QStringLiteral("%s, %s pt")),
+    if (auto *face = parent->findChild<QLabel *>(label.objectName() + u"Face"_s))
+      face->setText(FormatText(Translate(u"%s, %s pt"_s),
                                {QFontInfo(font.ToQFont()).family(), QString::number(font.Size)}));
   QPalette palette = label.palette();
   palette.setColor(QPalette::WindowText, font.ToQColor());
@@ -106,11 +108,11 @@ void TfrmSettings::FormCreate() {
   for (QLabel *caption : {ui->lblSelectFontHeader, ui->lblSelectFontNumbers}) {
     caption->setGeometry(caption->x(), caption->y() - 5, caption->width(), 30);
     auto *face = new QLabel(this);
-    face->setObjectName(caption->objectName() + QStringLiteral("Face"));
+    face->setObjectName(caption->objectName() + u"Face"_s);
     face->setGeometry(caption->x(), caption->y() + 31, caption->width(), 18);
   }
   auto *opacity = new QLabel(this);
-  opacity->setObjectName(QStringLiteral("lblOpacityValue"));
+  opacity->setObjectName(u"lblOpacityValue"_s);
   opacity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   opacity->setGeometry(ui->tbOpacity->geometry().right() - 99, ui->Label7->y(), 100,
                        ui->Label7->height());
@@ -272,9 +274,8 @@ void TfrmSettings::tbOpacityChange() {
 }
 
 void TfrmSettings::ShowOpacity() {
-  if (auto *value = findChild<QLabel *>(QStringLiteral("lblOpacityValue")))
-    value->setText(
-        FormatText(Translate(QStringLiteral("%s %")), {QString::number(ui->tbOpacity->value())}));
+  if (auto *value = findChild<QLabel *>(u"lblOpacityValue"_s))
+    value->setText(FormatText(Translate(u"%s %"_s), {QString::number(ui->tbOpacity->value())}));
 }
 
 void TfrmSettings::btnOkClick() {
@@ -305,8 +306,8 @@ void TfrmSettings::btnImportNamesClick() {
     return;
   }
   ui->mmoClassList->setPlainText(import.Names.join(u'\n'));
-  ui->lblClassListSource->setText(FormatText(Translate(QStringLiteral("From %s: %s.")),
-                                             {QFileInfo(*file).fileName(), import.Source}));
+  ui->lblClassListSource->setText(
+      FormatText(Translate(u"From %s: %s."_s), {QFileInfo(*file).fileName(), import.Source}));
 }
 
 bool TfrmSettings::ClassListFits() {
@@ -314,9 +315,9 @@ bool TfrmSettings::ClassListFits() {
   if (names <= MaxClassListNames)
     return true;
   Dialogs->ShowMessage(
-      this, FormatText(Translate(QStringLiteral(
-                           "The class list holds %d names; a class list may hold at most %d.")),
-                       {QString::number(names), QString::number(MaxClassListNames)}));
+      this,
+      FormatText(Translate(u"The class list holds %d names; a class list may hold at most %d."_s),
+                 {QString::number(names), QString::number(MaxClassListNames)}));
   return false;
 }
 
@@ -330,13 +331,13 @@ void TfrmSettings::ShowClassListCount() {
   const int sheets = RunSheetCount(names, CardCount);
   QString text;
   if (names == 0)
-    text = Translate(QStringLiteral("No class list: one sheet without names."));
+    text = Translate(u"No class list: one sheet without names."_s);
   else if (names == 1)
-    text = Translate(QStringLiteral("1 name: 1 sheet"));
+    text = Translate(u"1 name: 1 sheet"_s);
   else if (sheets == 1)
-    text = FormatText(Translate(QStringLiteral("%d names: 1 sheet")), {QString::number(names)});
+    text = FormatText(Translate(u"%d names: 1 sheet"_s), {QString::number(names)});
   else
-    text = FormatText(Translate(QStringLiteral("%d names: %d sheets")),
+    text = FormatText(Translate(u"%d names: %d sheets"_s),
                       {QString::number(names), QString::number(sheets)});
   ui->lblClassListCount->setText(text);
 }

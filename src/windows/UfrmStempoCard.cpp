@@ -40,6 +40,8 @@
 #include <algorithm>
 #include <utility>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // The designed client size, the size at a first start where the screen has room for it.
@@ -190,7 +192,7 @@ void TfrmStempoCard::CreatePreviews() {
     auto *preview = new TPrintPreview(this);
     preview->setObjectName(QLatin1String(pane.Name));
     preview->setGeometry(pane.Left, PaneTop, pane.Width, height);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setPixelSize(11);
     preview->setFont(font);
     preview->setFocusPolicy(Qt::NoFocus);
@@ -228,7 +230,7 @@ void TfrmStempoCard::FillCards() {
   ui->cmbCarts->clear();
   for (const TStempoCartInfo &p : std::as_const(Presets))
     ui->cmbCarts->addItem(CardDescription(p));
-  ui->cmbCarts->addItem(Translate(QStringLiteral("Custom...")));
+  ui->cmbCarts->addItem(Translate(u"Custom..."_s));
   ui->cmbCarts->setCurrentIndex(index);
   // The closed list grows to the longest description with the window's texts (FitTexts);
   // the open one draws its items with wider margins.
@@ -237,16 +239,15 @@ void TfrmStempoCard::FillCards() {
 
 void TfrmStempoCard::FillLanguages() {
   ui->cmbLanguage->clear();
-  ListLanguages(QStringLiteral("default"), *LanguageCodes);
+  ListLanguages(u"default"_s, *LanguageCodes);
   // The program's own language needs no catalogue: always there, to go back to.
-  if (!LanguageCodes->contains(QStringLiteral("en")))
-    LanguageCodes->prepend(QStringLiteral("en"));
+  if (!LanguageCodes->contains(u"en"_s))
+    LanguageCodes->prepend(u"en"_s);
   for (const QString &code : std::as_const(*LanguageCodes)) {
     const QString name = LanguageName(code);
     // An unknown code has no name, and the empty text would look up the catalogue's
     // header: show the code instead.
-    ui->cmbLanguage->addItem(
-        name.isEmpty() ? code : TranslateInDomain(QStringLiteral("languages"), name), code);
+    ui->cmbLanguage->addItem(name.isEmpty() ? code : TranslateInDomain(u"languages"_s, name), code);
   }
   // Codes are listed in lower case, while the start-up language reads like nl_NL.
   const int selected = int(MatchLanguage(*LanguageCodes, CurrentLanguage()));
@@ -358,7 +359,7 @@ void TfrmStempoCard::FillSheets() {
   const QSignalBlocker blocker(ui->cmbSheet);
   ui->cmbSheet->clear();
   for (int sheet = 0; sheet < sheets; ++sheet)
-    ui->cmbSheet->addItem(FormatText(Translate(QStringLiteral("Sheet %d of %d")),
+    ui->cmbSheet->addItem(FormatText(Translate(u"Sheet %d of %d"_s),
                                      {QString::number(sheet + 1), QString::number(sheets)}));
   ui->cmbSheet->setCurrentIndex(Session->ShownSheet());
   FitList(ui->cmbSheet);
@@ -494,23 +495,23 @@ void TfrmStempoCard::FillMenu() {
     addAction(action);
     return action;
   };
-  add(Translate(QStringLiteral("Save as &PDF...")), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
+  add(Translate(u"Save as &PDF..."_s), QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
     SaveAsPdf();
-  })->setObjectName(QStringLiteral("actSaveAsPdf"));
+  })->setObjectName(u"actSaveAsPdf"_s);
   MoreMenu->addSeparator();
-  add(Translate(QStringLiteral("&Open settings...")), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+  add(Translate(u"&Open settings..."_s), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
     OpenSettingsFile();
-  })->setObjectName(QStringLiteral("actOpenSettings"));
-  add(Translate(QStringLiteral("Save settings &as...")),
-      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveSettingsAs(); })
-      ->setObjectName(QStringLiteral("actSaveSettingsAs"));
+  })->setObjectName(u"actOpenSettings"_s);
+  add(Translate(u"Save settings &as..."_s), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+    SaveSettingsAs();
+  })->setObjectName(u"actSaveSettingsAs"_s);
   MoreMenu->addSeparator();
-  add(Translate(QStringLiteral("&Help")), QKeySequence(Qt::Key_F1), [this] {
+  add(Translate(u"&Help"_s), QKeySequence(Qt::Key_F1), [this] {
     ShowHelp(this);
-  })->setObjectName(QStringLiteral("actHelp"));
-  add(Translate(QStringLiteral("A&bout Stempo Cards")), QKeySequence(), [this] {
+  })->setObjectName(u"actHelp"_s);
+  add(Translate(u"A&bout Stempo Cards"_s), QKeySequence(), [this] {
     ShowAbout(this);
-  })->setObjectName(QStringLiteral("actAbout"));
+  })->setObjectName(u"actAbout"_s);
 }
 
 void TfrmStempoCard::SaveAsPdf() {
@@ -551,10 +552,10 @@ void TfrmStempoCard::SaveSettingsAs() {
 }
 
 void TfrmStempoCard::ShowTitle() {
-  const QString caption = Translate(QStringLiteral("Stempo Cards"));
+  const QString caption = Translate(u"Stempo Cards"_s);
   setWindowTitle(NamedSettingsFile.isEmpty()
                      ? caption
-                     : FormatText(Translate(QStringLiteral("%s - Stempo Cards")),
+                     : FormatText(Translate(u"%s - Stempo Cards"_s),
                                   {QFileInfo(NamedSettingsFile).fileName()}));
 }
 

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // Qt Test's own handler, which logs; installed before ours.
@@ -43,7 +45,7 @@ void ExpectLastResort() {
 }
 
 void QuietKnownNotes() {
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false"));
+  QLoggingCategory::setFilterRules(u"qt.gui.imageio.jpeg.warning=false"_s);
 }
 
 void QuietOffscreenSizeHints() {

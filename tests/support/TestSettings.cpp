@@ -4,15 +4,17 @@
 #include "TestFiles.h"
 #include "i18n/UTranslate.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TSettings FilelessSettings() {
-  return TSettings(TSettings::TEnvironment{QStringLiteral("/nonexistent/StempoCards.ini"),
-                                           QStringList(), QString()});
+  return TSettings(
+      TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
 }
 
 TSettings MachineFreeSettings() {
   TSettings settings = FilelessSettings();
-  settings.HeaderFont.Name = QStringLiteral("Liberation Sans");
-  settings.NumberFont.Name = QStringLiteral("Liberation Sans");
+  settings.HeaderFont.Name = u"Liberation Sans"_s;
+  settings.NumberFont.Name = u"Liberation Sans"_s;
   return settings;
 }
 
@@ -39,7 +41,7 @@ void TSettingsFolder::Use(const QStringList &arguments) const {
 }
 
 TSettingsFolder::TInUse TSettingsFolder::UseForWindows(const QString &name) const {
-  SetLocaleDirectory(FilePath(QStringLiteral("locale")));
+  SetLocaleDirectory(FilePath(u"locale"_s));
   SetSettingsEnvironment({FilePath(name), {}, {}});
   return {};
 }

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #endif
 
+using namespace Qt::Literals::StringLiterals;
+
 TToolOptions InFolder(const QString &folder) {
   TToolOptions options;
   options.Folder = folder;
@@ -66,13 +68,12 @@ QString UnixName(const QString &path) {
 }
 
 QString ShellQuoted(QString text) {
-  return u'\'' + text.replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+  return u'\'' + text.replace(u'\'', u"'\\''"_s) + u'\'';
 }
 
 // The Linux tool a bare name stands for under Wine; none for anything else.
 QString LinuxTool(const QString &program) {
-  if (program.contains(u'/') || program.contains(u'\\') ||
-      UnixName(QStringLiteral("C:/")).isEmpty())
+  if (program.contains(u'/') || program.contains(u'\\') || UnixName(u"C:/"_s).isEmpty())
     return QString();
   for (const char *folder : {"/usr/bin/", "/bin/"})
     if (QFileInfo(QString::fromLatin1(folder) + program).isFile())
@@ -88,27 +89,27 @@ std::unique_ptr<QProcess> StartLinuxTool(const QString &tool, const QStringList 
     return UnixName(run->Run.filePath(QString::fromLatin1(name)));
   };
   // Arguments that are Windows paths are given their Linux names.
-  static const QRegularExpression windowsPath(QStringLiteral("^[A-Za-z]:[\\\\/]"));
+  static const QRegularExpression windowsPath(u"^[A-Za-z]:[\\\\/]"_s);
   QString command = ShellQuoted(tool);
   for (const QString &argument : arguments) {
     const QString unix = windowsPath.match(argument).hasMatch() ? UnixName(argument) : QString();
     command += u' ' + ShellQuoted(unix.isEmpty() ? argument : unix);
   }
-  QString script = QStringLiteral("#!/bin/sh\n");
+  QString script = u"#!/bin/sh\n"_s;
   if (!options.Folder.isEmpty())
-    script += QStringLiteral("cd %1 || exit 127\n").arg(ShellQuoted(UnixName(options.Folder)));
+    script += u"cd %1 || exit 127\n"_s.arg(ShellQuoted(UnixName(options.Folder)));
   QString environment;
   if (options.Environment) {
-    environment = QStringLiteral("env -i");
+    environment = u"env -i"_s;
     for (const QString &name : options.Environment->keys())
       environment += u' ' + ShellQuoted(name + u'=' + options.Environment->value(name));
     environment += u' ';
   }
-  script += QStringLiteral("%1%2 >%3 2>%4 </dev/null &\necho $! >%5\nwait $!\necho $? >%6.new\n"
-                           "mv %6.new %6\n")
-                .arg(environment, command, ShellQuoted(file("out")), ShellQuoted(file("err")),
-                     ShellQuoted(file("pid")), ShellQuoted(file("status")));
-  QFile scriptFile(run->Run.filePath(QStringLiteral("run.sh")));
+  script += u"%1%2 >%3 2>%4 </dev/null &\necho $! >%5\nwait $!\necho $? >%6.new\n"
+            "mv %6.new %6\n"_s.arg(environment, command, ShellQuoted(file("out")),
+                                   ShellQuoted(file("err")), ShellQuoted(file("pid")),
+                                   ShellQuoted(file("status")));
+  QFile scriptFile(run->Run.filePath(u"run.sh"_s));
   if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(script.toUtf8()) < 0)
     qWarning("cannot write the script that runs %s", qPrintable(tool));
   scriptFile.close();
@@ -116,30 +117,29 @@ std::unique_ptr<QProcess> StartLinuxTool(const QString &tool, const QStringList 
   process->setProgram(tool);
   process->setProperty("stempoWineTool", QVariant::fromValue(run));
   run->Started.start();
-  QProcess::startDetached(QStringLiteral("/bin/sh"), {UnixName(scriptFile.fileName())});
+  QProcess::startDetached(u"/bin/sh"_s, {UnixName(scriptFile.fileName())});
   return process;
 }
 
 TToolRun FinishLinuxTool(TWineTool &run, int waitMs) {
   TToolRun result;
-  const QString status = run.Run.filePath(QStringLiteral("status"));
+  const QString status = run.Run.filePath(u"status"_s);
   QDeadlineTimer deadline(waitMs);
   while (!QFileInfo::exists(status) && !deadline.hasExpired())
     QThread::msleep(20);
   if (!QFileInfo::exists(status)) {
     // Ended as the runner ends any tool that overstays, and waited for.
-    const QByteArray pid = ReadFile(run.Run.filePath(QStringLiteral("pid"))).trimmed();
-    QProcess::startDetached(QStringLiteral("/bin/kill"), {QString::fromLatin1(pid)});
+    const QByteArray pid = ReadFile(run.Run.filePath(u"pid"_s)).trimmed();
+    QProcess::startDetached(u"/bin/kill"_s, {QString::fromLatin1(pid)});
     QDeadlineTimer ending(5000);
     while (!QFileInfo::exists(status) && !ending.hasExpired())
       QThread::msleep(20);
-    result.Error = QStringLiteral("%1 did not run to its end: it took longer than %2 ms")
-                       .arg(run.Program)
-                       .arg(waitMs);
+    result.Error =
+        u"%1 did not run to its end: it took longer than %2 ms"_s.arg(run.Program).arg(waitMs);
     return result;
   }
-  result.Out = QString::fromLocal8Bit(ReadFile(run.Run.filePath(QStringLiteral("out"))));
-  result.Err = QString::fromLocal8Bit(ReadFile(run.Run.filePath(QStringLiteral("err"))));
+  result.Out = QString::fromLocal8Bit(ReadFile(run.Run.filePath(u"out"_s)));
+  result.Err = QString::fromLocal8Bit(ReadFile(run.Run.filePath(u"err"_s)));
   bool ok = false;
   const int code = QString::fromLatin1(ReadFile(status).trimmed()).toInt(&ok);
   // The shell gives 128 and the signal's number for a tool a signal ended, 127 for one it
@@ -147,8 +147,7 @@ TToolRun FinishLinuxTool(TWineTool &run, int waitMs) {
   if (ok && code < 127)
     result.Status = code;
   else
-    result.Error =
-        QStringLiteral("%1 did not run to its end (status %2)").arg(run.Program).arg(code);
+    result.Error = u"%1 did not run to its end (status %2)"_s.arg(run.Program).arg(code);
   return result;
 }
 #endif
@@ -187,8 +186,7 @@ TToolRun FinishTool(QProcess &process, int waitMs) {
   if (ended && process.exitStatus() == QProcess::NormalExit)
     run.Status = process.exitCode();
   else
-    run.Error = QStringLiteral("%1 did not run to its end: %2")
-                    .arg(process.program(), process.errorString());
+    run.Error = u"%1 did not run to its end: %2"_s.arg(process.program(), process.errorString());
   if (!ended && process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished(5000);
@@ -208,19 +206,19 @@ QString ToolOutput(const QString &program, const QStringList &arguments) {
 
 QString BuildDir() {
   return qEnvironmentVariable("STEMPO_BUILD_DIR",
-                              QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+                              QCoreApplication::applicationDirPath() + u"/.."_s);
 }
 
 QString ProgramPath() {
 #ifdef Q_OS_WIN
-  return BuildDir() + QStringLiteral("/StempoCards.exe");
+  return BuildDir() + u"/StempoCards.exe"_s;
 #else
-  return BuildDir() + QStringLiteral("/StempoCards");
+  return BuildDir() + u"/StempoCards"_s;
 #endif
 }
 
 QString ShippedLocaleDir() {
-  return BuildDir() + QStringLiteral("/locale");
+  return BuildDir() + u"/locale"_s;
 }
 
 TToolRun RunProgram(const QStringList &arguments, const TToolOptions &options) {
@@ -239,13 +237,12 @@ QProcessEnvironment EnvironmentWith(const QStringList &without,
 
 QList<std::pair<QString, QRectF>> PdfWords(const QString &file, int page) {
   static const QRegularExpression word(
-      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+      u"<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+      "yMax=\"([\\d.]+)\">([^<]*)</word>"_s);
   QList<std::pair<QString, QRectF>> words;
   const QString number = QString::number(page);
-  const QString html = ToolOutput(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), number,
-                                   QStringLiteral("-l"), number, file, QStringLiteral("-")});
+  const QString html =
+      ToolOutput(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, number, u"-l"_s, number, file, u"-"_s});
   for (const auto &match : word.globalMatch(html))
     words.append({match.captured(5),
                   QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
@@ -322,7 +319,7 @@ const wchar_t *Wide(const QString &text) {
 std::optional<QString> SystemProfileValue(const QString &file, const QString &section,
                                           const QString &key) {
   // A default that no file holds tells a missing key from an empty value.
-  const QString missing = QStringLiteral("\x01missing\x01");
+  const QString missing = u"\x01missing\x01"_s;
   std::vector<wchar_t> buffer(32768);
   const QString native = QDir::toNativeSeparators(file);
   const DWORD length = GetPrivateProfileStringW(Wide(section), Wide(key), Wide(missing),
