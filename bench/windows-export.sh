@@ -38,7 +38,9 @@ one=(--export one.pdf --layout 1 --settings cards.ini)
 run=(--export run.pdf --layout 1 --settings cards.ini --names class.txt)
 # The first run makes the prefix; the server then stays until the end.
 "$wine_run" "$exe" "${one[@]}" >/dev/null 2>&1
-"$wineserver" -p
+# Already running when wine-run started it (for a minute after its last program): either way
+# it stays while the runs follow each other.
+"$wineserver" -p || true
 "$linux" "${one[@]}" -platform offscreen >/dev/null 2>&1
 for kind in one run; do : >"linux-$kind.ms"; : >"wine-$kind.ms"; done
 for ((i = 0; i < pairs; i++)); do
