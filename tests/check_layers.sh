@@ -17,8 +17,8 @@ tree() {
   mkdir -p "$dir"
   for entry in "$@"; do
     file=${entry%%:*}
-    mkdir -p "$dir/$(dirname "$file")"
-    touch "$dir/$file"
+    [[ $file == */* ]] && mkdir -p "$dir/${file%/*}"
+    : >>"$dir/$file"
     [[ $entry == *:* ]] || continue
     IFS=, read -ra included <<<"${entry#*:}"
     for name in "${included[@]}"; do printf '#include "%s"\n' "$name" >>"$dir/$file"; done
