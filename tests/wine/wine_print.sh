@@ -45,12 +45,12 @@ new_jobs() {
 # expect FIRST-JOB PAPER PAGES...: the jobs from FIRST-JOB on carry these pages of the Linux
 # export, in this order; "3+4" is one job of two pages.
 expect() {
-  local job=$1 paper=$2 spec page number
+  local job=$1 paper=$2 job_pages page number
   shift 2
-  for spec in "$@"; do
+  for job_pages in "$@"; do
     [[ -f $work/job-$job.pdf ]] || fail "no job $job (the jobs: $(cups_jobs | wc -l))"
     number=0
-    for page in ${spec//+/ }; do
+    for page in ${job_pages//+/ }; do
       ((++number))
       cmp -s <(words_of_page "$work/job-$job.pdf" "$number") \
         <(words_of_page "$work/linux-$paper.pdf" "$page") ||
