@@ -108,6 +108,8 @@ public:
   // --by-hand: the window's pause on the terminal, then Enter; Ctrl+C is its Cancel.
   bool TurnStack(const QString &printer, const TLearnedTurn &learned, bool landscape) override {
     Q_UNUSED(printer);
+    // Before the instruction shows: a Ctrl+C the moment it does is the pause's Cancel.
+    const platform::TInterruptCatch catching;
     TellUser(PauseText(learned, landscape));
     TellUser(StackTurnText(TurnFor(learned, landscape)));
     if (!learned.Confirmed)
@@ -118,6 +120,7 @@ public:
   }
   // The window's two questions on the terminal; Ctrl+C is their Cancel, which keeps nothing.
   std::optional<TBacksSeen> CheckBacks() override {
+    const platform::TInterruptCatch catching;
     TellUser(Translate(u"Hold a printed sheet against the light and answer, so that "
                        "the program knows this printer's way next time."_s));
     const std::optional<bool> otherSide = AskYesNo(Translate(

@@ -30,6 +30,8 @@ std::optional<bool> AskYesNo(const QString &question) {
     return word.startsWith(typed, Qt::CaseInsensitive) ||
            english.startsWith(typed, Qt::CaseInsensitive);
   };
+  // Before the question shows: a Ctrl+C the moment it does is its Cancel.
+  const platform::TInterruptCatch catching;
   for (;;) {
     TellUser(FormatText(question, {yes, no}));
     std::string line;

@@ -53,6 +53,20 @@ enum class TLineRead { Line, End, Interrupted };
 // reading instead of the program (Interrupted); End when the input ends first.
 TLineRead ReadInputLine(std::string &line);
 
+// While one lives, Ctrl+C does not stop the program but ends the current or the next
+// ReadInputLine as Interrupted. Made before a question is shown, so that a Ctrl+C typed the
+// moment it shows is its Cancel too. One made while another lives does nothing.
+class TInterruptCatch {
+public:
+  TInterruptCatch();
+  ~TInterruptCatch();
+  TInterruptCatch(const TInterruptCatch &) = delete;
+  TInterruptCatch &operator=(const TInterruptCatch &) = delete;
+
+private:
+  bool Owner = false;
+};
+
 // Windows: a window program has no console, so the command line's streams that lead nowhere
 // are joined to the console of the command prompt the program was started from, if any;
 // streams redirected to a file or a pipe stay as they are. Linux: nothing to do.

@@ -325,9 +325,12 @@ void CopyToTerminal(const std::string &text) {
 
 namespace {
 
-// The handler of Ctrl+C while a line is read: it may run on any thread, so it wakes the
-// reader through a pipe rather than by interrupting its wait.
+// The handler of Ctrl+C while a catch lives: it may run on any thread, so it wakes the reader
+// through a pipe rather than by interrupting its wait, and a Ctrl+C before the reading began
+// is waiting in the pipe when it does.
 int InterruptPipe = -1;
+int InterruptReader = -1;
+struct sigaction PreviousInterrupt {};
 
 void OnInterrupt(int) {
   const char byte = 0;
@@ -336,21 +339,39 @@ void OnInterrupt(int) {
 
 } // namespace
 
-TLineRead ReadInputLine(std::string &line) {
-  line.clear();
+TInterruptCatch::TInterruptCatch() {
+  if (InterruptPipe >= 0)
+    return;
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0)
-    return TLineRead::End;
+    return;
+  InterruptReader = wake[0];
   InterruptPipe = wake[1];
   struct sigaction interrupt {};
-  struct sigaction previous {};
   interrupt.sa_handler = OnInterrupt;
   sigemptyset(&interrupt.sa_mask);
   interrupt.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &interrupt, &previous);
+  ::sigaction(SIGINT, &interrupt, &PreviousInterrupt);
+  Owner = true;
+}
+
+TInterruptCatch::~TInterruptCatch() {
+  if (!Owner)
+    return;
+  ::sigaction(SIGINT, &PreviousInterrupt, nullptr);
+  ::close(InterruptReader);
+  ::close(InterruptPipe);
+  InterruptReader = InterruptPipe = -1;
+}
+
+TLineRead ReadInputLine(std::string &line) {
+  line.clear();
+  const TInterruptCatch catching;
+  if (InterruptPipe < 0)
+    return TLineRead::End;
   TLineRead result = TLineRead::End;
   for (;;) {
-    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wake[0], POLLIN, 0}};
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {InterruptReader, POLLIN, 0}};
     if (::poll(waits, 2, -1) < 0) {
       if (errno == EINTR)
         continue;
@@ -374,10 +395,6 @@ TLineRead ReadInputLine(std::string &line) {
     }
     line += byte;
   }
-  ::sigaction(SIGINT, &previous, nullptr);
-  InterruptPipe = -1;
-  ::close(wake[0]);
-  ::close(wake[1]);
   return result;
 }
 

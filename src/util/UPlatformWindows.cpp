@@ -237,6 +237,8 @@ void CopyToTerminal(const std::string &text) {
 namespace {
 
 volatile std::sig_atomic_t Interrupted = 0;
+bool Catching = false;
+void (*PreviousInterrupt)(int) = nullptr;
 
 void OnInterrupt(int) {
   Interrupted = 1;
@@ -244,15 +246,28 @@ void OnInterrupt(int) {
 
 } // namespace
 
+TInterruptCatch::TInterruptCatch() {
+  if (Catching)
+    return;
+  Interrupted = 0;
+  PreviousInterrupt = std::signal(SIGINT, OnInterrupt);
+  Catching = Owner = true;
+}
+
+TInterruptCatch::~TInterruptCatch() {
+  if (!Owner)
+    return;
+  std::signal(SIGINT, PreviousInterrupt);
+  Catching = false;
+}
+
 TLineRead ReadInputLine(std::string &line) {
   line.clear();
-  Interrupted = 0;
+  const TInterruptCatch catching;
   // Ctrl+C ends the console's read with the end of the input; the flag tells the two apart.
-  const auto previous = std::signal(SIGINT, OnInterrupt);
   int byte = 0;
-  while ((byte = std::getchar()) != EOF && byte != '\n')
+  while (Interrupted == 0 && (byte = std::getchar()) != EOF && byte != '\n')
     line += char(byte);
-  std::signal(SIGINT, previous);
   if (Interrupted != 0)
     return TLineRead::Interrupted;
   return byte == EOF && line.empty() ? TLineRead::End : TLineRead::Line;

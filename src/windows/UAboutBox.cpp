@@ -85,8 +85,9 @@ class TPictureFitter final : public QObject {
 public:
   explicit TPictureFitter(QTextBrowser *browser)
       : QObject(browser)
-      , Browser(browser) {
-    browser->viewport()->installEventFilter(this);
+      , Browser(browser)
+      , Viewport(browser->viewport()) {
+    Viewport->installEventFilter(this);
     // The vertical scroll bar comes and goes as the text is laid out, without a resize of the
     // page that the event filter would see; the layout's new size tells. Fitted once the
     // layout is done, not from inside it.
@@ -125,7 +126,9 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == Browser->viewport() && event->type() == QEvent::Resize)
+    // The viewport as it was at the start: the filter also sees the events of the browser's
+    // destruction, when the browser is no scroll area any more to ask.
+    if (watched == Viewport && event->type() == QEvent::Resize)
       Fit();
     return QObject::eventFilter(watched, event);
   }
@@ -180,6 +183,7 @@ private:
   }
 
   QTextBrowser *Browser;
+  QWidget *Viewport;
   QHash<QString, QSize> Sizes;
   bool Busy = false;
   bool Again = false;
