@@ -10,6 +10,7 @@
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
+source bench/timing.sh
 linux=$(realpath "${1:-build-bench}")/StempoCards
 windows=$(realpath "${2:-build-windows}")
 pairs=${3:-5}
@@ -24,15 +25,9 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
 exe=$work/StempoCards/StempoCards.exe
 cd "$work"
-for ((i = 1; i <= 1000; i++)); do echo "Pupil $i van der Berg-Oudenaarde"; done >class.txt
+class_of_1000 class.txt
 printf '[Settings]\n' >cards.ini
 
-elapsed() {
-  local start=$EPOCHREALTIME
-  "$@" >/dev/null 2>&1 || { echo "windows-export: failed: $*" >&2; exit 1; }
-  awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }'
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 one=(--export one.pdf --layout 1 --settings cards.ini)
 run=(--export run.pdf --layout 1 --settings cards.ini --names class.txt)
