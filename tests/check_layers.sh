@@ -26,19 +26,17 @@ tree() {
 }
 
 # expect NAME LINE... — the check fails on the tree and prints exactly these lines before its
-# summary.
+# summary. The trees are checked together at the end, in one run of the check.
+expected=()
 expect() {
   local name=$1
   shift
-  "$check" "$work/$name" >/dev/null 2>"$work/$name.err" && fail "$name: passed"
-  grep -v ' includes against the layers ' "$work/$name.err" | sed "s#$work/$name/##" >"$work/$name.got"
+  expected+=("$name")
   printf 'check-layers: %s\n' "$@" >"$work/$name.want"
-  diff -u "$work/$name.want" "$work/$name.got" || fail "$name: not the lines expected"
 }
 
 tree clean util/UA.h util/UA.cpp:util/UA.h render/UB.h:util/UA.h render/UB.cpp:render/UB.h,util/UA.h \
   layouts/UL.h:i18n/UI.h classlist/UC.cpp:util/UA.h i18n/UI.h app/main.cpp:render/UB.h
-"$check" "$work/clean" >"$work/clean.out" || fail "a tree that keeps the layers failed"
 
 tree upward util/UA.cpp:render/UB.h render/UB.h
 expect upward 'util/UA.cpp:1: includes render/UB.h: render/ is a layer above util/'
@@ -93,5 +91,17 @@ expect own \
 tree unplaced gadgets/UG.h:util/UA.h util/UA.h
 expect unplaced 'gadgets/UG.h: the folder gadgets/ has no layer in scripts/check-layers'
 
-"$check" >"$work/src.out" 2>&1 || fail "src/ breaks its layers: $(cat "$work/src.out")"
+"$check" "$work/clean" "$root/src" >"$work/clean.out" 2>&1 ||
+  fail "a tree that keeps the layers, or src/, failed: $(cat "$work/clean.out")"
+[[ $(grep -c 'no include upward, no circle' "$work/clean.out") == 2 ]] ||
+  fail "not both trees that keep the layers passed: $(cat "$work/clean.out")"
+trees=()
+for name in "${expected[@]}"; do trees+=("$work/$name"); done
+"$check" "${trees[@]}" >"$work/all.out" 2>"$work/all.err" && fail "trees that break the layers passed"
+for name in "${expected[@]}"; do
+  grep -F "$work/$name/" "$work/all.err" | sed "s#$work/$name/##" >"$work/$name.got"
+  diff -u "$work/$name.want" "$work/$name.got" || fail "$name: not the lines expected"
+  grep -qE "^check-layers: $work/$name: [0-9]+ includes against the layers " "$work/all.err" ||
+    fail "$name: no summary of its faults"
+done
 echo "PASS: upward, peer, file and folder circles and folders without a layer named; src/ keeps its layers"
