@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program as it starts, ended once both preview panes have painted a page: the same
 // main and the same libraries as StempoCards, with an observer that the program does not
-// know of. A start-up function installs it when the application object is made.
+// know of. A start-up function installs it when the application object is made. After that
+// paint it writes the wall clock (microseconds since the epoch) on stdout.
 #include "app/UCommandLine.h"
 #include "app/UProgram.h"
 #include "windows/TPrintPreview.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -45,6 +47,13 @@ void Mark(const char *what) {
     std::fprintf(stderr, "%7.1f ms  %s\n", SinceStart(), what);
 }
 
+// The wall clock in microseconds since the epoch, as bash's EPOCHREALTIME counts.
+long long NowMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 class TQuitAfterFirstPaint : public QObject {
 public:
   bool eventFilter(QObject *watched, QEvent *event) override {
@@ -52,10 +61,17 @@ public:
       Mark("main window shown");
     if (event->type() == QEvent::Paint)
       if (auto *pane = qobject_cast<TPrintPreview *>(watched); pane && pane->PageCount() > 0) {
+        // The pane paints here and now, so that the moment taken is after its page is drawn,
+        // as the bare window takes it after its own paint.
+        static_cast<QObject *>(pane)->event(event);
         Painted.insert(pane);
         Mark("a pane painted");
-        if (Painted.size() == 2)
+        if (Painted.size() == 2) {
+          std::printf("%lld\n", NowMicroseconds());
+          std::fflush(stdout);
           QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return true;
       }
     return false;
   }
