@@ -418,16 +418,17 @@ private Q_SLOTS:
              QStringList{u"cards.pdf"_s});
   }
 
-  // A set of files waits for another program that holds the folder's lock only a few
-  // seconds, then says so; the targets stay as they were. Once the lock is let go, the
-  // same set goes through.
+  // A set of files waits for another program that holds the folder's lock for as long as it
+  // was told (a few seconds in the program), then says so; the targets stay as they were.
+  // Once the lock is let go, the same set goes through.
   void heldFolderLockIsBusyNotAHang() {
     const QTemporaryDir dir;
     const QString front = dir.filePath(u"cards.png"_s);
     const QString back = dir.filePath(u"cards-back.png"_s);
     QVERIFY(WriteFile(front, "old front"));
+    constexpr std::chrono::milliseconds turnWait(300);
     const auto writePair = [&] {
-      TFileReplacement replacement;
+      TFileReplacement replacement(turnWait);
       replacement.Add(front).write("new front");
       replacement.Add(back).write("new back");
       replacement.Commit();
@@ -444,7 +445,8 @@ private Q_SLOTS:
         QCOMPARE(error.Message, u"Unable to write to %1\nAnother program is using "
                                 "the file or its folder; try again in a moment."_s.arg(front));
       }
-      QVERIFY2(waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+      QVERIFY2(waited.elapsed() >= turnWait.count() && waited.elapsed() < 10000,
+               qPrintable(QString::number(waited.elapsed())));
       QCOMPARE(ReadFile(front), QByteArray("old front"));
       QVERIFY(!QFileInfo::exists(back));
     }

@@ -176,7 +176,8 @@ protected:
   }
 };
 
-TFileReplacement::TFileReplacement() = default;
+TFileReplacement::TFileReplacement(std::chrono::milliseconds turnWait)
+    : TurnWait(turnWait) {}
 
 TFileReplacement::~TFileReplacement() = default;
 
@@ -211,7 +212,7 @@ void TFileReplacement::Commit() {
   const bool set = Files.size() > 1;
   if (set)
     for (const auto &file : Files)
-      ThrowIfProblem(file->Path, file->File.TakeTurn());
+      ThrowIfProblem(file->Path, file->File.TakeTurn(TurnWait));
   for (size_t i = 0; i < Files.size(); ++i) {
     platform::TReplacement &file = Files[i]->File;
     if (set)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,7 +46,12 @@ QString UnableToWriteText(const QString &path);
 // for byte as it was.
 class TFileReplacement {
 public:
-  TFileReplacement();
+  // How long a set waits for another program's set in the same folder. Ours hold the folder
+  // only while they rename, which takes milliseconds; a program that holds it longer is not
+  // one of ours, and the user hears of it instead of waiting for ever.
+  static constexpr std::chrono::milliseconds DefaultTurnWait{3000};
+
+  explicit TFileReplacement(std::chrono::milliseconds turnWait = DefaultTurnWait);
   ~TFileReplacement(); // a replacement not committed leaves every target alone
   TFileReplacement(const TFileReplacement &) = delete;
   TFileReplacement &operator=(const TFileReplacement &) = delete;
@@ -66,6 +72,7 @@ public:
 private:
   class TCheckedWriter;
   std::vector<std::unique_ptr<TCheckedWriter>> Files;
+  std::chrono::milliseconds TurnWait;
 };
 
 // One file replaced by bytes, as above.

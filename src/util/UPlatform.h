@@ -2,6 +2,7 @@
 #pragma once
 // The few facts the program asks of the operating system, behind one interface in
 // standard C++ only, so that each side compiles without Qt. Texts are UTF-8.
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -123,11 +124,11 @@ public:
   // Syncs the data, gives the file its hidden name beside the target and closes it, so that
   // a long set of files holds one open file at a time.
   TWriteProblem Finish();
-  // For the files of a set: waits a few seconds at most for the other programs that are
-  // putting files in place in the target's folder, and from then on keeps them waiting
-  // until the replacement ends; Busy when they did not let go. The replacements of one
-  // process that share a folder take its turn once.
-  TWriteProblem TakeTurn();
+  // For the files of a set: waits at most `wait` for the other programs that are putting
+  // files in place in the target's folder, and from then on keeps them waiting until the
+  // replacement ends; Busy when they did not let go. The replacements of one process that
+  // share a folder take its turn once.
+  TWriteProblem TakeTurn(std::chrono::milliseconds wait);
   // Keeps the target's present contents under a second hidden name, so that Restore can put
   // them back after PutInPlace; without a target there is nothing to keep.
   TWriteProblem KeepOld();

@@ -674,12 +674,7 @@ void SyncFolderAt(int folder) {
   }
 }
 
-// How long a set waits for another program's set in the same folder. Ours hold the lock
-// only while they rename, which takes milliseconds; a program that holds it longer is not
-// one of ours, and the user hears of it instead of waiting for ever.
-constexpr auto TurnWait = std::chrono::seconds(3);
-
-platform::TWriteProblem TakeFolderTurn(int folder) {
+platform::TWriteProblem TakeFolderTurn(int folder, std::chrono::milliseconds wait) {
   const std::lock_guard<std::mutex> guard(FoldersMutex);
   for (auto &[key, shared] : Folders) {
     if (shared.Descriptor != folder)
@@ -692,7 +687,7 @@ platform::TWriteProblem TakeFolderTurn(int folder) {
     // Without a lock (a folder that cannot be read, a file system without locks) the set
     // goes on: the lock only keeps two sets of the same files from mixing.
     if (lock >= 0) {
-      const auto until = std::chrono::steady_clock::now() + TurnWait;
+      const auto until = std::chrono::steady_clock::now() + wait;
       auto pause = std::chrono::milliseconds(1);
       for (;;) {
         if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
@@ -872,12 +867,12 @@ TWriteProblem TReplacement::Finish() {
   return TWriteProblem::None;
 }
 
-TWriteProblem TReplacement::TakeTurn() {
+TWriteProblem TReplacement::TakeTurn(std::chrono::milliseconds wait) {
   if (Folder < 0)
     return TWriteProblem::Other;
   if (Turn)
     return TWriteProblem::None;
-  const TWriteProblem problem = TakeFolderTurn(Folder);
+  const TWriteProblem problem = TakeFolderTurn(Folder, wait);
   Turn = problem == TWriteProblem::None;
   return problem;
 }

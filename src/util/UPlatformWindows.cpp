@@ -396,9 +396,9 @@ struct TFolderLock {
 std::mutex FolderLocksMutex;
 std::map<std::wstring, TFolderLock> FolderLocks;
 
-// Waits a few seconds at most for another program's turn in the folder; false when it did not
-// let go (or there is no lock to be had, which cannot keep anyone waiting).
-bool LockFolder(const std::wstring &target, std::wstring &folder) {
+// Waits at most `wait` for another program's turn in the folder; false when it did not let go
+// (or there is no lock to be had, which cannot keep anyone waiting).
+bool LockFolder(const std::wstring &target, std::wstring &folder, std::chrono::milliseconds wait) {
   folder = FolderOf(target);
   CharUpperBuffW(folder.data(), DWORD(folder.size())); // names differ in case only
   const std::lock_guard<std::mutex> guard(FolderLocksMutex);
@@ -414,7 +414,8 @@ bool LockFolder(const std::wstring &target, std::wstring &folder) {
     lock.Mutex = CreateMutexW(nullptr, FALSE, name);
     // Without a lock the write goes on: the lock only keeps two writers of one set of files
     // from mixing them. A mutex left by a program that ended is taken all the same.
-    if (lock.Mutex != nullptr && WaitForSingleObject(lock.Mutex, 3000) == WAIT_TIMEOUT) {
+    if (lock.Mutex != nullptr &&
+        WaitForSingleObject(lock.Mutex, DWORD(wait.count())) == WAIT_TIMEOUT) {
       CloseHandle(lock.Mutex);
       FolderLocks.erase(folder);
       return false;
@@ -563,13 +564,13 @@ TWriteProblem TReplacement::Finish() {
   return _close(descriptor) == 0 ? TWriteProblem::None : TWriteProblem::Other;
 }
 
-TWriteProblem TReplacement::TakeTurn() {
+TWriteProblem TReplacement::TakeTurn(std::chrono::milliseconds wait) {
   if (Resolved.empty())
     return TWriteProblem::Other;
   if (Turn)
     return TWriteProblem::None;
   std::wstring folder;
-  if (!LockFolder(SystemPath(Resolved), folder))
+  if (!LockFolder(SystemPath(Resolved), folder, wait))
     return TWriteProblem::Busy;
   Name = toUtf8(folder);
   Turn = true;
