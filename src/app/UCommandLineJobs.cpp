@@ -9,8 +9,6 @@
 #include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "render/UAlignmentSheet.h"
-#include "render/UCardRun.h"
-#include "render/UPageRenderers.h"
 #include "render/UPictureReader.h"
 #include "render/UStackTurn.h"
 #include "settings/TSettings.h"

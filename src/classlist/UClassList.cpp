@@ -188,24 +188,15 @@ enum class TProblem { NotText, BadQuotes, BadTable, NoNames, TooMany };
   throw TUserError(FormatText(text, values));
 }
 
-bool IsLineBreak(QChar c) {
-  return c == u'\n' || c == u'\r';
-}
-
 // The lines at LF, CRLF or a CR alone, as the settings file reads them.
 QStringList Lines(const QString &text) {
   QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (!IsLineBreak(text[i]))
-      continue;
-    lines << text.sliced(start, i - start);
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-      ++i;
-    start = i + 1;
+  const QStringView view(text);
+  for (qsizetype start = 0; start < view.size();) {
+    const qsizetype end = LineEnd(view, start);
+    lines << text.sliced(start, end - start);
+    start = AfterTerminator(view, end);
   }
-  if (start < text.size())
-    lines << text.sliced(start);
   return lines;
 }
 
@@ -220,9 +211,9 @@ QString FirstNonBlankLine(const QString &text) {
 // A picture, a document or a program chosen by mistake would otherwise give a page of
 // nonsense names. Text never holds a NUL byte outside UTF-16, and barely any control
 // characters besides its line ends and tabs.
-bool LooksBinary(const QByteArray &bytes, const QString &text) {
-  const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-  if (!utf16 && bytes.contains('\0'))
+bool LooksBinary(const QByteArray &bytes, const TDecodedText &decoded) {
+  const QString &text = decoded.Text;
+  if (!IsUtf16(decoded.Encoding) && bytes.contains('\0'))
     return true;
   qsizetype controls = 0;
   qsizetype others = 0;
@@ -284,8 +275,9 @@ bool IsBlankRow(const TRow &row) {
 }
 
 TNameTable TableOf(const QByteArray &bytes, const QString &fileName, const QString &shown) {
-  const QString text = DecodeText(bytes).Text;
-  if (LooksBinary(bytes, text))
+  const TDecodedText decoded = DecodeText(bytes);
+  const QString &text = decoded.Text;
+  if (LooksBinary(bytes, decoded))
     ThrowProblem(TProblem::NotText, shown);
 
   TNameTable table;

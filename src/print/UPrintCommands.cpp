@@ -298,7 +298,7 @@ void TPrintCommands::Send(const QList<TPrintJob> &jobs, const std::function<bool
       [&] {
         // The progress goes while the user turns the stack, and comes back for the backs.
         Dialogs->JobProgress(0, 0);
-        return pause ? pause() : true;
+        return pause();
       });
 }
 

@@ -72,7 +72,7 @@ private:
   void PrintSide(TPrintCommandKind command);
   TPrintOptions Options() const;
   void Run(const TPlannedPrint &planned);
-  void Send(const QList<TPrintJob> &jobs, const std::function<bool()> &pause = {});
+  void Send(const QList<TPrintJob> &jobs, const std::function<bool()> &pause);
 
   TPrintSession &Session;
   std::function<QPrinter &()> Printer;

@@ -5,7 +5,6 @@
 #include "print/UPrinterOptions.h"
 #include "print/UPrinterPaperSource.h"
 #include "print/UTurnStackDialogs.h"
-#include "settings/TSettings.h"
 #include "widgets/UFitTexts.h"
 #include "widgets/UTempActions.h"
 

@@ -15,11 +15,15 @@ bool IsUnderscoreLine(const QString &line) {
 }
 
 // Whether text, word-wrapped at the canvas's font, fits box in height and width.
-bool FitsAt(TPageCanvas &canvas, const TPageRect &box, const QString &text, int size) {
-  canvas.Font.Size = size;
+bool Fits(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
   TPageRect measured = box;
   canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
   return measured.Bottom <= box.Bottom && measured.Right <= box.Right;
+}
+
+bool FitsAt(TPageCanvas &canvas, const TPageRect &box, const QString &text, int size) {
+  canvas.Font.Size = size;
+  return Fits(canvas, box, text);
 }
 
 // Whether text holds a letter or digit of a right-to-left script, or a control that starts
@@ -147,11 +151,7 @@ QString HeaderTextOf(const QStringList &lines) {
 }
 
 int FitHeaderFont(TPageCanvas &canvas, const TPageRect &box, const QString &text) {
-  return LargestFittingSize(canvas, [&] {
-    TPageRect measured = box;
-    canvas.TextRect(measured, text, TTextFormat::CalcRect | TTextFormat::WordBreak);
-    return measured.Bottom > box.Bottom || measured.Right > box.Right;
-  });
+  return LargestFittingSize(canvas, [&] { return !Fits(canvas, box, text); });
 }
 
 int FitNumberFont(TPageCanvas &canvas, int limit) {

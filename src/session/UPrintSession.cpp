@@ -6,6 +6,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the document's pages lie across the sheet, as its first page shows.
+bool LiesLandscape(const TPageDocument &document) {
+  return document.PageCount() > 0 &&
+         document.Pages().first().Width > document.Pages().first().Height;
+}
+
+} // namespace
+
 TPrintSession::TPrintSession(std::function<TSettings &()> settings, TPaperSource *paper,
                              TPageDocument *front, TPageDocument *back)
     : Settings(std::move(settings))
@@ -46,13 +56,9 @@ void TPrintSession::ShowSheet(int sheet) {
   Sheet = std::clamp(sheet, 0, SheetCount() - 1);
 }
 
-void TPrintSession::DrawShownPage(TPageDocument &document, TSheetSide side) {
-  Run().DrawPage(document, Paper, TPlanPage{Sheet, side});
-}
-
 void TPrintSession::DrawShownSheet() {
-  DrawShownPage(*FrontDocument, TSheetSide::Front);
-  DrawShownPage(*BackDocument, TSheetSide::Back);
+  Run().DrawPage(*FrontDocument, Paper, TPlanPage{Sheet, TSheetSide::Front});
+  Run().DrawPage(*BackDocument, Paper, TPlanPage{Sheet, TSheetSide::Back});
 }
 
 TPlannedPrint TPrintSession::Plan(TPrintCommandKind command, const TPrintOptions &options) {
@@ -88,9 +94,7 @@ TPlannedPrint TPrintSession::Planned(TPrintCommandKind command, const TPrintOpti
   TPlannedPrint planned;
   planned.ByHand =
       std::any_of(steps.cbegin(), steps.cend(), [](const TPlanStep &step) { return step.Pause; });
-  const TPageDocument &front = *sides.Front;
-  planned.Landscape =
-      front.PageCount() > 0 && front.Pages().first().Width > front.Pages().first().Height;
+  planned.Landscape = LiesLandscape(*sides.Front);
   planned.Jobs = PlannedJobs(steps, sides);
   return planned;
 }
@@ -100,10 +104,7 @@ TLearnedTurn TPrintSession::LearnedTurn(const QString &printer) const {
 }
 
 TStackTurn TPrintSession::TurnForBacks(const QString &printer) const {
-  const TPageDocument &front = *FrontDocument;
-  const bool landscape =
-      front.PageCount() > 0 && front.Pages().first().Width > front.Pages().first().Height;
-  return TurnFor(LearnedTurn(printer), landscape);
+  return TurnFor(LearnedTurn(printer), LiesLandscape(*FrontDocument));
 }
 
 bool TPrintSession::TurnStack(TPrintQuestions &questions, const QString &printer,

@@ -110,10 +110,8 @@ public:
   TPageDocument &Back() { return *BackDocument; }
   // Whether the back page command has a page to print.
   bool CanPrintBack() const { return BackDocument->PageCount() > 0; }
-  // Records side of the shown sheet into document (the front's into Front, the back's into
-  // Back), as DrawFrontPage and DrawBackPage do.
-  void DrawShownPage(TPageDocument &document, TSheetSide side);
-  // The front into Front, then the back into Back.
+  // Records the shown sheet's sides: the front into Front, then the back into Back, as
+  // DrawFrontPage and DrawBackPage do.
   void DrawShownSheet();
 
   // The jobs of a print command with options, for the run: the shown sheet's pages as drawn,

@@ -25,16 +25,6 @@ QString FromWindows1252(QByteArrayView bytes) {
   return text;
 }
 
-// The text when bytes are valid UTF-8 (a mark inside the text stays a character).
-std::optional<QString> FromUtf8(QByteArrayView bytes) {
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                  QStringConverter::Flag::ConvertInitialBom);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError())
-    return std::nullopt;
-  return text;
-}
-
 bool IsAscii(QByteArrayView bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
 }
@@ -52,6 +42,16 @@ QString FromUtf16(QByteArrayView bytes, bool bigEndian) {
 }
 
 } // namespace
+
+// The text when bytes are valid UTF-8 (a mark inside the text stays a character).
+std::optional<QString> FromUtf8(QByteArrayView bytes) {
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                  QStringConverter::Flag::ConvertInitialBom);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError())
+    return std::nullopt;
+  return text;
+}
 
 TDecodedText DecodeText(const QByteArray &bytes) {
   TDecodedText decoded;

@@ -42,6 +42,8 @@ struct TDecodedText {
 TDecodedText DecodeText(const QByteArray &bytes);
 
 bool IsUtf16(TTextEncoding encoding);
+// The text when bytes are valid UTF-8 (a mark inside the text stays a character).
+std::optional<QString> FromUtf8(QByteArrayView bytes);
 // None when a character has no byte in Windows-1252.
 std::optional<QByteArray> ToWindows1252(QStringView text);
 QByteArray ToUtf16(QStringView text, bool bigEndian);

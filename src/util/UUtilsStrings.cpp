@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/UUtilsStrings.h"
 
+#include "util/UTextEncoding.h"
+
 #include <QByteArray>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -27,20 +28,11 @@ constexpr std::array<qint8, 128> MakePositions() {
 }
 constexpr std::array<qint8, 128> Positions = MakePositions();
 
-const QByteArray Utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 // The text that bytes of the Unicode form stand for: the mark, then valid UTF-8.
 std::optional<QString> FromMarkedUtf8(const QByteArray &bytes) {
-  if (!bytes.startsWith(Utf8Mark))
+  if (!bytes.startsWith(Utf8Bom))
     return std::nullopt;
-  // Keep a byte-order mark that belongs to the text itself; an unfinished sequence
-  // at the end is an error rather than something to wait for.
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                     QStringConverter::Flag::ConvertInitialBom);
-  QString text = decoder.decode(QByteArrayView(bytes).sliced(Utf8Mark.size()));
-  if (decoder.hasError())
-    return std::nullopt;
-  return text;
+  return FromUtf8(QByteArrayView(bytes).sliced(Utf8Bom.size()));
 }
 
 // The 8-bit units a text is encoded from. Texts of codes 0..255 are their own units,
@@ -59,7 +51,7 @@ QByteArray UnitsOf(const QString &text) {
     if (!FromMarkedUtf8(units))
       return units;
   }
-  return Utf8Mark + text.toUtf8();
+  return Utf8Bom + text.toUtf8();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "print/UPrintCommands.h"
 #include "print/UPrintDialogs.h"
 #include "render/UExport.h"
-#include "render/UPageRenderers.h"
 #include "settings/TSettings.h"
 #include "ui_UfrmStempoCard.h"
 #include "util/UErrors.h"
@@ -313,14 +312,10 @@ void TfrmStempoCard::ApplyCard(TStempoCartInfo info) {
   RedrawPages();
 }
 
-void TfrmStempoCard::DrawFrontPage(TPrintPreview *preview) {
-  Session->DrawShownPage(preview->Document(), TSheetSide::Front);
-  preview->update();
-}
-
-void TfrmStempoCard::DrawBackPage(TPrintPreview *preview) {
-  Session->DrawShownPage(preview->Document(), TSheetSide::Back);
-  preview->update();
+void TfrmStempoCard::DrawShownSheet() {
+  Session->DrawShownSheet();
+  FrontPreview->update();
+  BackPreview->update();
 }
 
 void TfrmStempoCard::UsePrinterPaper() {
@@ -342,8 +337,7 @@ void TfrmStempoCard::RedrawPages() {
   // The session prints and exports the layout the panes show.
   Session->SetCard(CurrentCardValue);
   FillSheets();
-  DrawFrontPage(FrontPreview);
-  DrawBackPage(BackPreview);
+  DrawShownSheet();
 }
 
 void TfrmStempoCard::FillSheets() {
@@ -370,8 +364,7 @@ void TfrmStempoCard::cmbSheetSelect() {
   if (index < 0 || index == Session->ShownSheet())
     return;
   Session->ShowSheet(index);
-  DrawFrontPage(FrontPreview);
-  DrawBackPage(BackPreview);
+  DrawShownSheet();
 }
 
 void TfrmStempoCard::StepSheet(int step) {

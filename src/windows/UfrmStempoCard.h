@@ -78,8 +78,8 @@ private:
   // After the panes' first paint: asks the print system for the printer's paper, which the
   // first pages were drawn without, and draws them again when it is another.
   void UsePrinterPaper();
-  void DrawFrontPage(TPrintPreview *preview);
-  void DrawBackPage(TPrintPreview *preview);
+  // The shown sheet's sides into the panes, which hold the session's documents.
+  void DrawShownSheet();
   // Shows the sheet chooser with a class list (and nothing without one), listing the sheets
   // of the run and keeping the shown sheet within it.
   void FillSheets();
