@@ -119,16 +119,12 @@ TPageRecord FrontOf(const TStempoCartInfo &card, const TPageStyle &style) {
 class TestCardRun : public QObject {
   Q_OBJECT
 
-  TSettings Style = FilelessSettings();
+  TSettings Style = MachineFreeSettings();
   const QStringList DefaultHeader{u"Stempo Card"_s, u"Schoolname"_s, QString(),
                                   u"Name:"_s,       QString(),       NameBlank};
 
 private Q_SLOTS:
-  void initTestCase() {
-    Style.HeaderFont.Name = u"Liberation Sans"_s;
-    Style.NumberFont.Name = u"Liberation Sans"_s;
-    Style.HeaderText = DefaultHeader;
-  }
+  void initTestCase() { Style.HeaderText = DefaultHeader; }
 
   void cardHeaderLines_data() {
     QTest::addColumn<QStringList>("lines");

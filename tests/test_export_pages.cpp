@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestFiles.h"
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "TestTools.h"
 #include "layouts/UCustomLayoutArgument.h"
 #include "layouts/UStempoCartInfo.h"
@@ -9,7 +10,6 @@
 #include "render/UExport.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
-#include "settings/TSettings.h"
 #include "util/UErrors.h"
 
 #include <QCoreApplication>
@@ -31,10 +31,7 @@ constexpr int SingleSidedPreset = 4; // portrait
 
 // Settings that do not depend on the machine's fonts or files.
 TSettings TestSettings() {
-  TSettings settings(
-      TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
-  settings.HeaderFont.Name = u"Liberation Sans"_s;
-  settings.NumberFont.Name = u"Liberation Sans"_s;
+  TSettings settings = MachineFreeSettings();
   settings.FrontMoveX = 30;
   settings.BackMoveY = -20;
   return settings;

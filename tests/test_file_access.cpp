@@ -750,11 +750,12 @@ private Q_SLOTS:
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     entriesAfter.sort(Qt::CaseInsensitive);
     QCOMPARE(entriesAfter, expectedEntries);
+    // A device name has no file of its own to look at: the folder's entries are its check.
+    if (kind == u"device")
+      return;
     const DWORD attributes = attributesOf(target);
     QString found = u"nothing"_s;
-    if (kind == u"device")
-      found = u"nothing"_s;
-    else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
       found = u"link"_s;
     else if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       found = u"folder"_s;

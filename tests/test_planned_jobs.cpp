@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestMain.h"
+#include "TestSettings.h"
 #include "layouts/UStempoCartInfo.h"
 #include "render/TPageDocument.h"
 #include "render/UPageRenderers.h"
 #include "render/UPaperSource.h"
 #include "render/UPrintPlan.h"
 #include "session/UPrintJobs.h"
-#include "settings/TSettings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,10 +76,7 @@ class TestPlannedJobs : public QObject {
 
 private Q_SLOTS:
   void initTestCase() {
-    Style = std::make_unique<TSettings>(
-        TSettings::TEnvironment{u"/nonexistent/StempoCards.ini"_s, QStringList(), QString()});
-    Style->HeaderFont.Name = u"Liberation Sans"_s;
-    Style->NumberFont.Name = u"Liberation Sans"_s;
+    Style = std::make_unique<TSettings>(MachineFreeSettings());
     const TStempoCartInfo card = PresetTable().at(DoubleSidedPreset);
     for (const auto &[document, size] : {std::pair{&Front, FrontPaper}, std::pair{&Back, BackPaper},
                                          std::pair{&RecordedFront, RecordedFrontPaper},

@@ -61,10 +61,8 @@ QStringList Texts(const TPageRecord &page) {
 
 // The first frame drawn on a page.
 std::optional<TPageRect> Frame(const TPageRecord &page) {
-  for (const TPageOp &op : page.Ops)
-    if (const auto *rect = std::get_if<TRectangleOp>(&op))
-      return rect->Rect;
-  return std::nullopt;
+  const QList<const TRectangleOp *> frames = page.OpsOf<TRectangleOp>();
+  return frames.isEmpty() ? std::nullopt : std::optional(frames.first()->Rect);
 }
 
 } // namespace
@@ -142,8 +140,7 @@ private Q_SLOTS:
   void init() {
     QFile::remove(Work.IniPath());
     Settings = std::make_unique<TSettings>(Work.Environment());
-    Settings->HeaderFont.Name = u"Liberation Sans"_s;
-    Settings->NumberFont.Name = u"Liberation Sans"_s;
+    UseMachineFreeFonts(*Settings);
     Current = Settings.get();
     MakeSession(LetterPortrait);
   }

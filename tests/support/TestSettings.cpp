@@ -13,9 +13,13 @@ TSettings FilelessSettings() {
 
 TSettings MachineFreeSettings() {
   TSettings settings = FilelessSettings();
+  UseMachineFreeFonts(settings);
+  return settings;
+}
+
+void UseMachineFreeFonts(TSettings &settings) {
   settings.HeaderFont.Name = u"Liberation Sans"_s;
   settings.NumberFont.Name = u"Liberation Sans"_s;
-  return settings;
 }
 
 TSettings::TEnvironment TSettingsFolder::Environment(const QStringList &arguments) const {

@@ -14,6 +14,8 @@ TSettings FilelessSettings();
 // The defaults with fonts every test machine has, so that drawn text does not depend on the
 // machine's choice of a default font.
 TSettings MachineFreeSettings();
+// Gives settings those fonts.
+void UseMachineFreeFonts(TSettings &settings);
 
 class TSettingsFolder {
 public:

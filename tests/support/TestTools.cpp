@@ -13,7 +13,6 @@
 #include "TestFiles.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
@@ -48,7 +47,6 @@ namespace {
 struct TWineTool {
   QTemporaryDir Run;
   QString Program; // the tool's Linux name
-  QElapsedTimer Started;
 };
 
 // The Linux name of a Windows path, from Wine's own function; empty outside Wine.
@@ -116,7 +114,6 @@ std::unique_ptr<QProcess> StartLinuxTool(const QString &tool, const QStringList 
   auto process = std::make_unique<QProcess>();
   process->setProgram(tool);
   process->setProperty("stempoWineTool", QVariant::fromValue(run));
-  run->Started.start();
   QProcess::startDetached(u"/bin/sh"_s, {UnixName(scriptFile.fileName())});
   return process;
 }
@@ -257,12 +254,19 @@ QStringList TextsOf(const TPageRecord &page) {
   return lines;
 }
 
+#ifdef Q_OS_WIN
+namespace {
+// The text's UTF-16 as Windows takes it; the text must outlive the call that reads it.
+const wchar_t *Wide(const QString &text) {
+  return reinterpret_cast<const wchar_t *>(text.utf16());
+}
+} // namespace
+#endif
+
 bool MakeHardLink(const QString &existing, const QString &link) {
 #ifdef Q_OS_WIN
-  return CreateHardLinkW(
-             reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
-             reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(existing).utf16()),
-             nullptr) != 0;
+  return CreateHardLinkW(Wide(QDir::toNativeSeparators(link)),
+                         Wide(QDir::toNativeSeparators(existing)), nullptr) != 0;
 #else
   return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(link).constData()) == 0;
 #endif
@@ -271,10 +275,9 @@ bool MakeHardLink(const QString &existing, const QString &link) {
 bool MakeSymbolicLink(const QString &target, const QString &link) {
 #ifdef Q_OS_WIN
   // Without the developer mode Windows lets only administrators make links.
-  return CreateSymbolicLinkW(
-             reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(link).utf16()),
-             reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
-             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
+  return CreateSymbolicLinkW(Wide(QDir::toNativeSeparators(link)),
+                             Wide(QDir::toNativeSeparators(target)),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0;
 #else
   return QFile::link(target, link);
 #endif
@@ -310,12 +313,6 @@ QString FromWindows1252(const QByteArray &bytes) {
 }
 
 #ifdef Q_OS_WIN
-namespace {
-const wchar_t *Wide(const QString &text) {
-  return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-} // namespace
-
 std::optional<QString> SystemProfileValue(const QString &file, const QString &section,
                                           const QString &key) {
   // A default that no file holds tells a missing key from an empty value.
