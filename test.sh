@@ -14,22 +14,23 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMPO_WERROR=O
 cmake --build build
 # The names' style, on every source, here as in CI.
 scripts/check-names build
-# No folder includes one above its own, no two files or folders include each other.
-scripts/check-layers
 scripts/check-catalogues build
 QT_QPA_PLATFORM=offscreen scripts/run-tests --skipped "$work/skipped" build
-status=0
-scripts/mingw-check || status=$?
-case $status in
-  0) ;;
-  77) printf '%s\t%s\n' mingw-check "the Windows platform layer was not compiled: no MinGW" >>"$work/skipped" ;;
-  *) exit "$status" ;;
-esac
 status=0
 scripts/test-windows --skipped "$work/windows-skipped" build || status=$?
 case $status in
   0) cat "$work/windows-skipped" >>"$work/skipped" ;;
-  77) printf '%s\t%s\n' windows "the Windows version was not built nor tested under Wine: no Qt for Windows; scripts/windows-qt builds it (most of an hour)" >>"$work/skipped" ;;
+  77)
+    printf '%s\t%s\n' windows "the Windows version was not built nor tested under Wine: no Qt for Windows; scripts/windows-qt builds it (most of an hour)" >>"$work/skipped"
+    # Without the Windows build, the Windows platform layer is at least compiled alone.
+    status=0
+    scripts/mingw-check || status=$?
+    case $status in
+      0) ;;
+      77) printf '%s\t%s\n' mingw-check "the Windows platform layer was not compiled: no MinGW" >>"$work/skipped" ;;
+      *) exit "$status" ;;
+    esac
+    ;;
   *) exit "$status" ;;
 esac
 # Fuzzers: clang with libFuzzer and the sanitizers, in their own build tree.

@@ -8,6 +8,8 @@
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
+# shellcheck source=bench/timing.sh
+source bench/timing.sh
 build=${1:-build-bench}
 pairs=${2:-20}
 ((pairs >= 10)) || { echo "export-vs-floor: at least 10 pairs" >&2; exit 1; }
@@ -34,7 +36,6 @@ measure() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }' >>"$wall"
   awk '{ printf "%.3f\n", ($1 + $2) * 1000 }' times.txt >>"$cpu"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # One run each first, so that both start from warm file caches.
 "$exe" --export warm.pdf --layout 3 >/dev/null 2>&1

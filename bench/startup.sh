@@ -21,6 +21,8 @@ trap 'rm -f "$inner"' EXIT
 cat >"$inner" <<'INNER'
 set -euo pipefail
 probe=$1 bare=$2 pairs=$3
+# shellcheck source=bench/timing.sh
+source "$4"
 unset QT_QPA_PLATFORM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -38,7 +40,6 @@ measure() {
   awk -v s="$start" -v e="$end" 'BEGIN { printf "%.3f\n", (e - s) * 1000 }' >>"$name.ms"
   awk '{ printf "%.3f\n", ($1 + $2) * 1000 }' times.txt >>"$name.cpu"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The first runs only warm the caches.
 LANG=C "$probe" >/dev/null 2>&1
 "$bare" >/dev/null 2>&1
@@ -54,4 +55,4 @@ awk -v p="$(median <probe.cpu)" -v b="$(median <bare.cpu)" 'BEGIN {
   printf "processor time: %.0f ms against %.0f ms, ratio %.2f\n", p, b, (b > 0 ? p / b : 0) }'
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 INNER
-scripts/with-xserver bash "$inner" "$probe" "$bare" "$pairs"
+scripts/with-xserver bash "$inner" "$probe" "$bare" "$pairs" "$(pwd)/bench/timing.sh"

@@ -20,6 +20,8 @@ zip=$(ls "$windows"/package/StempoCards-*-windows-x64.zip 2>/dev/null | head -1)
 wine_run=$PWD/scripts/wine-run
 work=$(mktemp -d)
 export WINEPREFIX=$work/wine
+# The Wine session stays from the first run to the end, while the runs follow each other.
+export STEMPO_WINE_KEEP_SESSION=1
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 unzip -q "$zip" -d "$work"
@@ -31,11 +33,8 @@ printf '[Settings]\n' >cards.ini
 
 one=(--export one.pdf --layout 1 --settings cards.ini)
 run=(--export run.pdf --layout 1 --settings cards.ini --names class.txt)
-# The first run makes the prefix; the server then stays until the end.
+# The first run makes the prefix and starts the session.
 "$wine_run" "$exe" "${one[@]}" >/dev/null 2>&1
-# Already running when wine-run started it (for a minute after its last program): either way
-# it stays while the runs follow each other.
-"$wineserver" -p || true
 "$linux" "${one[@]}" -platform offscreen >/dev/null 2>&1
 for kind in one run; do : >"linux-$kind.ms"; : >"wine-$kind.ms"; done
 for ((i = 0; i < pairs; i++)); do

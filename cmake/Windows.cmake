@@ -6,8 +6,3 @@ set(CMAKE_INSTALL_BINDIR .)
 set(STEMPO_INSTALL_DATADIR .)
 # No link time in the program's header, so that the same sources give the same files.
 add_link_options(-Wl,--no-insert-timestamp)
-# Qt's Windows DLLs and the MinGW runtime, for the tests run under Wine (scripts/wine-run
-# finds them through these) and for the package.
-get_target_property(STEMPO_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
-get_filename_component(STEMPO_QT_BIN ${STEMPO_QT_CORE_DLL} DIRECTORY)
-get_filename_component(STEMPO_QT_PLUGINS ${STEMPO_QT_BIN}/../plugins ABSOLUTE)
