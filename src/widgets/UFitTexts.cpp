@@ -76,11 +76,6 @@ TFitRecord *RecordOf(QWidget *form) {
   return nullptr;
 }
 
-bool IsInternal(const QObject *object) {
-  const QString name = object->objectName();
-  return name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"));
-}
-
 // The controls a parent holds without a layout: the ones to fit and to move.
 QList<QWidget *> HandPlaced(QWidget *parent) {
   QList<QWidget *> controls;
@@ -257,6 +252,11 @@ int FitChildren(TFitRecord &record, QWidget *parent) {
 }
 
 } // namespace
+
+bool IsInternal(const QObject *object) {
+  const QString name = object->objectName();
+  return name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"));
+}
 
 void FitTexts(QWidget *form) {
   if (!form)

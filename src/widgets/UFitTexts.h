@@ -2,6 +2,7 @@
 #pragma once
 // Controls placed by hand grow to their texts, which translations make longer than the design.
 class QComboBox;
+class QObject;
 class QWidget;
 
 // Gives every hand-placed control of the form (labels, buttons, check boxes, group box
@@ -18,3 +19,7 @@ void FitTexts(QWidget *form);
 // item there (with the margins and the mark of a menu item, wider than the closed box's field).
 // Call it whenever the items change: the closed box itself is FitTexts' business.
 void FitList(QComboBox *combo);
+
+// Qt names the parts it builds inside its own widgets (the line edit of a spin box, the
+// viewport of a scroll area) qt_... or _q_...; they are not controls of the form.
+bool IsInternal(const QObject *object);

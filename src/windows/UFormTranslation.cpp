@@ -64,13 +64,6 @@ TTranslationRecord *RecordOf(QWidget *form) {
   return nullptr;
 }
 
-// Qt names the parts it builds inside its own widgets (the line edit of a spin box, the
-// viewport of a scroll area) qt_... or _q_...; they are not controls of the form.
-bool IsInternal(const QObject *object) {
-  const QString name = object->objectName();
-  return name.startsWith(QLatin1String("qt_")) || name.startsWith(QLatin1String("_q_"));
-}
-
 // Another form parented to this one is a form of its own; a popup is part of its control.
 bool IsOtherForm(const QObject *object) {
   const auto *widget = qobject_cast<const QWidget *>(object);
