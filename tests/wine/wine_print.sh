@@ -82,16 +82,21 @@ expect 5 A4 1+2 3+4
 # By hand: the fronts, the instruction on the terminal, Enter, the backs, then the two
 # questions of a printer whose way is not confirmed yet, answered yes (the backs came out
 # right). The program reads from a terminal (script gives it one), where Wine's console wants
-# a carriage return for Enter.
+# a carriage return for Enter. Wine's console takes the terminal into its raw mode only when
+# the program first reads: a key typed before then is cooked by the terminal (Enter becomes a
+# line feed, which the console takes for Ctrl+Enter) and the read never ends. So each key
+# waits for the terminal's raw mode as well as for the words.
 mkfifo "$work/keys"
 (
   exec 3>"$work/keys"
   # The text on the terminal, without Wine's console's control sequences and line breaks.
   shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" 2>/dev/null | tr -d '\r\n'; }
-  # answer WORDS KEYS: waits (a minute at most) until the terminal shows WORDS, then types KEYS.
+  raw() { [[ -s $work/tty ]] && stty -F "$(<"$work/tty")" -a 2>/dev/null | grep -qw -- -icanon; }
+  # answer WORDS KEYS: waits (a minute at most) until the terminal shows WORDS and is read by
+  # the console, then types KEYS.
   answer() {
     for _ in $(seq 1 600); do
-      [[ $(shown) == *"$1"* ]] && { printf '%s' "$2" >&3; return 0; }
+      [[ $(shown) == *"$1"* ]] && raw && { printf '%s' "$2" >&3; return 0; }
       sleep 0.1
     done
     return 1
@@ -101,7 +106,7 @@ mkfifo "$work/keys"
     answer "same way up as the front pages?" $'yes\r'
 ) &
 keys=$!
-timeout 120 script -qfec "'$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
+timeout 120 script -qfec "tty >'$work/tty' && exec '$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
   "$work/by-hand.log" <"$work/keys" >/dev/null 2>&1 || fail "--by-hand: $(tr -d '\r' <"$work/by-hand.log")"
 wait "$keys" || fail "--by-hand never asked for Enter or its two questions: $(tr -d '\r' <"$work/by-hand.log")"
 [[ $(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" | tr -d '\r\n') == *"back into the printer"* ]] ||
