@@ -59,15 +59,18 @@ if $printing; then
   dialog=$(window_named '^Print$') || fail "Ctrl+P opened no print dialog"
   import -window "$dialog" "$shots/print-dialog.png" 2>/dev/null
   echo "print dialog: $shots/print-dialog.png"
-  xdotool windowfocus --sync "$dialog" key Escape
-  for _ in $(seq 1 100); do
+  # A window Wine has just mapped may not take keys yet, so the key is typed again every
+  # two seconds until the dialog is gone.
+  for i in $(seq 0 199); do
     xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 || break
+    ((i % 20 == 0)) && xdotool windowfocus --sync "$dialog" key Escape 2>/dev/null
     sleep 0.1
   done
+  xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 && fail "Esc did not close the print dialog"
 fi
-xdotool windowfocus --sync "$win" key Escape
-for _ in $(seq 1 300); do
+for i in $(seq 0 299); do
   kill -0 "$program" 2>/dev/null || break
+  ((i % 50 == 0)) && xdotool windowfocus --sync "$win" key Escape 2>/dev/null
   sleep 0.1
 done
 kill -0 "$program" 2>/dev/null && fail "still running 30 s after Esc"
