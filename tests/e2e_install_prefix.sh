@@ -30,12 +30,17 @@ for folder in "$prefix/bin" "$prefix/share/stempocards" "$prefix/share/stempocar
 done
 configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 ! grep -qF "$configured/share" <<<"$wide" || fail "the page names the configured prefix $configured"
-for name in StempoCards.ini -portable; do
-  count=$(grep -oF -- "$name" <<<"$wide" | wc -l)
-  ((count >= 2)) || fail "the page names $name $count times"
-  for width in 30 40 50 60 70 80; do
-    n=$(shown $width | grep -oF -- "$name" | wc -l)
-    ((n == count)) || fail "at $width columns $name is whole $n times of $count"
+names=(StempoCards.ini -portable)
+declare -A count
+for name in "${names[@]}"; do
+  count[$name]=$(grep -oF -- "$name" <<<"$wide" | wc -l)
+  ((count[$name] >= 2)) || fail "the page names $name ${count[$name]} times"
+done
+for width in 30 40 50 60 70 80; do
+  narrow=$(shown $width)
+  for name in "${names[@]}"; do
+    n=$(grep -oF -- "$name" <<<"$narrow" | wc -l)
+    ((n == count[$name])) || fail "at $width columns $name is whole $n times of ${count[$name]}"
   done
 done
 echo "PASS: the page names $prefix; StempoCards.ini and -portable whole at 30 to 80 columns"
