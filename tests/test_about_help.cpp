@@ -19,6 +19,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -295,6 +296,14 @@ private Q_SLOTS:
       QTRY_COMPARE(browser->horizontalScrollBar()->maximum(), 0);
 
     // Each picture shown as wide as it fits, in its proportions; the pictures that do not fit.
+    // A picture's own size is read once, not at every try.
+    static QHash<QString, QSize> pictureSizes;
+    const auto sizeOf = [this](const QString &name) {
+      const QString path = QFileInfo(HelpFolder(), name).filePath();
+      if (!pictureSizes.contains(path))
+        pictureSizes.insert(path, QImage(path).size());
+      return pictureSizes.value(path);
+    };
     int pictures = 0;
     int scaled = 0;
     const auto misfits = [&] {
@@ -307,10 +316,10 @@ private Q_SLOTS:
           if (!it.fragment().charFormat().isImageFormat())
             continue;
           const QTextImageFormat shown = it.fragment().charFormat().toImageFormat();
-          const QImage picture(QFileInfo(HelpFolder(), shown.name()).filePath());
+          const QSize picture = sizeOf(shown.name());
           ++pictures;
           scaled += shown.width() < picture.width();
-          const bool fits = !picture.isNull() && shown.width() > 0 &&
+          const bool fits = !picture.isEmpty() && shown.width() > 0 &&
                             shown.width() <= std::min<qreal>(room, picture.width()) &&
                             qAbs(shown.height() * picture.width() -
                                  shown.width() * picture.height()) < picture.width();
