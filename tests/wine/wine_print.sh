@@ -87,10 +87,10 @@ expect 5 A4 1+2 3+4
 # line feed, which the console takes for Ctrl+Enter) and the read never ends. So each key
 # waits for the terminal's raw mode as well as for the words.
 mkfifo "$work/keys"
+# The text on the terminal, without Wine's console's control sequences and line breaks.
+shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" 2>/dev/null | tr -d '\r\n'; }
 (
   exec 3>"$work/keys"
-  # The text on the terminal, without Wine's console's control sequences and line breaks.
-  shown() { sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" 2>/dev/null | tr -d '\r\n'; }
   raw() { [[ -s $work/tty ]] && stty -F "$(<"$work/tty")" -a 2>/dev/null | grep -qw -- -icanon; }
   # answer WORDS KEYS: waits (a minute at most) until the terminal shows WORDS and is read by
   # the console, then types KEYS.
@@ -109,7 +109,7 @@ keys=$!
 timeout 120 script -qfec "tty >'$work/tty' && exec '$wine_run' '$exe' --print --printer Office --by-hand --names '$(windows_path "$work/class.csv")' --layout 3" \
   "$work/by-hand.log" <"$work/keys" >/dev/null 2>&1 || fail "--by-hand: $(tr -d '\r' <"$work/by-hand.log")"
 wait "$keys" || fail "--by-hand never asked for Enter or its two questions: $(tr -d '\r' <"$work/by-hand.log")"
-[[ $(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/by-hand.log" | tr -d '\r\n') == *"back into the printer"* ]] ||
+[[ $(shown) == *"back into the printer"* ]] ||
   fail "no instruction for the stack"
 new_jobs
 expect 7 Letter 1 3 2 4

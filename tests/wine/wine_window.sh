@@ -34,6 +34,19 @@ window_named() {
   done
   return 1
 }
+# escape_while WINDOW SECONDS COMMAND...: types Esc into WINDOW while COMMAND succeeds, for
+# SECONDS at most; fails if it still does. A window Wine has just mapped may not take keys yet,
+# so the key is typed again every two seconds.
+escape_while() {
+  local window=$1 seconds=$2 i
+  shift 2
+  for ((i = 0; i < seconds * 10; ++i)); do
+    "$@" >/dev/null 2>&1 || return 0
+    ((i % 20 == 0)) && xdotool windowfocus --sync "$window" key Escape 2>/dev/null
+    sleep 0.1
+  done
+  ! "$@" >/dev/null 2>&1
+}
 "$wine_run" "$exe" >"$work/out" 2>"$work/err" &
 program=$!
 cleanup_steps+=("kill $program 2>/dev/null")
@@ -59,21 +72,10 @@ if $printing; then
   dialog=$(window_named '^Print$') || fail "Ctrl+P opened no print dialog"
   import -window "$dialog" "$shots/print-dialog.png" 2>/dev/null
   echo "print dialog: $shots/print-dialog.png"
-  # A window Wine has just mapped may not take keys yet, so the key is typed again every
-  # two seconds until the dialog is gone.
-  for i in $(seq 0 199); do
-    xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 || break
-    ((i % 20 == 0)) && xdotool windowfocus --sync "$dialog" key Escape 2>/dev/null
-    sleep 0.1
-  done
-  xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 && fail "Esc did not close the print dialog"
+  escape_while "$dialog" 20 xdotool search --onlyvisible --name '^Print$' ||
+    fail "Esc did not close the print dialog"
 fi
-for i in $(seq 0 299); do
-  kill -0 "$program" 2>/dev/null || break
-  ((i % 50 == 0)) && xdotool windowfocus --sync "$win" key Escape 2>/dev/null
-  sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "still running 30 s after Esc"
+escape_while "$win" 30 kill -0 "$program" || fail "still running 30 s after Esc"
 wait "$program" || fail "exit status $? after Esc"
 grep -q '^Window_' "$copy/StempoCards.ini" || fail "the window's place is not in the settings file beside the program"
 [[ ! -e $WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/StempoCards ]] ||
